@@ -1,0 +1,33 @@
+# Flags shared by every target of the project; third-party headers come in as SYSTEM.
+add_library(sw_options INTERFACE)
+target_compile_options(sw_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
+  -Wno-missing-field-initializers)
+if(SW_WERROR)
+  target_compile_options(sw_options INTERFACE -Werror)
+endif()
+if(SW_SANITIZE)
+  target_compile_options(sw_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined)
+  target_link_options(sw_options INTERFACE -fsanitize=address,undefined)
+endif()
+target_include_directories(sw_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
+target_compile_definitions(sw_options INTERFACE SW_ASSET_DIR="${PROJECT_SOURCE_DIR}/assets")
+
+# Adds every subfolder that has a CMakeLists.txt.
+function(sw_add_subdirectories)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child ${children})
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
+
+# sw_test(name SOURCES... LIBS ...): one GoogleTest executable registered with CTest.
+function(sw_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE sw_options GTest::gtest_main GTest::gmock ${T_LIBS})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()
