@@ -13,12 +13,15 @@ endif()
 target_include_directories(sw_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
 target_compile_definitions(sw_options INTERFACE SW_ASSET_DIR="${PROJECT_SOURCE_DIR}/assets")
 
-# Adds every subfolder that has a CMakeLists.txt.
+# Adds every subfolder that has a CMakeLists.txt (SW_SKIP_MODULES names folders to leave out).
 function(sw_add_subdirectories)
   file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
   list(SORT children)
   foreach(child ${children})
     if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+      if(SW_SKIP_MODULES AND child IN_LIST SW_SKIP_MODULES)
+        continue()
+      endif()
       add_subdirectory(${child})
     endif()
   endforeach()

@@ -1,0 +1,329 @@
+#include "platform/core/scene.h"
+
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+
+#include <algorithm>
+
+namespace sw {
+
+Scene::Scene(std::string name) : name_(std::move(name)) {}
+
+Scene::~Scene() {
+  scheduler_.clear();
+  // Tear down roots first so every component gets its destruction call while the scene stands.
+  for (GameObject* root : roots()) destroyNow(root);
+  systems_.clear();
+}
+
+GameObject* Scene::createDormant(std::string name, GameObject* parent) {
+  auto owned = std::make_unique<GameObject>(*this, std::move(name));
+  GameObject* obj = owned.get();
+  obj->slot_ = objects_.size();
+  objects_.push_back(std::move(owned));
+  if (parent) {
+    obj->parent_ = parent;
+    parent->children_.push_back(obj);
+  }
+  obj->activeInHierarchy_ = obj->activeSelf_ && (!parent || parent->activeInHierarchy_);
+  return obj;
+}
+
+GameObject* Scene::createObject(std::string name, GameObject* parent) { return createDormant(std::move(name), parent); }
+
+void Scene::registerComponent(Component& c) {
+  c.slot_ = components_.size();
+  components_.push_back(&c);
+  if (constructing_ == 0 && c.object_->activeInHierarchy()) activate(c);
+}
+
+bool Scene::runs(const Component& c) const { return !inert_ && (!editMode_ || c.type().runInEditMode); }
+
+void Scene::activate(Component& c) {
+  if (constructing_ > 0 || !runs(c) || c.destroyed_ || !c.object_->activeInHierarchy()) return;
+  if (!c.created_) {
+    c.created_ = true;
+    c.onCreate();
+    if (c.destroyed_ || !c.object_->activeInHierarchy()) return;
+  }
+  if (c.enabled_ && !c.enableNotified_) {
+    c.enableNotified_ = true;
+    c.onEnable();
+  }
+  if (c.enabled_ && !c.started_ && !c.startQueued_) {
+    c.startQueued_ = true;
+    pendingStart_.emplace_back(&c);
+  }
+}
+
+void Scene::deactivate(Component& c, bool objectDeactivated) {
+  if (c.enableNotified_) {
+    c.enableNotified_ = false;
+    c.onDisable();
+  }
+  // Sequences end with their object's activity, as delayed calls do not.
+  if (objectDeactivated) scheduler_.stopSequences(c);
+}
+
+void Scene::awaken(GameObject& root) {
+  if (constructing_ > 0 || inert_) return;
+  std::vector<Ref<GameObject>> order;
+  std::vector<GameObject*> stack{&root};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    order.emplace_back(o);
+    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+  }
+  for (auto& ref : order) {
+    GameObject* o = ref.get();
+    if (!o || o->destroyed_ || !o->activeInHierarchy()) continue;
+    std::vector<Component*> list;
+    for (auto& c : o->components_) list.push_back(c.get());
+    for (Component* c : list)
+      if (ref) activate(*c);
+  }
+}
+
+namespace {
+void cloneTree(Scene& scene, const GameObject& src, GameObject* parent, CopyContext& ctx,
+               std::vector<std::pair<const Component*, Component*>>& pairs) {
+  GameObject* dst = scene.createDormant(src.name(), parent);
+  dst->setTag(src.tag());
+  dst->setLayer(src.layer());
+  dst->setActive(src.activeSelf());
+  dst->transform().setLocalPosition(src.transform().localPosition());
+  dst->transform().setLocalRotation(src.transform().localRotation());
+  dst->transform().setLocalScale(src.transform().localScale());
+  ctx.objects[&src] = dst;
+  for (const auto& c : src.components()) {
+    if (c->destroyed()) continue;
+    Component* copy = dst->addComponent(c->type());
+    copy->setEnabled(c->enabled());
+    ctx.components[c.get()] = copy;
+    pairs.emplace_back(c.get(), copy);
+  }
+  for (GameObject* child : src.children())
+    if (!child->destroyed()) cloneTree(scene, *child, dst, ctx, pairs);
+}
+}  // namespace
+
+GameObject* Scene::instantiate(const GameObject& original, GameObject* parent) {
+  GameObject* copy;
+  {
+    ConstructionScope scope(*this);
+    CopyContext ctx;
+    std::vector<std::pair<const Component*, Component*>> pairs;
+    cloneTree(*this, original, parent, ctx, pairs);
+    for (auto& [src, dst] : pairs)
+      for (const auto& field : src->type().fields) field.copy(*dst, *src, ctx);
+    copy = ctx.objects[&original];
+  }
+  awaken(*copy);
+  return copy;
+}
+
+GameObject* Scene::instantiate(const GameObject& original, const Vec3& position, const Quat& rotation,
+                               GameObject* parent) {
+  // Placed before creation runs, so the copy's components see their final placement.
+  GameObject* copy;
+  {
+    ConstructionScope scope(*this);
+    copy = instantiate(original, parent);
+    copy->transform().setPosition(position);
+    copy->transform().setRotation(rotation);
+  }
+  awaken(*copy);
+  return copy;
+}
+
+void Scene::destroy(GameObject* object, float delaySeconds) {
+  if (!object || object->destroyed_) return;
+  if (delaySeconds > 0) {
+    delayedDestroy_.emplace_back(object, Time::time() + delaySeconds);
+    return;
+  }
+  if (object->destroyQueued_) return;
+  object->destroyQueued_ = true;
+  pendingDestroy_.emplace_back(object);
+}
+
+void Scene::destroy(Component* component) {
+  if (component && !component->destroyed_) pendingComponentDestroy_.emplace_back(component);
+}
+
+void Scene::destroyImmediate(GameObject* object) {
+  if (object && !object->destroyed_) destroyNow(object);
+}
+
+void Scene::destroyImmediate(Component* component) {
+  if (component && !component->destroyed_) destroyComponentNow(component);
+}
+
+void Scene::destroyComponentNow(Component* c) {
+  if (c->destroyed_) return;
+  if (c->enableNotified_) {
+    c->enableNotified_ = false;
+    c->onDisable();
+  }
+  if (c->created_) c->onDestroy();
+  c->destroyed_ = true;
+  c->lifetime_.end();
+  scheduler_.stopSequences(*c);
+  components_[c->slot_] = nullptr;
+  dirty_ = true;
+  auto& list = c->object_->components_;
+  auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; });
+  if (it != list.end()) list.erase(it);
+}
+
+void Scene::destroyNow(GameObject* object) {
+  if (object->destroyed_) return;
+  object->destroyed_ = true;
+  std::vector<GameObject*> kids = object->children_;
+  for (GameObject* k : kids) destroyNow(k);
+  while (!object->components_.empty()) destroyComponentNow(object->components_.back().get());
+  object->lifetime_.end();
+  if (object->parent_) object->parent_->removeChild(object);
+  object->parent_ = nullptr;
+  std::size_t slot = object->slot_;
+  dirty_ = true;
+  objects_[slot].reset();
+}
+
+GameObject* Scene::findWithTag(std::string_view tag) const {
+  for (const auto& o : objects_)
+    if (o && !o->destroyed_ && o->activeInHierarchy() && o->tag_ == tag) return o.get();
+  return nullptr;
+}
+
+std::vector<GameObject*> Scene::findAllWithTag(std::string_view tag) const {
+  std::vector<GameObject*> found;
+  for (const auto& o : objects_)
+    if (o && !o->destroyed_ && o->activeInHierarchy() && o->tag_ == tag) found.push_back(o.get());
+  return found;
+}
+
+GameObject* Scene::find(std::string_view path) const {
+  if (path.starts_with('/')) path.remove_prefix(1);
+  std::size_t slash = path.find('/');
+  std::string_view first = path.substr(0, slash);
+  for (GameObject* root : roots())
+    if (root->name() == first)
+      return slash == std::string_view::npos ? root : root->find(path.substr(slash + 1));
+  return nullptr;
+}
+
+std::vector<GameObject*> Scene::roots() const {
+  std::vector<GameObject*> list;
+  for (const auto& o : objects_)
+    if (o && !o->parent_ && !o->destroyed_) list.push_back(o.get());
+  return list;
+}
+
+std::vector<GameObject*> Scene::objects() const {
+  std::vector<GameObject*> list;
+  for (const auto& o : objects_)
+    if (o) list.push_back(o.get());
+  return list;
+}
+
+void Scene::runPendingStarts() {
+  if (pendingStart_.empty()) return;
+  std::vector<Ref<Component>> batch;
+  batch.swap(pendingStart_);
+  for (auto& ref : batch) {
+    Component* c = ref.get();
+    if (!c || c->started_) continue;
+    if (!c->isActiveAndEnabled()) {
+      c->startQueued_ = false;  // queued again at its next activation
+      continue;
+    }
+    c->started_ = true;
+    c->start();
+  }
+}
+
+void Scene::notifySceneLoaded() {
+  for (SceneSystem* s : systemOrder_) s->onSceneLoaded();
+}
+
+void Scene::fixedUpdate(float dt) {
+  runPendingStarts();
+  std::size_t n = components_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c && (c->hooks_ & Component::kFixedUpdate) && c->started_ && c->isActiveAndEnabled() && runs(*c))
+      c->fixedUpdate();
+  }
+  for (std::size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->onPhysicsStep(dt);
+}
+
+void Scene::update(float dt) {
+  runPendingStarts();
+  std::size_t n = components_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c && (c->hooks_ & Component::kUpdate) && c->started_ && c->isActiveAndEnabled() && runs(*c)) c->update();
+  }
+  for (std::size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->onFrameUpdate(dt);
+}
+
+void Scene::runScheduler() {
+  const Clock& clock = Time::clock();
+  if (!delayedDestroy_.empty()) {
+    std::vector<std::pair<Ref<GameObject>, double>> due;
+    std::erase_if(delayedDestroy_, [&](auto& entry) {
+      if (clock.time < entry.second) return false;
+      due.push_back(entry);
+      return true;
+    });
+    for (auto& [ref, when] : due) destroy(ref.get());
+  }
+  scheduler_.runDue(clock);
+}
+
+void Scene::animate(float dt) {
+  for (std::size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->onAnimate(dt);
+}
+
+void Scene::lateUpdate() {
+  std::size_t n = components_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c && (c->hooks_ & Component::kLateUpdate) && c->started_ && c->isActiveAndEnabled() && runs(*c))
+      c->lateUpdate();
+  }
+}
+
+void Scene::render() {
+  for (std::size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->onRender();
+}
+
+void Scene::endFrame() {
+  std::vector<Ref<Component>> comps;
+  comps.swap(pendingComponentDestroy_);
+  for (auto& c : comps)
+    if (c) destroyComponentNow(c.get());
+  std::vector<Ref<GameObject>> objs;
+  objs.swap(pendingDestroy_);
+  for (auto& o : objs)
+    if (o) destroyNow(o.get());
+  compact();
+}
+
+void Scene::applicationQuit() {
+  for (Component* c : components_)
+    if (c && c->created_ && runs(*c)) c->onApplicationQuit();
+}
+
+void Scene::compact() {
+  if (!dirty_) return;
+  dirty_ = false;
+  std::erase(components_, nullptr);
+  for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->slot_ = i;
+  std::erase_if(objects_, [](const auto& p) { return p == nullptr; });
+  for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->slot_ = i;
+}
+
+}  // namespace sw

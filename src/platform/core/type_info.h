@@ -1,0 +1,101 @@
+#pragma once
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace sw {
+
+class Component;
+class GameObject;
+
+using Json = nlohmann::json;
+
+// A data error names what went wrong; the loader adds the file and object path in front.
+class DataError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+// Loads assets (templates, materials, clips, ...) by asset path for field values.
+class AssetResolver {
+public:
+  virtual ~AssetResolver() = default;
+  virtual std::shared_ptr<void> load(std::type_index type, const std::string& path) = 0;
+};
+
+struct LoadContext {
+  AssetResolver* assets = nullptr;
+  // Object references are resolved once the whole file's objects exist.
+  std::function<GameObject*(const std::string& path)> findObject;
+  std::vector<std::function<void()>> fixups;
+  std::string where;  // "Stone.CodeColor" while a field loads, for messages of late fixups
+};
+
+struct SaveContext {
+  // Path of an object inside the file being written, or empty when it lies outside.
+  std::function<std::string(const GameObject*)> pathOf;
+};
+
+// Maps originals to their copies so references inside a copied subtree point at the copy.
+struct CopyContext {
+  std::unordered_map<const GameObject*, GameObject*> objects;
+  std::unordered_map<const Component*, Component*> components;
+};
+
+template <class Owner>
+struct FieldInfo {
+  std::string name;
+  std::string typeName;
+  std::function<Json(const Owner&, SaveContext&)> save;
+  std::function<void(Owner&, const Json&, LoadContext&)> load;
+  std::function<void(Owner&, const Owner&, CopyContext&)> copy;
+};
+
+struct TypeInfo {
+  std::string name;
+  std::type_index type = typeid(void);
+  std::function<std::unique_ptr<Component>()> create;
+  std::vector<FieldInfo<Component>> fields;
+  // Operations callable by name: delayed calls, animation events, buttons.
+  std::unordered_map<std::string, std::function<void(Component&)>> methods;
+  bool runInEditMode = false;
+
+  const FieldInfo<Component>* findField(std::string_view field) const;
+  const std::function<void(Component&)>* findMethod(std::string_view method) const;
+};
+
+class TypeRegistry {
+public:
+  static TypeRegistry& instance();
+  // Defined in reflect.h, which holds the field declarations' machinery.
+  template <class T>
+  const TypeInfo& add(std::string name);
+  template <class T>
+  const TypeInfo& of() const;
+
+  const TypeInfo* find(std::string_view name) const;
+  const TypeInfo* find(std::type_index type) const;
+  std::vector<const TypeInfo*> all() const;
+
+private:
+  std::vector<std::unique_ptr<TypeInfo>> types_;
+  std::unordered_map<std::string, TypeInfo*> byName_;
+  std::unordered_map<std::type_index, TypeInfo*> byType_;
+  TypeInfo& insert(std::unique_ptr<TypeInfo> info);
+};
+
+template <class T>
+const TypeInfo& TypeRegistry::of() const {
+  const TypeInfo* info = find(typeid(T));
+  if (!info) throw std::logic_error(std::string("component type not registered: ") + typeid(T).name());
+  return *info;
+}
+
+}  // namespace sw
