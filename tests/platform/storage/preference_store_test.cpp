@@ -1,0 +1,314 @@
+#include "platform/storage/preference_store.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "platform/core/log.h"
+
+namespace sw {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const fs::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::size_t countOf(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+std::string integrityVerdict(const std::string& file) {
+  sqlite3* db = nullptr;
+  std::string verdict = "cannot open";
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* check = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr);
+    verdict = sqlite3_step(check) == SQLITE_ROW ? reinterpret_cast<const char*>(sqlite3_column_text(check, 0))
+                                                : sqlite3_errmsg(db);
+    sqlite3_finalize(check);
+  }
+  sqlite3_close(db);
+  return verdict;
+}
+
+class PreferenceStoreTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    std::string pattern = (fs::path(::testing::TempDir()) / "prefs-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+
+  std::string storePath() const { return (folder_ / "prefs.sqlite").string(); }
+
+  // The damaged files themselves, not the SQLite side files (-wal, -shm) that follow them.
+  std::vector<fs::path> asideFiles() const {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(folder_)) {
+      const std::string name = entry.path().filename().string();
+      if (name.starts_with("prefs.sqlite.damaged-") && !name.ends_with("-wal") && !name.ends_with("-shm")) {
+        found.push_back(entry.path());
+      }
+    }
+    return found;
+  }
+
+  fs::path folder_;
+};
+
+TEST_F(PreferenceStoreTest, MissingKeysReadTheirDefaults) {
+  PreferenceStore store(storePath());
+  EXPECT_TRUE(store.isPersistent());
+  EXPECT_FALSE(store.hasKey("level"));
+  EXPECT_EQ(store.getInt("level"), 0);
+  EXPECT_EQ(store.getInt("level", 7), 7);
+  EXPECT_EQ(store.getString("name"), "");
+  EXPECT_EQ(store.getString("name", "Ann"), "Ann");
+  EXPECT_EQ(store.getVector("spawn"), Vec3(0.0f));
+  EXPECT_EQ(store.getColor("tint"), (Color{0, 0, 0, 0}));
+}
+
+TEST_F(PreferenceStoreTest, ValuesSurviveReopeningAndLastWriteWinsAcrossTypes) {
+  {
+    PreferenceStore store((folder_ / "new" / "deeper" / "prefs.sqlite").string());
+    store.setInt("coins", 5);
+    store.setInt("coins", -42);
+    store.setString("name", "first");
+    store.setString("name", "Zoë \"the\" builder");
+    store.setInt("", 3);
+    store.setString("mixed", "text");
+    store.setInt("mixed", 9);
+    store.setInt("flipped", 9);
+    store.setString("flipped", "now text");
+  }
+  PreferenceStore store((folder_ / "new" / "deeper" / "prefs.sqlite").string());
+  EXPECT_EQ(store.getInt("coins"), -42);
+  EXPECT_EQ(store.getString("name"), "Zoë \"the\" builder");
+  EXPECT_EQ(store.getInt(""), 3);
+  EXPECT_EQ(store.getInt("mixed", -1), 9);
+  EXPECT_EQ(store.getString("mixed", "none"), "none");
+  EXPECT_EQ(store.getString("flipped"), "now text");
+  EXPECT_EQ(store.getInt("flipped", -1), -1);
+  EXPECT_TRUE(store.hasKey("flipped"));
+}
+
+TEST_F(PreferenceStoreTest, VectorsAndColoursReadBackBitForBit) {
+  const float awkward[] = {0.1f, 1e-7f, -123.456f, std::numeric_limits<float>::max(),
+                           std::numeric_limits<float>::lowest(), std::numeric_limits<float>::denorm_min(), -0.0f};
+  {
+    PreferenceStore store(storePath());
+    for (float f : awkward) {
+      store.setVector("v" + std::to_string(std::bit_cast<std::uint32_t>(f)), Vec3(f, -f, 1.0f));
+      store.setColor("c" + std::to_string(std::bit_cast<std::uint32_t>(f)), Color{f, 0.5f, -f, f});
+    }
+  }
+  PreferenceStore store(storePath());
+  for (float f : awkward) {
+    SCOPED_TRACE(f);
+    const Vec3 v = store.getVector("v" + std::to_string(std::bit_cast<std::uint32_t>(f)));
+    const Color c = store.getColor("c" + std::to_string(std::bit_cast<std::uint32_t>(f)));
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(v.x), std::bit_cast<std::uint32_t>(f));
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(v.y), std::bit_cast<std::uint32_t>(-f));
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(c.r), std::bit_cast<std::uint32_t>(f));
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(c.b), std::bit_cast<std::uint32_t>(-f));
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(c.a), std::bit_cast<std::uint32_t>(f));
+  }
+}
+
+TEST_F(PreferenceStoreTest, VectorsAndColoursAreStoredAsOrderedJsonText) {
+  PreferenceStore store(storePath());
+  store.setVector("spawn", Vec3(1.0f, 2.0f, 3.0f));
+  store.setColor("tint", Color{0.1f, 0.25f, 1.0f, 0.0f});
+  EXPECT_EQ(store.getString("spawn"), R"({"x":1.0,"y":2.0,"z":3.0})");
+  EXPECT_EQ(store.getString("tint"), R"({"r":0.1,"g":0.25,"b":1.0,"a":0.0})");
+  // Written by hand or by another tool: integer members and other spacing read fine.
+  store.setString("spawn", R"({ "z": 3, "x": -1.5, "y": 0 })");
+  EXPECT_EQ(store.getVector("spawn"), Vec3(-1.5f, 0.0f, 3.0f));
+}
+
+TEST_F(PreferenceStoreTest, NonFiniteVectorIsRefusedAndTheOldValueKept) {
+  PreferenceStore store(storePath());
+  store.setVector("spawn", Vec3(1.0f, 2.0f, 3.0f));
+  log::Capture capture;
+  store.setVector("spawn", Vec3(std::numeric_limits<float>::infinity(), 0.0f, 0.0f));
+  store.setColor("tint", Color{std::numeric_limits<float>::quiet_NaN(), 0.0f, 0.0f, 1.0f});
+  EXPECT_EQ(store.getVector("spawn"), Vec3(1.0f, 2.0f, 3.0f));
+  EXPECT_FALSE(store.hasKey("tint"));
+  EXPECT_EQ(countOf(capture.text(), "error: "), 2u) << capture.text();
+  EXPECT_TRUE(capture.contains("'spawn'")) << capture.text();
+}
+
+TEST_F(PreferenceStoreTest, MalformedTextReadsTheDefaultWithOneWarning) {
+  const char* malformed[] = {
+      "not json at all",
+      "[1.0, 2.0, 3.0, 4.0]",
+      R"({"x":1.0,"y":2.0,"r":1.0,"g":1.0})",
+      R"({"x":"1","y":2.0,"z":3.0,"r":"1","g":1.0,"b":1.0,"a":1.0})",
+      R"({"x":1e39,"y":2.0,"z":3.0,"r":1e39,"g":1.0,"b":1.0,"a":1.0})",
+      R"({"x":1.0,"y":2.0,"z":3.0,"r":1.0,"g":1.0,"b":1.0,"a":null})",
+      "",
+  };
+  PreferenceStore store(storePath());
+  for (const char* text : malformed) {
+    SCOPED_TRACE(text);
+    store.setString("stored", text);
+    log::Capture capture;
+    const Color color = store.getColor("stored");
+    EXPECT_EQ(color, (Color{0, 0, 0, 0}));
+    EXPECT_EQ(countOf(capture.text(), "warning: "), 1u) << capture.text();
+    EXPECT_TRUE(capture.contains("'stored'") && capture.contains(storePath())) << capture.text();
+  }
+  // The object that is only a colour is not a vector either, and only that one should warn when read as one.
+  for (const char* text : malformed) {
+    SCOPED_TRACE(text);
+    store.setString("stored", text);
+    log::Capture capture;
+    const Vec3 vector = store.getVector("stored");
+    const bool isVector = std::string(text).find(R"("z":3.0,"r":1.0)") != std::string::npos;
+    EXPECT_EQ(vector, isVector ? Vec3(1.0f, 2.0f, 3.0f) : Vec3(0.0f));
+    EXPECT_EQ(countOf(capture.text(), "warning: "), isVector ? 0u : 1u) << capture.text();
+  }
+}
+
+TEST_F(PreferenceStoreTest, KeysWithSqlCharactersArePlainKeys) {
+  const std::string tricky = "x'); DROP TABLE prefs;--";
+  PreferenceStore store(storePath());
+  store.setInt("other", 1);
+  store.setInt(tricky, 77);
+  store.setString(tricky + "\"", "quoted");
+  EXPECT_EQ(store.getInt(tricky), 77);
+  EXPECT_EQ(store.getString(tricky + "\""), "quoted");
+  EXPECT_FALSE(store.hasKey("x"));
+  EXPECT_FALSE(store.hasKey("%"));
+  EXPECT_EQ(store.getInt("other"), 1);
+}
+
+// What a file looks like when it is not a usable store; each must be set aside, not lost.
+struct DamagedFile {
+  const char* name;
+  std::string (*make)(const std::string& path);
+};
+
+std::string garbage(const std::string&) {
+  std::string bytes;
+  for (int i = 0; i < 5000; ++i) bytes += static_cast<char>((i * 131 + 7) % 256);
+  return bytes;
+}
+
+std::string truncatedStore(const std::string& path) {
+  {
+    PreferenceStore store(path);
+    for (int i = 0; i < 400; ++i) store.setString("key" + std::to_string(i), std::string(100, 'a' + i % 26));
+  }
+  std::string bytes = readBytes(path);
+  return bytes.substr(0, bytes.size() / 2);
+}
+
+std::string otherProgramsDatabase(const std::string& path) {
+  sqlite3* db = nullptr;
+  sqlite3_open(path.c_str(), &db);
+  sqlite3_exec(db, "CREATE TABLE prefs(name TEXT); INSERT INTO prefs VALUES('theirs')", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  return readBytes(path);
+}
+
+class DamagedStoreTest : public PreferenceStoreTest, public ::testing::WithParamInterface<DamagedFile> {};
+
+TEST_P(DamagedStoreTest, IsMovedAsideKeptIntactAndAFreshStoreWorks) {
+  const std::string original = GetParam().make(storePath());
+  writeBytes(storePath(), original);
+  {
+    log::Capture capture;
+    PreferenceStore store(storePath());
+    EXPECT_TRUE(store.isPersistent());
+    const auto aside = asideFiles();
+    ASSERT_EQ(aside.size(), 1u) << capture.text();
+    EXPECT_EQ(readBytes(aside[0]), original);
+    EXPECT_EQ(countOf(capture.text(), "error: "), 1u) << capture.text();
+    EXPECT_TRUE(capture.contains(storePath()) && capture.contains(aside[0].string())) << capture.text();
+    EXPECT_FALSE(store.hasKey("key1"));
+    store.setInt("coins", 12);
+  }
+  EXPECT_EQ(PreferenceStore(storePath()).getInt("coins"), 12);
+  EXPECT_EQ(integrityVerdict(storePath()), "ok");
+
+  // A second damage in the same second must not overwrite the first aside file.
+  writeBytes(storePath(), original);
+  PreferenceStore again(storePath());
+  ASSERT_EQ(asideFiles().size(), 2u);
+  for (const auto& file : asideFiles()) EXPECT_EQ(readBytes(file), original);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DamagedStoreTest,
+                         ::testing::Values(DamagedFile{"Garbage", garbage}, DamagedFile{"Truncated", truncatedStore},
+                                           DamagedFile{"OtherProgramsDatabase", otherProgramsDatabase}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(PreferenceStoreTest, UnusableFolderFallsBackToMemory) {
+  writeBytes(folder_ / "blocker", "a file where a folder should be");
+  log::Capture capture;
+  PreferenceStore store((folder_ / "blocker" / "prefs.sqlite").string());
+  EXPECT_FALSE(store.isPersistent());
+  EXPECT_EQ(countOf(capture.text(), "error: "), 1u) << capture.text();
+  EXPECT_TRUE(capture.contains("blocker")) << capture.text();
+  store.setInt("coins", 3);
+  EXPECT_EQ(store.getInt("coins"), 3);
+  EXPECT_EQ(readBytes(folder_ / "blocker"), "a file where a folder should be");
+}
+
+TEST_F(PreferenceStoreTest, EveryReturnedWriteSurvivesSigkill) {
+  int reports[2];
+  ASSERT_EQ(pipe(reports), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(reports[0]);
+    PreferenceStore store(storePath());
+    for (int value = 1;; ++value) {
+      store.setInt("counter", value);
+      if (write(reports[1], &value, sizeof value) != sizeof value) _exit(1);
+    }
+  }
+  close(reports[1]);
+  int lastReported = 0;
+  int value = 0;
+  // Kill in the middle of the burst, then take every report the child made before dying.
+  while (lastReported < 40 && read(reports[0], &value, sizeof value) == sizeof value) lastReported = value;
+  kill(child, SIGKILL);
+  while (read(reports[0], &value, sizeof value) == sizeof value) lastReported = value;
+  close(reports[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child ended early, status " << status;
+  ASSERT_GE(lastReported, 40);
+
+  PreferenceStore store(storePath());
+  EXPECT_GE(store.getInt("counter"), lastReported);
+  EXPECT_EQ(integrityVerdict(storePath()), "ok");
+  EXPECT_TRUE(asideFiles().empty());
+}
+
+}  // namespace
+}  // namespace sw
