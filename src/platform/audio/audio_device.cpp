@@ -1,0 +1,102 @@
+#include "platform/audio/audio_device.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/core/log.h"
+
+namespace sw {
+
+namespace {
+
+constexpr char kDummyDriver[] = "dummy";
+constexpr int kMaxMixChannels = 256;
+bool deviceOpen = false;
+
+}  // namespace
+
+AudioDevice::AudioDevice(const AudioSettings& settings) {
+  if (deviceOpen) throw std::logic_error("audio: a device is already open; SDL_mixer allows one");
+  const std::string requested = settings.headless ? kDummyDriver : settings.driver;
+  if (!tryOpen(requested, settings.frequency)) {
+    const std::string why = SDL_GetError();
+    if (requested == kDummyDriver || !tryOpen(kDummyDriver, settings.frequency))
+      throw std::runtime_error("audio: cannot open the dummy driver either: " + std::string(SDL_GetError()));
+    log::warning("audio: driver '" + (requested.empty() ? std::string("default") : requested) +
+                 "' failed (" + why + "); playing silently on the dummy driver");
+  }
+  deviceOpen = true;
+  mixChannels_ = Mix_AllocateChannels(std::max(1, settings.mixChannels));
+  if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
+    log::warning(std::string("audio: no OGG decoder, only WAV clips will load: ") + Mix_GetError());
+  applyVolume();
+}
+
+AudioDevice::~AudioDevice() {
+  Mix_HaltChannel(-1);
+  Mix_CloseAudio();
+  Mix_Quit();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  deviceOpen = false;
+}
+
+bool AudioDevice::tryOpen(const std::string& driver, int frequency) {
+  // The hint outranks an SDL_AUDIODRIVER already in the environment only with override priority.
+  if (!driver.empty()) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
+  const bool initialised = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  if (!driver.empty()) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+  if (!initialised) return false;
+  if (Mix_OpenAudio(frequency, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  int openedFrequency = 0;
+  Uint16 format = 0;
+  int channels = 0;
+  Mix_QuerySpec(&openedFrequency, &format, &channels);
+  bytesPerSecond_ = static_cast<double>(openedFrequency) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
+  const char* name = SDL_GetCurrentAudioDriver();
+  driver_ = name ? name : "unknown";
+  return true;
+}
+
+void AudioDevice::setMasterVolume(float volume) {
+  masterVolume_ = std::clamp(volume, 0.0f, 1.0f);
+  applyVolume();
+}
+
+void AudioDevice::setMuted(bool muted) {
+  muted_ = muted;
+  applyVolume();
+}
+
+void AudioDevice::applyVolume() {
+  Mix_MasterVolume(muted_ ? 0 : static_cast<int>(masterVolume_ * MIX_MAX_VOLUME + 0.5f));
+}
+
+void AudioDevice::update(double deltaSeconds) {
+  for (int channel : clock_.advance(deltaSeconds)) Mix_HaltChannel(channel);
+}
+
+bool AudioDevice::play(Mix_Chunk* chunk, double seconds, AudioSourceId source, float volume) {
+  int channel = Mix_PlayChannel(-1, chunk, 0);
+  if (channel < 0 && mixChannels_ < kMaxMixChannels) {
+    mixChannels_ = Mix_AllocateChannels(std::min(mixChannels_ * 2, kMaxMixChannels));
+    channel = Mix_PlayChannel(-1, chunk, 0);
+  }
+  if (channel < 0) {
+    log::warning(std::string("audio: no free channel, sound dropped: ") + Mix_GetError());
+    return false;
+  }
+  Mix_Volume(channel, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f));
+  clock_.start(channel, source, seconds);
+  return true;
+}
+
+void AudioDevice::stop(AudioSourceId source) {
+  for (int channel : clock_.stop(source)) Mix_HaltChannel(channel);
+}
+
+}  // namespace sw

@@ -1,0 +1,61 @@
+#pragma once
+#include <SDL_mixer.h>
+
+#include <string>
+
+#include "platform/audio/audio_clock.h"
+
+namespace sw {
+
+struct AudioSettings {
+  bool headless = false;  // no sound card wanted: use SDL's dummy driver
+  std::string driver;     // an SDL audio driver name; empty lets SDL choose
+  int frequency = 44100;
+  int mixChannels = 32;   // grown on demand when every channel is busy
+};
+
+// The opened SDL_mixer output; one at a time, as SDL_mixer is global. If the requested driver
+// cannot open, the dummy driver is tried by the same path, so a machine without a sound card
+// still runs the game silently. Sources and clips must not outlive it.
+class AudioDevice {
+public:
+  // Throws std::runtime_error when not even the dummy driver opens, std::logic_error if a
+  // device is already open.
+  explicit AudioDevice(const AudioSettings& settings = {});
+  ~AudioDevice();
+  AudioDevice(const AudioDevice&) = delete;
+  AudioDevice& operator=(const AudioDevice&) = delete;
+
+  const std::string& driverName() const { return driver_; }
+  // Size of one second of mixed audio in the opened format; clip lengths derive from it.
+  double bytesPerSecond() const { return bytesPerSecond_; }
+
+  // 0..1; values outside are clamped.
+  void setMasterVolume(float volume);
+  float masterVolume() const { return masterVolume_; }
+  void setMuted(bool muted);
+  bool muted() const { return muted_; }
+
+  // Called by the engine once per frame: advances the audio clock and halts finished sounds.
+  void update(double deltaSeconds);
+  const AudioClock& clock() const { return clock_; }
+
+  // For AudioSource: plays a chunk once on a free channel; returns false when none is left.
+  bool play(Mix_Chunk* chunk, double seconds, AudioSourceId source, float volume);
+  void stop(AudioSourceId source);
+  AudioSourceId newSourceId() { return ++lastSourceId_; }
+
+private:
+  bool tryOpen(const std::string& driver, int frequency);
+  void applyVolume();
+
+  std::string driver_;
+  double bytesPerSecond_ = 0.0;
+  int mixChannels_ = 0;
+  float masterVolume_ = 1.0f;
+  bool muted_ = false;
+  AudioClock clock_;
+  AudioSourceId lastSourceId_ = 0;
+};
+
+}  // namespace sw

@@ -1,0 +1,122 @@
+#include "platform/audio/audio_device.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "platform/audio/audio_source.h"
+#include "platform/audio/sound_clip.h"
+#include "platform/audio/wav_file.h"
+#include "platform/core/log.h"
+
+namespace sw {
+namespace {
+
+// A tone at a rate unlike the device's, so the length must come from the converted chunk.
+std::vector<std::uint8_t> toneWav(double seconds, int sampleRate) {
+  std::vector<float> samples(static_cast<std::size_t>(seconds * sampleRate));
+  for (std::size_t i = 0; i < samples.size(); ++i)
+    samples[i] = 0.5f * static_cast<float>(std::sin(2.0 * std::numbers::pi * 440.0 * static_cast<double>(i) / sampleRate));
+  return encodeWavMono16(samples, sampleRate);
+}
+
+class AudioDeviceTest : public ::testing::Test {
+protected:
+  AudioDevice device{AudioSettings{.headless = true}};
+  const std::vector<std::uint8_t> halfSecondBytes = toneWav(0.5, 22050);
+  SoundClip halfSecond = SoundClip::fromMemory(device, halfSecondBytes, "half-second tone");
+};
+
+TEST_F(AudioDeviceTest, HeadlessUsesTheDummyDriverAndClipLengthIsInSeconds) {
+  EXPECT_EQ(device.driverName(), "dummy");
+  EXPECT_NEAR(halfSecond.lengthSeconds(), 0.5, 1e-3);
+}
+
+TEST_F(AudioDeviceTest, PlaysUntilTheClipLengthElapsesOnTheAudioClock) {
+  AudioSource source(device);
+  EXPECT_FALSE(source.isPlaying());
+  ASSERT_TRUE(source.playOneShot(halfSecond));
+  EXPECT_TRUE(source.isPlaying());
+  EXPECT_EQ(Mix_Playing(-1), 1);
+  device.update(0.45);
+  EXPECT_TRUE(source.isPlaying());
+  device.update(0.06);
+  EXPECT_FALSE(source.isPlaying());
+  EXPECT_EQ(Mix_Playing(-1), 0);  // the mixer channel was halted too, not left running
+}
+
+TEST_F(AudioDeviceTest, OneShotsOverlapOnOneSource) {
+  AudioSource source(device);
+  AudioSource other(device);
+  source.playOneShot(halfSecond);
+  device.update(0.3);
+  source.playOneShot(halfSecond);  // must not cut the first one off
+  EXPECT_EQ(Mix_Playing(-1), 2);
+  EXPECT_FALSE(other.isPlaying());
+  device.update(0.3);  // first ended, second still has 0.2 s to go
+  EXPECT_TRUE(source.isPlaying());
+  EXPECT_EQ(Mix_Playing(-1), 1);
+  device.update(0.25);
+  EXPECT_FALSE(source.isPlaying());
+}
+
+TEST_F(AudioDeviceTest, BusyChannelsMakeRoomForMore) {
+  AudioSource source(device);
+  for (int i = 0; i < 40; ++i) ASSERT_TRUE(source.playOneShot(halfSecond)) << "play " << i;
+  EXPECT_EQ(Mix_Playing(-1), 40);
+}
+
+TEST_F(AudioDeviceTest, DestroyingASourceStopsItsSounds) {
+  {
+    AudioSource source(device);
+    source.playOneShot(halfSecond);
+  }
+  EXPECT_EQ(Mix_Playing(-1), 0);
+}
+
+TEST_F(AudioDeviceTest, MasterVolumeIsClampedAndMuteRestoresIt) {
+  device.setMasterVolume(0.5f);
+  EXPECT_EQ(Mix_MasterVolume(-1), MIX_MAX_VOLUME / 2);
+  device.setMuted(true);
+  EXPECT_EQ(Mix_MasterVolume(-1), 0);
+  device.setMasterVolume(2.0f);  // still muted, the new level is kept for later
+  device.setMuted(false);
+  EXPECT_EQ(Mix_MasterVolume(-1), MIX_MAX_VOLUME);
+  EXPECT_FLOAT_EQ(device.masterVolume(), 1.0f);
+}
+
+TEST_F(AudioDeviceTest, BadClipsAreNamedInTheError) {
+  const std::vector<std::uint8_t> garbage{'n', 'o', 't', ' ', 'a', 'u', 'd', 'i', 'o'};
+  EXPECT_THROW(SoundClip::fromMemory(device, garbage, "garbage"), std::runtime_error);
+  try {
+    SoundClip::load(device, "/nonexistent/Boom.wav");
+    ADD_FAILURE() << "missing file loaded";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("'/nonexistent/Boom.wav'"), std::string::npos) << e.what();
+  }
+}
+
+TEST_F(AudioDeviceTest, GeneratedGameClipsLoad) {
+  for (const char* name : {"StoneCrack", "BrickLaid", "Fall", "Win", "Lose", "Coin"}) {
+    const SoundClip clip = SoundClip::load(device, std::string(SW_ASSET_DIR) + "/sounds/" + name + ".wav");
+    EXPECT_GT(clip.lengthSeconds(), 0.05) << name;
+    EXPECT_LT(clip.lengthSeconds(), 1.2) << name;  // 44.1 kHz 16-bit mono under 100 KB
+  }
+}
+
+TEST(AudioDevice, UnusableDriverFallsBackToDummy) {
+  log::Capture capture;
+  AudioDevice device(AudioSettings{.driver = "no_such_driver"});
+  EXPECT_EQ(device.driverName(), "dummy");
+  EXPECT_TRUE(capture.contains("driver 'no_such_driver' failed")) << capture.text();
+}
+
+TEST(AudioDevice, OnlyOneDeviceAtATime) {
+  AudioDevice first(AudioSettings{.headless = true});
+  EXPECT_THROW(AudioDevice(AudioSettings{.headless = true}), std::logic_error);
+}
+
+}  // namespace
+}  // namespace sw
