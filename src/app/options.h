@@ -1,0 +1,32 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sw::app {
+
+struct Options {
+  bool help = false;
+  bool headless = false;
+  bool verbose = false;
+  int frames = -1;  // -1: run until quit
+  std::string scene;
+  std::uint64_t seed = 1;
+  std::string prefs;
+  std::string dumpScene;
+  std::string screenshot;
+  std::string record;
+  std::string replay;
+  std::string safeArea;
+  bool autoplay = false;
+  int levels = 1;
+  double maxSeconds = 600;
+  bool mute = false;
+};
+
+// Parses the command line; on a bad option returns nothing and fills error with one line.
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
+std::string helpText();
+
+}  // namespace sw::app

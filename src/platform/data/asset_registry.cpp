@@ -1,0 +1,54 @@
+#include "platform/data/asset_registry.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace sw {
+
+AssetRegistry::AssetRegistry(std::string root) : root_(std::move(root)) {}
+
+std::string AssetRegistry::filePath(const std::string& assetPath) const {
+  if (assetPath.empty()) throw DataError("empty asset path");
+  if (assetPath.front() == '/' || assetPath.find('\\') != std::string::npos)
+    throw DataError("asset path must be relative to the assets folder: " + assetPath);
+  std::size_t start = 0;
+  while (start <= assetPath.size()) {
+    std::size_t slash = assetPath.find('/', start);
+    std::string part = assetPath.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    if (part == ".." || part == "." || part.empty())
+      throw DataError("asset path must not contain empty, '.' or '..' steps: " + assetPath);
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  return root_ + "/" + assetPath;
+}
+
+std::string AssetRegistry::readText(const std::string& assetPath) const {
+  std::string file = filePath(assetPath);
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw DataError(assetPath + ": cannot open " + file);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::shared_ptr<void> AssetRegistry::load(std::type_index type, const std::string& path) {
+  std::string key = std::string(type.name()) + "|" + path;
+  if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+  auto loader = loaders_.find(type);
+  if (loader == loaders_.end()) throw DataError(path + ": no loader for this kind of asset");
+  if (loading_.count(key)) throw DataError(path + ": the asset refers to itself");
+  loading_.insert(key);
+  std::shared_ptr<void> asset;
+  try {
+    asset = loader->second(*this, path);
+  } catch (...) {
+    loading_.erase(key);
+    throw;
+  }
+  loading_.erase(key);
+  cache_[key] = asset;
+  return asset;
+}
+
+}  // namespace sw

@@ -1,0 +1,318 @@
+#include "platform/data/scene_file.h"
+
+#include "platform/core/reflect.h"
+
+#include <set>
+
+namespace sw {
+namespace {
+
+struct FileLoader {
+  Scene& scene;
+  AssetRegistry& assets;
+  std::string file;
+  LoadContext ctx;
+  std::vector<GameObject*> roots;
+
+  [[noreturn]] void fail(const std::string& where, const std::string& message) const {
+    throw DataError(file + ": " + where + ": " + message);
+  }
+
+  std::string childPath(const std::string& parentPath, const Json& j, std::size_t index) const {
+    if (j.is_object()) {
+      auto it = j.find("name");
+      if (it != j.end() && it->is_string()) return parentPath + "/" + it->get<std::string>();
+    }
+    return parentPath + "/[" + std::to_string(index) + "]";
+  }
+
+  static const std::set<std::string>& objectKeys() {
+    static const std::set<std::string> keys{"name", "tag", "layer", "active", "position", "rotation", "scale",
+                                            "components", "children", "template", "overrides"};
+    return keys;
+  }
+
+  void readTransform(GameObject& obj, const Json& j, const std::string& where) {
+    try {
+      LoadContext none;
+      if (auto it = j.find("position"); it != j.end()) {
+        Vec3 v;
+        FieldCodec<Vec3>::load(v, *it, none);
+        obj.transform().setLocalPosition(v);
+      }
+      if (auto it = j.find("rotation"); it != j.end()) {
+        Quat q;
+        FieldCodec<Quat>::load(q, *it, none);
+        obj.transform().setLocalRotation(q);
+      }
+      if (auto it = j.find("scale"); it != j.end()) {
+        Vec3 v;
+        FieldCodec<Vec3>::load(v, *it, none);
+        obj.transform().setLocalScale(v);
+      }
+    } catch (const FieldError& e) {
+      fail(where, "transform: " + e.message);
+    }
+  }
+
+  void readProperties(GameObject& obj, const Json& j, const std::string& where) {
+    if (auto it = j.find("name"); it != j.end()) {
+      if (!it->is_string()) fail(where, "\"name\": expected a text");
+      obj.setName(it->get<std::string>());
+    }
+    if (auto it = j.find("tag"); it != j.end()) {
+      if (!it->is_string()) fail(where, "\"tag\": expected a text");
+      obj.setTag(it->get<std::string>());
+    }
+    if (auto it = j.find("layer"); it != j.end()) {
+      if (!it->is_number_integer() || it->get<long long>() < 0 || it->get<long long>() > 31)
+        fail(where, "\"layer\": expected an integer 0..31");
+      obj.setLayer(it->get<int>());
+    }
+    if (auto it = j.find("active"); it != j.end()) {
+      if (!it->is_boolean()) fail(where, "\"active\": expected true or false");
+      obj.setActive(it->get<bool>());
+    }
+    readTransform(obj, j, where);
+  }
+
+  void loadField(Component& c, const FieldInfo<Component>& f, const Json& value, const std::string& where) {
+    ctx.where = where + ": " + c.type().name + "." + f.name;
+    try {
+      f.load(c, value, ctx);
+    } catch (const FieldError& e) {
+      fail(where, c.type().name + "." + f.name + e.path + ": " + e.message);
+    }
+  }
+
+  void readComponents(GameObject& obj, const Json& list, const std::string& where) {
+    if (!list.is_array()) fail(where, "\"components\": expected a list");
+    for (const Json& cj : list) {
+      if (!cj.is_object()) fail(where, "\"components\": expected objects with a \"type\"");
+      auto typeIt = cj.find("type");
+      if (typeIt == cj.end() || !typeIt->is_string()) fail(where, "component without a \"type\" text");
+      std::string typeName = typeIt->get<std::string>();
+      const TypeInfo* type = TypeRegistry::instance().find(typeName);
+      if (!type) fail(where, "unknown component type " + typeName);
+      Component* c = obj.addComponent(*type);
+      for (auto it = cj.begin(); it != cj.end(); ++it) {
+        if (it.key() == "type") continue;
+        if (it.key() == "enabled") {
+          if (!it->is_boolean()) fail(where, typeName + ".enabled: expected true or false");
+          c->setEnabled(it->get<bool>());
+          continue;
+        }
+        const FieldInfo<Component>* f = type->findField(it.key());
+        if (!f) fail(where, typeName + "." + it.key() + ": unknown field");
+        loadField(*c, *f, it.value(), where);
+      }
+    }
+  }
+
+  // Overrides of an instance: {"Child/Path": {"active": false, "Stone.CodeColor": "..."}}.
+  void applyOverrides(GameObject& root, const Json& overrides, const std::string& where) {
+    if (!overrides.is_object()) fail(where, "\"overrides\": expected an object keyed by child path");
+    for (auto it = overrides.begin(); it != overrides.end(); ++it) {
+      GameObject* target = it.key().empty() ? &root : root.find(it.key());
+      std::string at = where + "/" + it.key();
+      if (!target) fail(where, "\"overrides\": no child at " + it.key());
+      if (!it->is_object()) fail(at, "override: expected an object");
+      Json properties = Json::object();
+      for (auto f = it->begin(); f != it->end(); ++f) {
+        std::size_t dot = f.key().find('.');
+        if (dot == std::string::npos) {
+          if (!objectKeys().count(f.key()) || f.key() == "components" || f.key() == "children" ||
+              f.key() == "template" || f.key() == "overrides")
+            fail(at, "override of unknown property " + f.key());
+          properties[f.key()] = f.value();
+          continue;
+        }
+        std::string typeName = f.key().substr(0, dot), fieldName = f.key().substr(dot + 1);
+        const TypeInfo* type = TypeRegistry::instance().find(typeName);
+        if (!type) fail(at, "unknown component type " + typeName);
+        Component* c = target->getComponent(*type);
+        if (!c) fail(at, "no " + typeName + " component to override");
+        const FieldInfo<Component>* field = type->findField(fieldName);
+        if (!field) fail(at, typeName + "." + fieldName + ": unknown field");
+        loadField(*c, *field, f.value(), at);
+      }
+      readProperties(*target, properties, at);
+    }
+  }
+
+  GameObject* readObject(const Json& j, GameObject* parent, const std::string& where, int depth) {
+    if (depth > kMaxObjectDepth) fail(where, "objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+    if (!j.is_object()) fail(where, "expected an object");
+    for (auto it = j.begin(); it != j.end(); ++it)
+      if (!objectKeys().count(it.key())) fail(where, "unknown property \"" + it.key() + "\"");
+    GameObject* obj;
+    if (auto t = j.find("template"); t != j.end()) {
+      if (!t->is_string()) fail(where, "\"template\": expected an asset path");
+      std::shared_ptr<Template> tmpl;
+      try {
+        tmpl = assets.get<Template>(t->get<std::string>());
+      } catch (const DataError& e) {
+        fail(where, std::string("\"template\": ") + e.what());
+      }
+      obj = scene.instantiate(*tmpl->root, parent);
+      if (j.contains("components")) fail(where, "an instance takes \"overrides\", not \"components\"");
+    } else {
+      if (j.contains("overrides")) fail(where, "\"overrides\" needs a \"template\"");
+      obj = scene.createDormant("", parent);
+    }
+    readProperties(*obj, j, where);
+    if (auto c = j.find("components"); c != j.end()) readComponents(*obj, *c, where);
+    if (auto o = j.find("overrides"); o != j.end()) applyOverrides(*obj, *o, where);
+    if (auto c = j.find("children"); c != j.end()) {
+      if (!c->is_array()) fail(where, "\"children\": expected a list");
+      for (std::size_t i = 0; i < c->size(); ++i)
+        readObject((*c)[i], obj, childPath(where, (*c)[i], i), depth + 1);
+    }
+    return obj;
+  }
+
+  void resolveReferences() {
+    ctx.findObject = [this](const std::string& path) -> GameObject* {
+      std::string_view p = path;
+      if (p.starts_with('/')) p.remove_prefix(1);
+      std::size_t slash = p.find('/');
+      std::string_view first = p.substr(0, slash);
+      for (GameObject* r : roots)
+        if (r->name() == first) return slash == std::string_view::npos ? r : r->find(p.substr(slash + 1));
+      return nullptr;
+    };
+    for (auto& fix : ctx.fixups) {
+      try {
+        fix();
+      } catch (const FieldError& e) {
+        throw DataError(file + ": " + e.path + ": " + e.message);
+      }
+    }
+  }
+};
+
+Json parse(const std::string& text, const std::string& file) {
+  try {
+    return Json::parse(text);
+  } catch (const Json::exception& e) {
+    throw DataError(file + ": not valid JSON: " + e.what());
+  }
+}
+
+}  // namespace
+
+void loadSceneText(Scene& scene, AssetRegistry& assets, const std::string& text, const std::string& fileName) {
+  Json j = parse(text, fileName);
+  if (!j.is_object()) throw DataError(fileName + ": expected an object with \"objects\"");
+  for (auto it = j.begin(); it != j.end(); ++it)
+    if (it.key() != "objects") throw DataError(fileName + ": unknown property \"" + it.key() + "\"");
+  auto objects = j.find("objects");
+  if (objects == j.end() || !objects->is_array()) throw DataError(fileName + ": \"objects\": expected a list");
+  FileLoader loader{scene, assets, fileName, {}, {}};
+  loader.ctx.assets = &assets;
+  {
+    Scene::ConstructionScope scope(scene);
+    for (std::size_t i = 0; i < objects->size(); ++i)
+      loader.roots.push_back(loader.readObject((*objects)[i], nullptr, loader.childPath("", (*objects)[i], i), 1));
+    loader.resolveReferences();
+  }
+  for (GameObject* root : loader.roots) scene.awaken(*root);
+  scene.notifySceneLoaded();
+}
+
+void loadSceneFile(Scene& scene, AssetRegistry& assets, const std::string& assetPath) {
+  loadSceneText(scene, assets, assets.readText(assetPath), assetPath);
+}
+
+std::shared_ptr<Template> loadTemplateText(AssetRegistry& assets, const std::string& text, const std::string& fileName) {
+  Json j = parse(text, fileName);
+  auto tmpl = std::make_shared<Template>();
+  tmpl->holder = std::make_unique<Scene>(fileName);
+  tmpl->holder->setInert(true);
+  FileLoader loader{*tmpl->holder, assets, fileName, {}, {}};
+  loader.ctx.assets = &assets;
+  Scene::ConstructionScope scope(*tmpl->holder);
+  tmpl->root = loader.readObject(j, nullptr, loader.childPath("", j, 0), 1);
+  loader.roots.push_back(tmpl->root);
+  loader.resolveReferences();
+  return tmpl;
+}
+
+void addTemplateLoader(AssetRegistry& assets) {
+  assets.addLoader<Template>([](AssetRegistry& registry, const std::string& path) {
+    return loadTemplateText(registry, registry.readText(path), path);
+  });
+}
+
+namespace {
+Json componentFields(const Component& c, SaveContext& ctx) {
+  Json fields = Json::object();
+  for (const auto& f : c.type().fields) fields[f.name] = f.save(c, ctx);
+  return fields;
+}
+
+Json saveTree(const GameObject& obj, SaveContext& ctx) {
+  Json j = Json::object();
+  j["name"] = obj.name();
+  j["tag"] = obj.tag();
+  j["layer"] = obj.layer();
+  j["active"] = obj.activeSelf();
+  j["position"] = detail::writeVector<3>(obj.transform().localPosition());
+  j["rotation"] = detail::writeVector<3>(obj.transform().localEulerAngles());
+  j["scale"] = detail::writeVector<3>(obj.transform().localScale());
+  Json comps = Json::array();
+  for (const auto& c : obj.components()) {
+    if (c->destroyed()) continue;
+    Json cj = componentFields(*c, ctx);
+    cj["type"] = c->type().name;
+    if (!c->enabled()) cj["enabled"] = false;
+    comps.push_back(std::move(cj));
+  }
+  if (!comps.empty()) j["components"] = std::move(comps);
+  Json kids = Json::array();
+  for (const GameObject* k : obj.children())
+    if (!k->destroyed()) kids.push_back(saveTree(*k, ctx));
+  if (!kids.empty()) j["children"] = std::move(kids);
+  return j;
+}
+}  // namespace
+
+Json saveObject(const GameObject& root) {
+  SaveContext ctx;
+  ctx.pathOf = [&root](const GameObject* o) -> std::string {
+    std::string rel;
+    for (const GameObject* at = o; at; at = at->parent()) {
+      rel = "/" + at->name() + rel;
+      if (at == &root) return rel;
+    }
+    return {};
+  };
+  return saveTree(root, ctx);
+}
+
+Json dumpScene(const Scene& scene) {
+  SaveContext ctx;
+  ctx.pathOf = [](const GameObject* o) { return o->path(); };
+  Json list = Json::array();
+  for (const GameObject* o : scene.objects()) {
+    if (o->destroyed()) continue;
+    Json j = Json::object();
+    j["path"] = o->path();
+    j["name"] = o->name();
+    j["tag"] = o->tag();
+    j["layer"] = o->layer();
+    j["active"] = o->activeSelf();
+    j["activeInHierarchy"] = o->activeInHierarchy();
+    j["position"] = detail::writeVector<3>(o->transform().position());
+    Json comps = Json::array();
+    for (const auto& c : o->components()) {
+      if (c->destroyed()) continue;
+      comps.push_back({{"type", c->type().name}, {"enabled", c->enabled()}, {"fields", componentFields(*c, ctx)}});
+    }
+    j["components"] = std::move(comps);
+    list.push_back(std::move(j));
+  }
+  return {{"scene", scene.name()}, {"objects", std::move(list)}};
+}
+
+}  // namespace sw
