@@ -4,10 +4,12 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/data/scene_file.h"
+#include "platform/storage/preference_store.h"
 
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <memory>
 
@@ -44,6 +46,18 @@ std::vector<std::string> readBuildScenes(AssetRegistry& assets) {
   return names;
 }
 
+// SDL falls back to its offscreen driver when nothing else works; that is no display for a player.
+bool displayAvailable() {
+  auto set = [](const char* name) { return std::getenv(name) && *std::getenv(name); };
+  if (!set("SDL_VIDEODRIVER") && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) return false;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  bool real = driver && ((asked && *asked) || (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0));
+  if (!real) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return real;
+}
+
 bool writeDump(const Scene& scene, const std::string& file) {
   std::ofstream out(file);
   out << dumpScene(scene).dump(2) << "\n";
@@ -57,17 +71,17 @@ int run(const Options& options) {
   if (std::string folder = userDataFolder(); !folder.empty()) log::openFile(folder + "stonewright.log");
   Random::seed(options.seed);
 
-  if (!options.headless) {
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-      std::fprintf(stderr, "stonewright: no display available (%s); run headless: stonewright --headless --frames N\n",
-                   SDL_GetError());
-      return 2;
-    }
+  if (!options.headless && !displayAvailable()) {
+    std::fprintf(stderr, "stonewright: no display found; to run without a window: stonewright --headless --frames N\n");
+    return 2;
   }
+
+  PreferenceStore prefs(options.prefs.empty() ? PreferenceStore::defaultPath() : options.prefs);
 
   AssetRegistry assets(assetRoot());
   addTemplateLoader(assets);
   Engine engine;
+  engine.provide(&prefs);
   try {
     engine.setBuildScenes(readBuildScenes(assets));
   } catch (const DataError& e) {

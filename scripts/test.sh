@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds and runs every test: the warnings-as-errors build under a virtual display (the
+# rendering tests need one), then the address + undefined sanitizer build, then a short fuzz run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=$(nproc)
+
+cmake --preset ci >/dev/null
+cmake --build --preset ci -j "$jobs"
+xvfb-run -a -s "-screen 0 1280x720x24" ctest --preset ci -j "$jobs"
+
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j "$jobs"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  xvfb-run -a -s "-screen 0 1280x720x24" ctest --preset asan -j "$jobs"
+
+if [ -x scripts/fuzz.sh ]; then
+  bash scripts/fuzz.sh "${FUZZ_SECONDS:-30}"
+fi
