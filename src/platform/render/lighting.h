@@ -1,0 +1,41 @@
+#pragma once
+#include "platform/core/math.h"
+
+namespace sw {
+
+// Region the shadow map covers, usually centred on what the camera follows.
+struct ShadowBox {
+  Vec3 centre{0.0f};
+  float halfExtent = 20.0f;  // half width of the square seen by the light
+  float depth = 80.0f;       // near-to-far extent along the light direction
+};
+
+struct DirectionalLight {
+  Vec3 direction = glm::normalize(Vec3(-0.4f, -1.0f, 0.3f));  // where the light travels
+  Color color{1.0f, 0.96f, 0.88f};
+  float intensity = 1.0f;
+  bool castShadows = true;
+  float shadowStrength = 0.75f;  // 1 = shadowed areas get ambient light only
+  ShadowBox shadowBox;
+};
+
+struct Environment {
+  Color skyColor{0.62f, 0.78f, 0.95f};     // ambient from above
+  Color groundColor{0.45f, 0.40f, 0.35f};  // ambient from below
+  float ambientIntensity = 0.55f;
+  Color clearColor{0.62f, 0.80f, 0.98f};
+  bool fog = true;
+  Color fogColor{0.70f, 0.84f, 0.97f};
+  float fogStart = 40.0f;
+  float fogEnd = 160.0f;
+};
+
+}  // namespace sw
+
+namespace sw {
+
+// Orthographic light view-projection covering the light's shadow box. The box centre is snapped
+// to whole shadow-map texels so shadows do not shimmer as the box follows the camera.
+Mat4 shadowViewProjection(const DirectionalLight& light, int shadowMapSize);
+
+}  // namespace sw

@@ -1,0 +1,46 @@
+#pragma once
+#include <cstdint>
+
+#include "platform/render/camera.h"
+#include "platform/render/canvas_draw_list.h"
+#include "platform/render/lighting.h"
+#include "platform/render/mesh_data.h"
+
+namespace sw {
+
+using MeshId = std::uint32_t;
+inline constexpr MeshId kInvalidMesh = 0;
+
+// Materials are resolved to a colour before an item reaches the renderer.
+struct DrawItem {
+  MeshId mesh = kInvalidMesh;
+  Mat4 model{1.0f};
+  Color color;
+};
+
+struct FrameStats {
+  int drawItems = 0;        // items drawn
+  int droppedItems = 0;     // items naming a mesh this renderer never uploaded
+  int sceneDrawCalls = 0;   // one instanced call per batch
+  int shadowDrawCalls = 0;  // the same batches again into the shadow map
+  int canvasDrawCalls = 0;
+};
+
+// One frame: beginFrame, any number of submit and drawCanvas calls, endFrame.
+class Renderer {
+public:
+  virtual ~Renderer() = default;
+
+  // Returns kInvalidMesh (and logs why) for malformed data.
+  virtual MeshId uploadMesh(const MeshData& mesh) = 0;
+  virtual void beginFrame(const Camera& camera, const DirectionalLight& light, const Environment& environment) = 0;
+  virtual void submit(const DrawItem& item) = 0;
+  // Drawn over the 3D scene, in list order.
+  virtual void drawCanvas(const CanvasDrawList& canvas) = 0;
+  virtual void endFrame() = 0;
+
+  virtual const FrameStats& statsLastFrame() const = 0;
+  int drawCallsLastFrame() const { return statsLastFrame().sceneDrawCalls; }
+};
+
+}  // namespace sw

@@ -1,0 +1,33 @@
+#pragma once
+#include <map>
+#include <string>
+
+#include "platform/render/image.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace sw {
+
+// DejaVu Sans (Debian fonts-dejavu-core); its licence allows use and redistribution.
+inline constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// Turns UTF-8 text into a white RGBA image whose alpha is the glyph coverage, using SDL2_ttf.
+class TextRasterizer {
+public:
+  explicit TextRasterizer(std::string fontPath = kDefaultFontPath);
+  ~TextRasterizer();
+  TextRasterizer(const TextRasterizer&) = delete;
+  TextRasterizer& operator=(const TextRasterizer&) = delete;
+
+  // Empty image (and a logged error) when the font cannot be loaded or the text is empty.
+  Image rasterize(const std::string& text, int pixelSize);
+
+private:
+  TTF_Font* font(int pixelSize);
+
+  std::string fontPath_;
+  bool ttfStarted_ = false;
+  std::map<int, TTF_Font*> fonts_;
+};
+
+}  // namespace sw

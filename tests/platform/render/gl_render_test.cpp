@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/render/gl_renderer.h"
+#include "platform/render/mesh_shapes.h"
+
+// Mesa and SDL's D-Bus link keep small allocations for the life of the process, some inside
+// drivers that are unloaded before the leak report, so they cannot be suppressed by name.
+// Address and undefined-behaviour checks stay on.
+extern "C" const char* __lsan_default_options() { return "detect_leaks=0"; }
+
+namespace sw {
+namespace {
+
+float luminance(const std::uint8_t* p) { return 0.3f * p[0] + 0.59f * p[1] + 0.11f * p[2]; }
+
+// A red 2 m box on a pale ground plane, sun from the front left, seen from above and behind.
+class GlRenderTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    std::string whyNot;
+    WindowOptions options;
+    options.width = 640;
+    options.height = 360;
+    options.vsync = false;
+    window_ = Window::open(options, &whyNot);
+    if (!window_) GTEST_SKIP() << "no display for the GL test: " << whyNot;
+    renderer_ = GlRenderer::create(*window_);
+    ASSERT_TRUE(renderer_) << "GlRenderer could not start (see log)";
+    ground_ = renderer_->uploadMesh(makePlane({40, 40}));
+    box_ = renderer_->uploadMesh(makeBox({2, 2, 2}));
+
+    glm::ivec2 size = window_->drawableSize();
+    camera_.viewportSize = {size.x, size.y};
+    camera_.position = {0, 6, -12};
+    camera_.rotation = quatFromEuler({25, 0, 0});
+    light_.direction = glm::normalize(Vec3(1, -1.2f, 1));
+    light_.shadowBox = {{0, 0, 0}, 15.0f, 60.0f};
+    light_.shadowStrength = 0.8f;
+    environment_.fog = false;
+  }
+
+  Image render(const CanvasDrawList* canvas = nullptr) {
+    renderer_->beginFrame(camera_, light_, environment_);
+    renderer_->submit({ground_, Mat4(1.0f), {0.9f, 0.9f, 0.85f}});
+    renderer_->submit({box_, glm::translate(Mat4(1.0f), Vec3(0, 1, 0)), {0.9f, 0.1f, 0.1f}});
+    if (canvas) renderer_->drawCanvas(*canvas);
+    renderer_->endFrame();
+    return renderer_->readPixels();
+  }
+
+  const std::uint8_t* pixelAt(const Image& image, const Vec3& world) const {
+    Vec3 s = camera_.worldToScreen(world);
+    EXPECT_GT(s.z, 0.0f);
+    int x = static_cast<int>(s.x), y = static_cast<int>(s.y);
+    EXPECT_TRUE(x >= 0 && y >= 0 && x < image.width && y < image.height) << "off screen: " << x << "," << y;
+    return image.pixel(std::clamp(x, 0, image.width - 1), std::clamp(y, 0, image.height - 1));
+  }
+
+  std::unique_ptr<Window> window_;
+  std::unique_ptr<GlRenderer> renderer_;
+  MeshId ground_ = kInvalidMesh;
+  MeshId box_ = kInvalidMesh;
+  Camera camera_;
+  DirectionalLight light_;
+  Environment environment_;
+};
+
+TEST_F(GlRenderTest, BoxIsRedAndCastsAShadowOnTheGround) {
+  Image image = render();
+  ASSERT_EQ(image.width, static_cast<int>(camera_.viewportSize.x));
+
+  const std::uint8_t* box = pixelAt(image, {0, 1, 0});
+  EXPECT_GT(box[0], 120);
+  EXPECT_GT(box[0], 2 * box[1]);
+  EXPECT_GT(box[0], 2 * box[2]);
+
+  // Where the light through the box's top centre meets the ground, against open ground in front.
+  Vec3 shadowed = Vec3(0, 2, 0) + light_.direction * (2.0f / -light_.direction.y);
+  float inShadow = luminance(pixelAt(image, shadowed));
+  float lit = luminance(pixelAt(image, {-3, 0, -1}));
+  EXPECT_LT(inShadow, 0.8f * lit) << "shadow " << inShadow << " vs lit " << lit;
+  EXPECT_GT(inShadow, 20.0f) << "ambient light keeps shadows from going black";
+
+  EXPECT_EQ(renderer_->drawCallsLastFrame(), 2);
+  EXPECT_EQ(renderer_->statsLastFrame().shadowDrawCalls, 2);
+}
+
+TEST_F(GlRenderTest, CanvasTextAndRoundedRectDrawOverTheScene) {
+  Image before = render();
+  CanvasDrawList canvas;
+  CanvasText label{"Lap 1/3", 32, {1, 1, 1}, {20, 250}, {260, 320}};
+  canvas.addText(label);
+  CanvasRect panel;
+  panel.centre = {500, 80};
+  panel.size = {100, 60};
+  panel.color = {0.1f, 0.2f, 0.9f};
+  panel.cornerRadius = 20.0f;
+  canvas.addRect(panel);
+  Image after = render(&canvas);
+
+  auto differs = [&](int x, int y) {
+    const std::uint8_t* a = before.pixel(x, y);
+    const std::uint8_t* b = after.pixel(x, y);
+    return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 30;
+  };
+  int inside = 0, outside = 0;
+  for (int y = 240; y < 330; ++y)
+    for (int x = 10; x < 270; ++x) {
+      bool inRect = x >= 20 && x < 260 && y >= 250 && y < 320;
+      (inRect ? inside : outside) += differs(x, y);
+    }
+  EXPECT_GT(inside, 100) << "the label left no glyph pixels";
+  EXPECT_EQ(outside, 0) << "text spilled outside its rectangle";
+
+  const std::uint8_t* centre = after.pixel(500, 80);
+  EXPECT_GT(centre[2], 200);
+  EXPECT_LT(centre[0], 50);
+  EXPECT_FALSE(differs(451, 51)) << "the rounded corner should leave the scene visible";
+  EXPECT_TRUE(differs(460, 80)) << "the straight edge is drawn";
+  EXPECT_EQ(renderer_->statsLastFrame().canvasDrawCalls, 2);
+}
+
+TEST_F(GlRenderTest, ScreenshotSurvivesAPngRoundTrip) {
+  Image image = render();
+  std::string path = (std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "_shot.png")).string();
+  ASSERT_TRUE(writePng(path, image));
+  Image back;
+  ASSERT_TRUE(readPng(path, back));
+  std::remove(path.c_str());
+  EXPECT_EQ(back.width, image.width);
+  EXPECT_EQ(back.height, image.height);
+  Vec3 s = camera_.worldToScreen({0, 1, 0});
+  const std::uint8_t* original = image.pixel(static_cast<int>(s.x), static_cast<int>(s.y));
+  const std::uint8_t* reread = back.pixel(static_cast<int>(s.x), static_cast<int>(s.y));
+  EXPECT_EQ(std::vector<int>(original, original + 4), std::vector<int>(reread, reread + 4));
+}
+
+}  // namespace
+}  // namespace sw
