@@ -7,6 +7,8 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <concepts>
 #include <string>
 #include <type_traits>
@@ -44,7 +46,9 @@ inline Json jsonFloat(float v) {
 }
 inline float readFloat(const Json& j) {
   if (!j.is_number()) throw FieldError{"", "expected a number"};
-  return j.get<float>();
+  float v = j.get<float>();
+  if (!std::isfinite(v)) throw FieldError{"", "number out of range"};
+  return v;
 }
 template <int N, class V>
 V readVector(const Json& j, const char* shape) {
@@ -53,6 +57,7 @@ V readVector(const Json& j, const char* shape) {
   for (int i = 0; i < N; ++i) {
     if (!j[i].is_number()) throw FieldError{"", std::string("expected ") + shape};
     v[i] = j[i].get<float>();
+    if (!std::isfinite(v[i])) throw FieldError{"", "number out of range"};
   }
   return v;
 }
@@ -81,6 +86,9 @@ struct FieldCodec<int> {
   static Json save(int v, SaveContext&) { return v; }
   static void load(int& v, const Json& j, LoadContext&) {
     if (!j.is_number_integer()) throw FieldError{"", "expected an integer"};
+    if (j.is_number_unsigned() ? j.get<std::uint64_t>() > static_cast<std::uint64_t>(INT32_MAX)
+                               : (j.get<std::int64_t>() < INT32_MIN || j.get<std::int64_t>() > INT32_MAX))
+      throw FieldError{"", "integer out of range"};
     v = j.get<int>();
   }
   static void copy(int& d, const int& s, CopyContext&) { d = s; }
@@ -368,7 +376,8 @@ const TypeInfo& TypeRegistry::add(std::string name) {
     };
     info->fields.push_back(std::move(erased));
   }
-  for (auto& [n, op] : r.methods) info->methods.emplace(n, [op](Component& c) { (static_cast<T&>(c).*op)(); });
+  for (auto& entry : r.methods)
+    info->methods.emplace(entry.first, [op = entry.second](Component& c) { (static_cast<T&>(c).*op)(); });
   info->runInEditMode = r.editMode;
   return insert(std::move(info));
 }

@@ -1,5 +1,6 @@
 #include "platform/data/asset_registry.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -9,6 +10,9 @@ AssetRegistry::AssetRegistry(std::string root) : root_(std::move(root)) {}
 
 std::string AssetRegistry::filePath(const std::string& assetPath) const {
   if (assetPath.empty()) throw DataError("empty asset path");
+  // A NUL would end the file name early and open a file other than the one named.
+  if (std::any_of(assetPath.begin(), assetPath.end(), [](unsigned char ch) { return ch < 0x20; }))
+    throw DataError("asset path must not contain control characters");
   if (assetPath.front() == '/' || assetPath.find('\\') != std::string::npos)
     throw DataError("asset path must be relative to the assets folder: " + assetPath);
   std::size_t start = 0;

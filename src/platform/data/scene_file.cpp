@@ -112,10 +112,15 @@ struct FileLoader {
   // Overrides of an instance: {"Child/Path": {"active": false, "Stone.CodeColor": "..."}}.
   void applyOverrides(GameObject& root, const Json& overrides, const std::string& where) {
     if (!overrides.is_object()) fail(where, "\"overrides\": expected an object keyed by child path");
+    // "Top" and "Top/" reach the same object; loading a field twice would leave a pending
+    // reference pointing into a list the second load replaced.
+    std::set<const GameObject*> overridden;
     for (auto it = overrides.begin(); it != overrides.end(); ++it) {
       GameObject* target = it.key().empty() ? &root : root.find(it.key());
       std::string at = where + "/" + it.key();
       if (!target) fail(where, "\"overrides\": no child at " + it.key());
+      if (!overridden.insert(target).second)
+        fail(where, "\"overrides\": " + it.key() + " names an object overridden already");
       if (!it->is_object()) fail(at, "override: expected an object");
       Json properties = Json::object();
       for (auto f = it->begin(); f != it->end(); ++f) {
@@ -160,6 +165,7 @@ struct FileLoader {
       if (j.contains("overrides")) fail(where, "\"overrides\" needs a \"template\"");
       obj = scene.createDormant("", parent);
     }
+    if (!parent) roots.push_back(obj);
     readProperties(*obj, j, where);
     if (auto c = j.find("components"); c != j.end()) readComponents(*obj, *c, where);
     if (auto o = j.find("overrides"); o != j.end()) applyOverrides(*obj, *o, where);
@@ -210,11 +216,15 @@ void loadSceneText(Scene& scene, AssetRegistry& assets, const std::string& text,
   if (objects == j.end() || !objects->is_array()) throw DataError(fileName + ": \"objects\": expected a list");
   FileLoader loader{scene, assets, fileName, {}, {}};
   loader.ctx.assets = &assets;
-  {
+  try {
     Scene::ConstructionScope scope(scene);
     for (std::size_t i = 0; i < objects->size(); ++i)
-      loader.roots.push_back(loader.readObject((*objects)[i], nullptr, loader.childPath("", (*objects)[i], i), 1));
+      loader.readObject((*objects)[i], nullptr, loader.childPath("", (*objects)[i], i), 1);
     loader.resolveReferences();
+  } catch (...) {
+    // A refused file leaves the scene as it was; none of its objects were created yet.
+    for (GameObject* root : loader.roots) scene.destroyImmediate(root);
+    throw;
   }
   for (GameObject* root : loader.roots) scene.awaken(*root);
   scene.notifySceneLoaded();
@@ -233,7 +243,6 @@ std::shared_ptr<Template> loadTemplateText(AssetRegistry& assets, const std::str
   loader.ctx.assets = &assets;
   Scene::ConstructionScope scope(*tmpl->holder);
   tmpl->root = loader.readObject(j, nullptr, loader.childPath("", j, 0), 1);
-  loader.roots.push_back(tmpl->root);
   loader.resolveReferences();
   return tmpl;
 }
