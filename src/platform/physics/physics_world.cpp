@@ -54,6 +54,7 @@ struct ColliderRecord {
   ColliderShape shape;
   Vec3 centre{0.0f};
   Vec3 scale{1.0f};
+  Pose attachment;
   bool trigger = false;
   bool enabled = true;
   int layer = 0;
@@ -65,7 +66,10 @@ struct ColliderRecord {
   std::unique_ptr<btCollisionShape> bulletShape;
   std::unique_ptr<btCollisionObject> object;
 
-  btTransform offset() const { return btTransform(btQuaternion::getIdentity(), toBullet(centre * scale)); }
+  btTransform offset() const {
+    return toBullet(attachment.position, attachment.rotation) *
+           btTransform(btQuaternion::getIdentity(), toBullet(centre * scale));
+  }
 };
 
 struct BodyRecord {
@@ -75,6 +79,7 @@ struct BodyRecord {
   float linearDrag = 0.0f;
   float angularDrag = 0.0f;
   AxisLocks locks;
+  bool useGravity = true;
   btCompoundShape compound;
   std::unique_ptr<btRigidBody> rigid;
   std::vector<ColliderRecord*> colliders;
@@ -268,6 +273,14 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     b.rigid->setAngularVelocity(b.rigid->getAngularVelocity() * b.rigid->getAngularFactor());
   }
 
+  // Bullet gives world gravity to every body it adds unless the body opts out by flag.
+  void applyGravity(BodyRecord& b) {
+    b.rigid->setFlags(b.useGravity ? b.rigid->getFlags() & ~BT_DISABLE_WORLD_GRAVITY
+                                   : b.rigid->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    b.rigid->setGravity(b.useGravity ? world.getGravity() : btVector3(0, 0, 0));
+    b.rigid->activate(true);
+  }
+
   // A body's own trigger objects follow its pose.
   void followBody(BodyRecord& b) {
     for (ColliderRecord* c : b.colliders) {
@@ -347,6 +360,7 @@ void PhysicsWorld::setGravity(const Vec3& gravity) {
   impl_->world.setGravity(toBullet(gravity));
   // Bullet only updates awake bodies; sleeping ones must get it too.
   impl_->bodies.forEach([&](BodyRecord& b) {
+    if (!b.useGravity) return;
     b.rigid->setGravity(toBullet(gravity));
     b.rigid->activate();
   });
@@ -386,6 +400,7 @@ BodyHandle PhysicsWorld::createBody(const BodyDesc& desc) {
   b.linearDrag = desc.linearDrag;
   b.angularDrag = desc.angularDrag;
   b.locks = desc.locks;
+  b.useGravity = desc.useGravity;
   btRigidBody::btRigidBodyConstructionInfo info(desc.mass, nullptr, &b.compound);
   info.m_startWorldTransform = toBullet(desc.pose.position, desc.pose.rotation);
   b.rigid = std::make_unique<btRigidBody>(info);
@@ -395,6 +410,7 @@ BodyHandle PhysicsWorld::createBody(const BodyDesc& desc) {
   impl_->updateMass(b);
   impl_->applyDrag(b);
   impl_->applyLocks(b);
+  impl_->applyGravity(b);
   impl_->world.addRigidBody(b.rigid.get(), kAllGroups, kAllGroups);
   return b.handle;
 }
@@ -476,6 +492,15 @@ void PhysicsWorld::setLocks(BodyHandle handle, const AxisLocks& locks) {
 }
 
 AxisLocks PhysicsWorld::locks(BodyHandle handle) const { return impl_->body(handle, "locks").locks; }
+
+void PhysicsWorld::setUseGravity(BodyHandle handle, bool useGravity) {
+  BodyRecord& b = impl_->body(handle, "setUseGravity");
+  if (b.useGravity == useGravity) return;
+  b.useGravity = useGravity;
+  impl_->applyGravity(b);
+}
+
+bool PhysicsWorld::usesGravity(BodyHandle handle) const { return impl_->body(handle, "usesGravity").useGravity; }
 
 void PhysicsWorld::setVelocity(BodyHandle handle, const Vec3& velocity) {
   requireFinite(velocity, "setVelocity", "velocity");
@@ -563,6 +588,7 @@ ColliderHandle PhysicsWorld::createCollider(const ColliderDesc& desc) {
   c.shape = desc.shape;
   c.centre = desc.centre;
   c.scale = desc.scale;
+  c.attachment = desc.attachment;
   c.trigger = desc.trigger;
   c.enabled = desc.enabled;
   c.layer = desc.layer;
@@ -630,6 +656,16 @@ void PhysicsWorld::setShape(ColliderHandle handle, const ColliderShape& shape, c
     c.centre = centre;
   });
 }
+
+void PhysicsWorld::setAttachment(ColliderHandle handle, const Pose& attachment) {
+  requireFinite(attachment.position, "setAttachment", "position");
+  Impl& w = *impl_;
+  ColliderRecord& c = w.collider(handle, "setAttachment");
+  if (c.attachment == attachment) return;
+  w.rebuild(c, [&] { c.attachment = attachment; });
+}
+
+Pose PhysicsWorld::attachment(ColliderHandle handle) const { return impl_->collider(handle, "attachment").attachment; }
 
 void PhysicsWorld::setScale(ColliderHandle handle, const Vec3& scale) {
   requireFinite(scale, "setScale", "scale");

@@ -15,6 +15,7 @@ constexpr int kLayerCount = 32;
 struct Pose {
   Vec3 position{0.0f};
   Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  bool operator==(const Pose&) const = default;
 };
 
 // Locks on world axes, applied through Bullet's linear and angular factors.
@@ -36,12 +37,16 @@ struct BodyDesc {
   float linearDrag = 0.0f;
   float angularDrag = 0.05f;
   AxisLocks locks;
+  bool useGravity = true;
 };
 
 struct ColliderDesc {
   ColliderShape shape = BoxShape{};
   Vec3 centre{0.0f};  // offset in the owner's local space, scaled with the collider
   Vec3 scale{1.0f};
+  // Where the collider's owner sits on its body (or on its static pose), unscaled: lets colliders
+  // of child objects ride one body.
+  Pose attachment;
   bool trigger = false;
   bool enabled = true;
   int layer = 0;  // 0..31
@@ -102,6 +107,8 @@ class PhysicsWorld {
   float angularDrag(BodyHandle body) const;
   void setLocks(BodyHandle body, const AxisLocks& locks);
   AxisLocks locks(BodyHandle body) const;
+  void setUseGravity(BodyHandle body, bool useGravity);
+  bool usesGravity(BodyHandle body) const;
   // Locked axes are zeroed; kinematic bodies report the velocity of their last move.
   void setVelocity(BodyHandle body, const Vec3& velocity);
   Vec3 velocity(BodyHandle body) const;
@@ -129,6 +136,8 @@ class PhysicsWorld {
   void setPose(ColliderHandle collider, const Pose& pose);
   Pose pose(ColliderHandle collider) const;
   void setShape(ColliderHandle collider, const ColliderShape& shape, const Vec3& centre);
+  void setAttachment(ColliderHandle collider, const Pose& attachment);
+  Pose attachment(ColliderHandle collider) const;
   void setScale(ColliderHandle collider, const Vec3& scale);
   Vec3 scale(ColliderHandle collider) const;
   void setEnabled(ColliderHandle collider, bool enabled);

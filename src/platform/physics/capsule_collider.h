@@ -1,0 +1,21 @@
+#pragma once
+#include "platform/physics/collider.h"
+
+namespace sw {
+
+// Along the object's Y axis; Height includes both caps.
+class CapsuleCollider : public Collider {
+public:
+  float Radius = 0.5f;
+  float Height = 2.0f;
+  Vec3 Center{0};
+
+  static void reflect(Reflect<CapsuleCollider>& r) {
+    r.field("Radius", &CapsuleCollider::Radius).field("Height", &CapsuleCollider::Height).field("Center", &CapsuleCollider::Center);
+    reflectTrigger(r);
+  }
+  std::optional<ColliderShape> shape() const override { return CapsuleShape{Radius, Height}; }
+  Vec3 centre() const override { return Center; }
+};
+
+}  // namespace sw

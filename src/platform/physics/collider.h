@@ -1,0 +1,49 @@
+#pragma once
+#include <optional>
+
+#include "platform/core/reflect.h"
+#include "platform/physics/collider_shape.h"
+#include "platform/physics/handle.h"
+
+namespace sw {
+
+class PhysicsSystem;
+
+// Common base of the collider components. The collider is in its scene's physics world while it is
+// active and enabled; its body is the RigidBody on its object or the nearest parent, else it is static.
+// Its layer is its object's layer and its scale its object's lossy scale (both followed every step).
+class Collider : public Component {
+public:
+  bool IsTrigger = false;
+
+  bool isTrigger() const { return IsTrigger; }
+  // The shape in the object's unscaled local space; none while there is nothing to collide with yet.
+  virtual std::optional<ColliderShape> shape() const = 0;
+  virtual Vec3 centre() const { return Vec3(0); }
+  // Null while the collider is not in a world.
+  ColliderHandle handle() const { return handle_; }
+
+protected:
+  template <class T>
+  static void reflectTrigger(Reflect<T>& r) {
+    r.template field<bool>("IsTrigger", &T::IsTrigger);
+  }
+  // Whether `placed` is what shape() would give now; overridden where building shape() costs a copy.
+  virtual bool shapeIs(const ColliderShape& placed) const {
+    const std::optional<ColliderShape> now = shape();
+    return now && *now == placed;
+  }
+
+  void onEnable() override;
+  void onDisable() override;
+  void onDestroy() override;
+
+private:
+  friend class PhysicsSystem;
+  PhysicsSystem* system_ = nullptr;  // set while registered; the scene's systems outlive its components
+  ColliderHandle handle_;
+  ColliderShape placedShape_;
+  Vec3 placedCentre_{0};
+};
+
+}  // namespace sw
