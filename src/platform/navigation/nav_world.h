@@ -18,6 +18,7 @@ struct NavAgentParams {
   float acceleration = 8.0f;      // also the braking rate when arriving
   float stoppingDistance = 0.0f;  // 0: walk onto the destination itself
   int priority = 0;               // larger number wins: an agent yields to higher and ignores lower ones
+  bool operator==(const NavAgentParams&) const = default;
 };
 
 // The engine-side navigation world: a baked navmesh with run-time box obstacles, and walking agents.

@@ -1,0 +1,15 @@
+#include "platform/navigation/nav_obstacle.h"
+
+#include "platform/core/scene.h"
+#include "platform/navigation/navigation_system.h"
+
+namespace sw {
+
+void NavObstacle::onEnable() { scene().system<NavigationSystem>().addObstacle(*this); }
+
+void NavObstacle::onDisable() {
+  // Also reached when the component, its object or the scene is destroyed.
+  if (auto* navigation = scene().findSystem<NavigationSystem>()) navigation->removeObstacle(*this);
+}
+
+}  // namespace sw
