@@ -28,21 +28,21 @@ void GameObject::refreshActivation() {
   bool now = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
   if (now == activeInHierarchy_) return;
   activeInHierarchy_ = now;
-  // Copy: a hook may add components or children.
-  std::vector<Component*> list;
-  for (auto& c : components_) list.push_back(c.get());
+  // Copy held by Ref: a hook may add components or children, or destroy them.
+  std::vector<Ref<Component>> list;
+  for (auto& c : components_) list.emplace_back(c.get());
   Ref<GameObject> self(this);
-  for (Component* c : list) {
+  for (auto& c : list) {
     if (!self) return;
-    if (c->destroyed_) continue;
+    if (!c) continue;
     if (now)
       scene_->activate(*c);
     else
       scene_->deactivate(*c, true);
   }
-  std::vector<GameObject*> kids = children_;
-  for (GameObject* k : kids)
-    if (self && !k->destroyed_) k->refreshActivation();
+  std::vector<Ref<GameObject>> kids(children_.begin(), children_.end());
+  for (auto& k : kids)
+    if (self && k) k->refreshActivation();
 }
 
 GameObject* GameObject::find(std::string_view relativePath) const {

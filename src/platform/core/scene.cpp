@@ -12,7 +12,11 @@ Scene::Scene(std::string name) : name_(std::move(name)) {}
 Scene::~Scene() {
   scheduler_.clear();
   // Tear down roots first so every component gets its destruction call while the scene stands.
-  for (GameObject* root : roots()) destroyNow(root);
+  // Held by Ref: a destruction hook may take a later root with it.
+  std::vector<GameObject*> rootList = roots();
+  std::vector<Ref<GameObject>> rootRefs(rootList.begin(), rootList.end());
+  for (auto& root : rootRefs)
+    if (root) destroyNow(root.get());
   systems_.clear();
 }
 
@@ -78,10 +82,11 @@ void Scene::awaken(GameObject& root) {
   for (auto& ref : order) {
     GameObject* o = ref.get();
     if (!o || o->destroyed_ || !o->activeInHierarchy()) continue;
-    std::vector<Component*> list;
-    for (auto& c : o->components_) list.push_back(c.get());
-    for (Component* c : list)
-      if (ref) activate(*c);
+    // Held by Ref: a creation hook may destroy a component of its object.
+    std::vector<Ref<Component>> list;
+    for (auto& c : o->components_) list.emplace_back(c.get());
+    for (auto& c : list)
+      if (ref && c) activate(*c);
   }
 }
 
@@ -180,8 +185,10 @@ void Scene::destroyComponentNow(Component* c) {
 void Scene::destroyNow(GameObject* object) {
   if (object->destroyed_) return;
   object->destroyed_ = true;
-  std::vector<GameObject*> kids = object->children_;
-  for (GameObject* k : kids) destroyNow(k);
+  // Held by Ref: a child's destruction hook may take a sibling with it.
+  std::vector<Ref<GameObject>> kids(object->children_.begin(), object->children_.end());
+  for (auto& k : kids)
+    if (k) destroyNow(k.get());
   while (!object->components_.empty()) destroyComponentNow(object->components_.back().get());
   object->lifetime_.end();
   if (object->parent_) object->parent_->removeChild(object);
@@ -313,8 +320,12 @@ void Scene::endFrame() {
 }
 
 void Scene::applicationQuit() {
-  for (Component* c : components_)
+  // By index: a quit hook may add components, which grows the list.
+  std::size_t n = components_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
     if (c && c->created_ && runs(*c)) c->onApplicationQuit();
+  }
 }
 
 void Scene::compact() {
