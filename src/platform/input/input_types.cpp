@@ -1,0 +1,9 @@
+#include "platform/input/input_types.h"
+
+#include "platform/input/joystick.h"
+
+namespace sw {
+
+void registerInputTypes() { TypeRegistry::instance().add<Joystick>("Joystick"); }
+
+}  // namespace sw

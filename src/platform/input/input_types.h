@@ -1,0 +1,8 @@
+#pragma once
+
+namespace sw {
+
+// "Joystick".
+void registerInputTypes();
+
+}  // namespace sw

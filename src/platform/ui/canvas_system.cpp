@@ -1,0 +1,141 @@
+#include "platform/ui/canvas_system.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "platform/core/scene.h"
+#include "platform/render/renderer.h"
+#include "platform/ui/canvas_element.h"
+#include "platform/ui/safe_area.h"
+#include "platform/ui/ui_button.h"
+
+namespace sw {
+
+namespace {
+
+// Parents before children, siblings in order; inactive subtrees are skipped whole.
+template <class Visit>
+void forEachActiveComponent(const GameObject& object, const Visit& visit) {
+  if (!object.activeInHierarchy() || object.destroyed()) return;
+  for (const auto& component : object.components())
+    if (!component->destroyed() && component->enabled()) visit(*component);
+  for (const GameObject* child : object.children()) forEachActiveComponent(*child, visit);
+}
+
+template <class Visit>
+void forEachActiveComponent(const Scene& scene, const Visit& visit) {
+  for (const GameObject* root : scene.roots()) forEachActiveComponent(*root, visit);
+}
+
+}  // namespace
+
+void CanvasSystem::setScreenSize(Vec2 pixels) {
+  if (!(pixels.x > 0.0f && pixels.y > 0.0f))
+    throw std::invalid_argument("canvas: screen size " + std::to_string(pixels.x) + " x " +
+                                std::to_string(pixels.y) + " must be positive");
+  if (pixels == screenSize_) return;
+  screenSize_ = pixels;
+  if (safeAreaInsets_)
+    setSafeAreaInsets(*safeAreaInsets_);
+  else if (!safeAreaGiven_)
+    safeArea_ = screenRect();
+}
+
+void CanvasSystem::setSafeArea(const ScreenRect& area) {
+  safeArea_ = area;
+  safeAreaGiven_ = true;
+  safeAreaInsets_.reset();
+}
+
+void CanvasSystem::setSafeAreaInsets(std::string_view insets) {
+  safeArea_ = parseSafeAreaInsets(insets, screenSize_);
+  safeAreaInsets_ = std::string(insets);
+  safeAreaGiven_ = true;
+}
+
+void CanvasSystem::setPixelScale(float drawablePixelsPerPoint) {
+  if (!(drawablePixelsPerPoint > 0.0f))
+    throw std::invalid_argument("canvas: pixel scale " + std::to_string(drawablePixelsPerPoint) +
+                                " must be positive");
+  pixelScale_ = drawablePixelsPerPoint;
+}
+
+std::vector<UiButton*> CanvasSystem::buttonsInDrawOrder() const {
+  std::vector<UiButton*> buttons;
+  forEachActiveComponent(scene(), [&](Component& c) {
+    if (auto* button = dynamic_cast<UiButton*>(&c)) buttons.push_back(button);
+  });
+  return buttons;
+}
+
+bool CanvasSystem::pointerDown(PointerId pointer, Vec2 screenPosition) {
+  const std::vector<UiButton*> buttons = buttonsInDrawOrder();
+  // Drawn last is on top, so it takes the press.
+  for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
+    if (!(*it)->hitArea().contains(screenPosition)) continue;
+    std::erase_if(pressed_, [&](const auto& entry) { return entry.first == pointer; });
+    pressed_.emplace_back(pointer, Ref<UiButton>(*it));
+    return true;
+  }
+  return false;
+}
+
+bool CanvasSystem::pointerUp(PointerId pointer, Vec2 screenPosition) {
+  auto entry = std::find_if(pressed_.begin(), pressed_.end(), [&](const auto& e) { return e.first == pointer; });
+  if (entry == pressed_.end()) return false;
+  Ref<UiButton> button = entry->second;
+  pressed_.erase(entry);
+  // The panel may have been hidden or the button destroyed while the pointer was down.
+  if (button && button->isActiveAndEnabled() && button->hitArea().contains(screenPosition)) button->click();
+  return true;
+}
+
+bool CanvasSystem::handleEvent(const SDL_Event& event) {
+  const auto fromWindowPoints = [&](int x, int y) {
+    // SDL counts from the top-left in window points; the canvas from the bottom-left in pixels.
+    return Vec2{static_cast<float>(x) * pixelScale_, screenSize_.y - static_cast<float>(y) * pixelScale_};
+  };
+  const auto fromTouch = [&](float x, float y) { return Vec2{x * screenSize_.x, (1.0f - y) * screenSize_.y}; };
+  switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return false;
+      const Vec2 at = fromWindowPoints(event.button.x, event.button.y);
+      return event.type == SDL_MOUSEBUTTONDOWN ? pointerDown(PointerId::mouse(), at) : pointerUp(PointerId::mouse(), at);
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP: {
+      const PointerId finger = PointerId::touch(event.tfinger.fingerId);
+      const Vec2 at = fromTouch(event.tfinger.x, event.tfinger.y);
+      return event.type == SDL_FINGERDOWN ? pointerDown(finger, at) : pointerUp(finger, at);
+    }
+    default: return false;
+  }
+}
+
+CanvasDrawList CanvasSystem::buildDrawList() const {
+  CanvasDrawList list;
+  forEachActiveComponent(scene(), [&](Component& c) {
+    if (const auto* element = dynamic_cast<const CanvasElement*>(&c)) element->addToCanvas(list, *this);
+  });
+  addUnsafeMargins(list);
+  return list;
+}
+
+void CanvasSystem::addUnsafeMargins(CanvasDrawList& list) const {
+  const Vec2 screen = screenSize_;
+  const Vec2 low = glm::clamp(safeArea_.min(), Vec2{0.0f}, screen);
+  const Vec2 high = glm::clamp(safeArea_.max(), low, screen);
+  const auto add = [&](Vec2 min, Vec2 max) {
+    if (max.x > min.x && max.y > min.y) list.addRectCorners(min, max, kUnsafeMarginColor);
+  };
+  add({0.0f, 0.0f}, {low.x, screen.y});          // left, full height
+  add({high.x, 0.0f}, {screen.x, screen.y});     // right, full height
+  add({low.x, 0.0f}, {high.x, low.y});           // bottom, between the side strips
+  add({low.x, high.y}, {high.x, screen.y});      // top, between the side strips
+}
+
+void CanvasSystem::draw(Renderer& renderer) const { renderer.drawCanvas(buildDrawList()); }
+
+}  // namespace sw

@@ -1,0 +1,23 @@
+#pragma once
+#include <string>
+
+#include "platform/core/reflect.h"
+#include "platform/ui/screen_rect.h"
+
+namespace sw {
+
+// A click or tap released inside the object's (rotated) rect calls the operation named Method on
+// every component of Target that has one. CanvasSystem routes the pointers.
+class UiButton : public Component {
+public:
+  Ref<GameObject> Target;
+  std::string Method;
+
+  static void reflect(Reflect<UiButton>& r) { r.field("Target", &UiButton::Target).field("Method", &UiButton::Method); }
+
+  RotatedRect hitArea() const;
+  // Logs a warning naming the button when the target is missing or nothing on it has Method.
+  void click();
+};
+
+}  // namespace sw

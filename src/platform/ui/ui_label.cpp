@@ -1,0 +1,38 @@
+#include "platform/ui/ui_label.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ui/canvas_system.h"
+#include "platform/ui/ui_rect.h"
+
+namespace sw {
+
+namespace {
+
+HorizontalAlign horizontalAlign(TextAlignment alignment) {
+  switch (alignment) {
+    case TextAlignment::Left: return HorizontalAlign::Left;
+    case TextAlignment::Right: return HorizontalAlign::Right;
+    case TextAlignment::Center: break;
+  }
+  return HorizontalAlign::Centre;
+}
+
+}  // namespace
+
+void UiLabel::addToCanvas(CanvasDrawList& list, const CanvasSystem& canvas) const {
+  if (Text.empty()) return;
+  const ScreenRect area = canvasRectOf(&gameObject(), canvas);
+  CanvasText text;
+  text.text = Text;
+  text.pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(FontSize) * canvas.pixelScale())));
+  text.color = Color;
+  text.rectMin = area.min();
+  text.rectMax = area.max();
+  text.horizontal = horizontalAlign(Alignment);
+  text.vertical = VerticalAlign::Middle;
+  list.addText(std::move(text));
+}
+
+}  // namespace sw

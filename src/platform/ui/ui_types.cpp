@@ -1,0 +1,18 @@
+#include "platform/ui/ui_types.h"
+
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_label.h"
+#include "platform/ui/ui_rect.h"
+
+namespace sw {
+
+void registerUiTypes() {
+  TypeRegistry& types = TypeRegistry::instance();
+  types.add<UiRect>("CanvasRect");
+  types.add<UiImage>("Image");
+  types.add<UiLabel>("Label");
+  types.add<UiButton>("Button");
+}
+
+}  // namespace sw
