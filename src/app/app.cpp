@@ -5,6 +5,12 @@
 #include "platform/core/random.h"
 #include "platform/data/scene_file.h"
 #include "platform/storage/preference_store.h"
+#include "app/platform_frame.h"
+#include "app/registration.h"
+#include "platform/audio/audio_device.h"
+#include "platform/render/gl_renderer.h"
+#include "platform/render/null_renderer.h"
+#include "platform/ui/safe_area.h"
 
 #include <SDL.h>
 
@@ -76,12 +82,63 @@ int run(const Options& options) {
     return 2;
   }
 
-  PreferenceStore prefs(options.prefs.empty() ? PreferenceStore::defaultPath() : options.prefs);
+  if (!options.safeArea.empty()) {
+    try {
+      (void)parseSafeAreaInsets(options.safeArea, Vec2(1280, 720));
+    } catch (const std::invalid_argument& e) {
+      std::fprintf(stderr, "stonewright: --safe-area: %s\n", e.what());
+      return 2;
+    }
+  }
 
+  PreferenceStore prefs(options.prefs.empty() ? PreferenceStore::defaultPath() : options.prefs);
+  registerComponentTypes();
   AssetRegistry assets(assetRoot());
-  addTemplateLoader(assets);
+  addAssetLoaders(assets);
+
+  std::unique_ptr<Window> window;
+  std::unique_ptr<Renderer> renderer;
+  if (options.headless) {
+    renderer = std::make_unique<NullRenderer>();
+  } else {
+    std::string why;
+    window = Window::open({}, &why);
+    if (!window) {
+      std::fprintf(stderr, "stonewright: cannot open the game window: %s\n", why.c_str());
+      return 2;
+    }
+    renderer = GlRenderer::create(*window);
+    if (!renderer) {
+      std::fprintf(stderr, "stonewright: cannot start the renderer on this display\n");
+      return 2;
+    }
+  }
+  AudioSettings audioSettings;
+  audioSettings.headless = options.headless;
+  AudioDevice audio(audioSettings);
+  audio.setMuted(options.mute);
+
+  MoveInput input(FloatingJoystick::Settings{});
+  try {
+    if (!options.replay.empty()) input.startReplay(options.replay);
+    if (!options.record.empty()) input.startRecording(options.record);
+  } catch (const std::exception& e) {
+    log::error(e.what());
+    return 1;
+  }
+
   Engine engine;
   engine.provide(&prefs);
+  engine.provide(&audio);
+  engine.provide(&input);
+  engine.provide<Renderer>(renderer.get());
+  LocalAppEvents appEvents;
+  engine.provide<AppEvents>(&appEvents);
+  PlatformFrame platform(engine, *renderer, window.get(), input, appEvents);
+  if (!options.safeArea.empty()) platform.setSafeAreaInsets(options.safeArea);
+  if (!options.screenshot.empty()) platform.requestScreenshot(options.screenshot, options.frames > 0 ? options.frames : 1);
+  engine.addFrameHook(&platform);
+
   try {
     engine.setBuildScenes(readBuildScenes(assets));
   } catch (const DataError& e) {
@@ -106,9 +163,18 @@ int run(const Options& options) {
     return 1;
   }
 
-  const double frameTime = 1.0 / 60.0;
-  for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
-    engine.frame(frameTime);
+  int frames = options.frames;
+  if (!options.screenshot.empty() && frames < 1) frames = 1;
+  const double fixedFrame = 1.0 / 60.0;
+  Uint64 last = SDL_GetPerformanceCounter();
+  for (int frame = 0; frames < 0 || frame < frames; ++frame) {
+    double delta = fixedFrame;
+    if (window) {
+      Uint64 now = SDL_GetPerformanceCounter();
+      delta = frame == 0 ? fixedFrame : static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
+      last = now;
+    }
+    engine.frame(delta);
     if (!engine.scene()) {
       log::error(failure.empty() ? "the scene could not be loaded" : failure);
       return 1;
@@ -120,7 +186,8 @@ int run(const Options& options) {
     return 1;
   }
   engine.quit();
-  return 0;
+  engine.setScene(nullptr);  // components end while the services they use still exist
+  return platform.screenshotFailed() ? 1 : 0;
 }
 
 }  // namespace sw::app

@@ -1,0 +1,24 @@
+#pragma once
+#include "platform/core/reflect.h"
+
+namespace sw::app {
+
+// Demo of a renderer's own material: on start it tints its own copy, so the other renderers of
+// the shared material keep their colour; its button cycles the tint.
+class DemoTint : public Component {
+public:
+  std::vector<Color> Tints;
+
+  static void reflect(Reflect<DemoTint>& r) { r.field("Tints", &DemoTint::Tints).method("NextTint", &DemoTint::NextTint); }
+
+  void NextTint();
+
+protected:
+  void start() override;
+
+private:
+  void apply();
+  std::size_t index_ = 0;
+};
+
+}  // namespace sw::app

@@ -1,0 +1,44 @@
+#pragma once
+#include "platform/core/engine.h"
+#include "platform/input/move_input.h"
+#include "platform/render/renderer.h"
+#include "platform/render/window.h"
+#include "platform/services/app_events.h"
+
+#include <string>
+
+namespace sw::app {
+
+// The platform's part of every frame: reads SDL's events into the quit path, the window, the
+// canvas buttons and the movement input; draws the scene and then the canvas; writes a
+// requested screenshot. Headless it has no window and the renderer is the null one.
+class PlatformFrame : public FrameHook {
+public:
+  PlatformFrame(Engine& engine, Renderer& renderer, Window* window, MoveInput& input, AppEvents& appEvents);
+
+  // Writes a PNG of the frame drawn at the given frame count (1-based).
+  void requestScreenshot(std::string file, std::uint64_t atFrame);
+  bool screenshotFailed() const { return screenshotFailed_; }
+  // Screen insets in pixels ("L,T,R,B"), as a phone would report them.
+  void setSafeAreaInsets(std::string insets) { safeAreaInsets_ = std::move(insets); }
+
+  void pollEvents() override;
+  void render(Scene& scene) override;
+
+private:
+  void handleWindowEvent(const SDL_WindowEvent& event);
+  Vec2 screenSize() const;
+
+  Engine& engine_;
+  Renderer& renderer_;
+  Window* window_;
+  MoveInput& input_;
+  AppEvents& appEvents_;
+  std::string screenshotFile_;
+  std::uint64_t screenshotFrame_ = 0;
+  bool screenshotFailed_ = false;
+  std::string safeAreaInsets_;
+  const Scene* insetsGivenTo_ = nullptr;
+};
+
+}  // namespace sw::app
