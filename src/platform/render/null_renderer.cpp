@@ -13,9 +13,11 @@ MeshId NullRenderer::uploadMesh(const MeshData& mesh) {
   return static_cast<MeshId>(++meshCount_);
 }
 
-void NullRenderer::beginFrame(const Camera&, const DirectionalLight& light, const Environment&) {
+void NullRenderer::beginFrame(const Camera& camera, const DirectionalLight& light, const Environment& environment) {
+  setup_ = {camera, light, environment};
   batcher_.clear();
   current_ = {};
+  items_.clear();
   shadows_ = light.castShadows;
 }
 
@@ -25,6 +27,7 @@ void NullRenderer::submit(const DrawItem& item) {
     return;
   }
   batcher_.add(item);
+  items_.push_back(item);
   ++current_.drawItems;
 }
 
@@ -37,6 +40,8 @@ void NullRenderer::endFrame() {
   current_.sceneDrawCalls = static_cast<int>(batcher_.batches().size());
   current_.shadowDrawCalls = shadows_ ? batcher_.opaqueBatchCount() : 0;
   last_ = current_;
+  lastItems_.swap(items_);
+  lastSetup_ = setup_;
 }
 
 }  // namespace sw

@@ -14,11 +14,26 @@ public:
   void endFrame() override;
   const FrameStats& statsLastFrame() const override { return last_; }
 
+  // What tests check: the items the last ended frame drew, in submission order, and how many
+  // meshes were uploaded so far.
+  const std::vector<DrawItem>& itemsLastFrame() const { return lastItems_; }
+  struct FrameSetup {
+    Camera camera;
+    DirectionalLight light;
+    Environment environment;
+  };
+  const FrameSetup& setupLastFrame() const { return lastSetup_; }
+  std::size_t uploadedMeshCount() const { return meshCount_; }
+
 private:
   std::size_t meshCount_ = 0;
   DrawBatcher batcher_;
   FrameStats current_;
   FrameStats last_;
+  std::vector<DrawItem> items_;
+  std::vector<DrawItem> lastItems_;
+  FrameSetup setup_;
+  FrameSetup lastSetup_;
   bool shadows_ = false;
 };
 

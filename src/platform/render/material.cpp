@@ -1,0 +1,33 @@
+#include "platform/render/material.h"
+
+#include "platform/core/reflect.h"
+
+namespace sw {
+
+Material parseMaterial(const std::string& text, const std::string& assetPath) {
+  Json json = Json::parse(text, nullptr, false);
+  if (json.is_discarded()) throw DataError(assetPath + ": not valid JSON");
+  if (!json.is_object()) throw DataError(assetPath + ": expected an object like {\"color\": [r, g, b, a]}");
+  Material material;
+  for (auto it = json.begin(); it != json.end(); ++it) {
+    if (it.key() != "color") throw DataError(assetPath + ": " + it.key() + ": unknown field");
+    LoadContext context;
+    try {
+      FieldCodec<Color>::load(material.color, it.value(), context);
+    } catch (const FieldError& e) {
+      throw DataError(assetPath + ": color: " + e.message);
+    }
+  }
+  return material;
+}
+
+std::shared_ptr<Material> ownCopyOf(const std::shared_ptr<Material>& shared) {
+  return std::make_shared<Material>(shared ? *shared : Material{});
+}
+
+Color drawColor(const std::shared_ptr<Material>& own, const std::shared_ptr<Material>& shared) {
+  if (own) return own->color;
+  return shared ? shared->color : Material{}.color;
+}
+
+}  // namespace sw

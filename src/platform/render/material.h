@@ -1,0 +1,24 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/core/math.h"
+
+namespace sw {
+
+// What a renderer draws with. Loaded from "materials/X.json" ({"color": [r, g, b, a]}) or made in code.
+class Material {
+public:
+  Color color{1.0f, 1.0f, 1.0f, 1.0f};
+};
+
+// Throws DataError naming the file for malformed JSON or unknown fields.
+Material parseMaterial(const std::string& text, const std::string& assetPath);
+
+// A renderer's own copy of its shared material (white when it has none), as Unity's
+// renderer.material makes on first access.
+std::shared_ptr<Material> ownCopyOf(const std::shared_ptr<Material>& shared);
+// The colour a renderer draws with: its own copy wins over the shared material.
+Color drawColor(const std::shared_ptr<Material>& own, const std::shared_ptr<Material>& shared);
+
+}  // namespace sw

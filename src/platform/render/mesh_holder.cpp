@@ -1,0 +1,80 @@
+#include "platform/render/mesh_holder.h"
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+
+#include "platform/render/mesh_shapes.h"
+
+namespace sw {
+
+namespace {
+
+auto ordering(const MeshKey& k) { return std::tie(k.shape, k.size.x, k.size.y, k.size.z, k.radius, k.height, k.seed); }
+
+MeshData generate(const MeshKey& key) {
+  switch (key.shape) {
+    case MeshShape::Box: return makeBox(key.size);
+    case MeshShape::Sphere: return makeSphere(key.radius);
+    case MeshShape::Capsule: return makeCapsule(key.radius, key.height);
+    case MeshShape::Cylinder: return makeCylinder(key.radius, key.height);
+    case MeshShape::Cone: return makeCone(key.radius, key.height);
+    case MeshShape::Plane: return makePlane({key.size.x, key.size.z});
+    case MeshShape::Rock: return makeRock(static_cast<std::uint64_t>(key.seed), key.radius);
+  }
+  return {};
+}
+
+}  // namespace
+
+bool MeshKey::operator<(const MeshKey& other) const { return ordering(*this) < ordering(other); }
+
+std::shared_ptr<const MeshData> sharedMesh(const MeshKey& key) {
+  // Kept for the whole run: a level has a handful of distinct shapes, and a stable MeshData
+  // lets every renderer upload each one once.
+  static std::map<MeshKey, std::shared_ptr<const MeshData>> cache;
+  auto& entry = cache[key];
+  if (!entry) entry = std::make_shared<const MeshData>(generate(key));
+  return entry;
+}
+
+MeshKey MeshHolder::key() const {
+  MeshKey k;
+  k.shape = Shape;
+  switch (Shape) {
+    case MeshShape::Box: k.size = Size; break;
+    case MeshShape::Plane: k.size = {Size.x, 0.0f, Size.z}; break;
+    case MeshShape::Sphere: k.radius = Radius; break;
+    case MeshShape::Capsule:
+    case MeshShape::Cylinder:
+    case MeshShape::Cone:
+      k.radius = Radius;
+      k.height = Height;
+      break;
+    case MeshShape::Rock:
+      k.radius = Radius;
+      k.seed = Seed;
+      break;
+  }
+  return k;
+}
+
+const MeshData& MeshHolder::mesh() const {
+  MeshKey now = key();
+  if (!mesh_ || now != meshKey_) {
+    mesh_ = sharedMesh(now);
+    meshKey_ = now;
+  }
+  return *mesh_;
+}
+
+std::vector<Vec3> MeshHolder::convexPoints() const {
+  std::vector<Vec3> points = mesh().positions;
+  // Flat shading repeats each corner once per face; a hull needs it once.
+  auto before = [](const Vec3& a, const Vec3& b) { return std::tie(a.x, a.y, a.z) < std::tie(b.x, b.y, b.z); };
+  std::sort(points.begin(), points.end(), before);
+  points.erase(std::unique(points.begin(), points.end()), points.end());
+  return points;
+}
+
+}  // namespace sw

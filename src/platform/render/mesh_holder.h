@@ -1,0 +1,63 @@
+#pragma once
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "platform/core/reflect.h"
+#include "platform/render/mesh_data.h"
+
+namespace sw {
+
+enum class MeshShape { Box, Sphere, Capsule, Cylinder, Cone, Plane, Rock };
+
+template <>
+struct EnumNames<MeshShape> {
+  static constexpr std::array names{"Box", "Sphere", "Capsule", "Cylinder", "Cone", "Plane", "Rock"};
+};
+
+// The parameters that shape a generated mesh; those a shape ignores are zero, so equal meshes
+// have equal keys.
+struct MeshKey {
+  MeshShape shape = MeshShape::Box;
+  Vec3 size{0.0f};
+  float radius = 0.0f;
+  float height = 0.0f;
+  int seed = 0;
+
+  bool operator==(const MeshKey&) const = default;
+  bool operator<(const MeshKey& other) const;
+};
+
+// The process-wide generated mesh for the key: every holder with equal parameters shares it.
+std::shared_ptr<const MeshData> sharedMesh(const MeshKey& key);
+
+// The mesh of its object, generated from a shape and its parameters.
+class MeshHolder : public Component {
+public:
+  MeshShape Shape = MeshShape::Box;
+  Vec3 Size{1.0f};  // Box: all three; Plane: x and z
+  float Radius = 0.5f;
+  float Height = 2.0f;
+  int Seed = 0;  // Rock
+
+  static void reflect(Reflect<MeshHolder>& r) {
+    r.field("Shape", &MeshHolder::Shape)
+        .field("Size", &MeshHolder::Size)
+        .field("Radius", &MeshHolder::Radius)
+        .field("Height", &MeshHolder::Height)
+        .field("Seed", &MeshHolder::Seed)
+        .runInEditMode();
+  }
+
+  MeshKey key() const;
+  // Follows changes of the fields.
+  const MeshData& mesh() const;
+  // Each distinct vertex position once, in the object's local space (for a convex collider).
+  std::vector<Vec3> convexPoints() const;
+
+private:
+  mutable std::shared_ptr<const MeshData> mesh_;
+  mutable MeshKey meshKey_;
+};
+
+}  // namespace sw

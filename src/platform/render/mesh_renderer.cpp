@@ -1,0 +1,24 @@
+#include "platform/render/mesh_renderer.h"
+
+#include "platform/core/object.h"
+#include "platform/render/mesh_holder.h"
+
+namespace sw {
+
+void MeshRenderer::setSharedMaterial(std::shared_ptr<sw::Material> material) {
+  Material = Asset<sw::Material>(std::move(material), "");
+  own_.reset();
+}
+
+const std::shared_ptr<sw::Material>& MeshRenderer::material() {
+  if (!own_) own_ = ownCopyOf(Material.shared());
+  return own_;
+}
+
+void MeshRenderer::collectDraws(std::vector<MeshDraw>& out) const {
+  const auto* holder = gameObject().getComponent<MeshHolder>();
+  if (!holder) return;
+  out.push_back({holder, transform().localToWorld(), drawColor(own_, Material.shared())});
+}
+
+}  // namespace sw

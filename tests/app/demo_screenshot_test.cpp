@@ -1,0 +1,108 @@
+// The demo scene drawn in a real window (the test command runs under Xvfb with Mesa): palette
+// colours where the objects project, a shadow beside a lit object, and the title's text pixels.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "platform/core/math.h"
+#include "platform/render/camera.h"
+#include "platform/render/image.h"
+#include "run_game.h"
+
+namespace {
+
+struct Rgb {
+  int r, g, b;
+};
+
+class DemoScreenshot : public testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    if (!std::getenv("DISPLAY")) return;
+    std::string file = tempPath("demo.png");
+    std::string out;
+    if (runGame("--scene Demo --mute --frames 5 --screenshot " + file + " --prefs " + tempPath("demo.sqlite"), &out) == 0)
+      loaded_ = sw::readPng(file, shot_);
+    else
+      output_ = out;
+  }
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: run under xvfb-run";
+    ASSERT_TRUE(loaded_) << output_;
+    ASSERT_EQ(shot_.width, 1280);
+    ASSERT_EQ(shot_.height, 720);
+    // The demo's camera object: position (0, 7, -12), turned 30 degrees down, field of view 55.
+    camera_.position = {0, 7, -12};
+    camera_.rotation = sw::quatFromEuler({30, 0, 0});
+    camera_.verticalFovDegrees = 55;
+    camera_.viewportSize = {1280, 720};
+  }
+
+  Rgb at(const sw::Vec3& world) const {
+    sw::Vec3 s = camera_.worldToScreen(world);
+    EXPECT_GT(s.z, 0) << "behind the camera";
+    return pixel(static_cast<int>(s.x), static_cast<int>(s.y));
+  }
+  static Rgb pixel(int x, int y) {
+    const std::uint8_t* p = shot_.pixel(x, y);
+    return {p[0], p[1], p[2]};
+  }
+  static int brightness(Rgb c) { return c.r + c.g + c.b; }
+
+  sw::Camera camera_;
+  static inline sw::Image shot_;
+  static inline bool loaded_ = false;
+  static inline std::string output_;
+};
+
+TEST_F(DemoScreenshot, PaletteColoursWhereTheObjectsProject) {
+  Rgb red = at({-4, 1, -1});  // the box's face towards the camera
+  EXPECT_GT(red.r, 120);
+  EXPECT_LT(red.g, red.r / 2);
+  EXPECT_LT(red.b, red.r / 2);
+  Rgb blue = at({-1, 1, -0.5f});
+  EXPECT_GT(blue.b, blue.r + 40);
+  EXPECT_GT(blue.b, blue.g);
+  Rgb yellow = at({1.5f, 0.75f, -0.7f});
+  EXPECT_GT(yellow.r, yellow.b + 60);
+  EXPECT_GT(yellow.g, yellow.b + 60);
+  // The own-material box is tinted teal while the other users of its shared red stay red.
+  Rgb teal = at({-1, 0.6f, 3.4f});
+  EXPECT_GT(teal.g, teal.r + 40);
+  EXPECT_GT(teal.b, teal.r + 40);
+}
+
+TEST_F(DemoScreenshot, GroundIsDarkerWhereTheLightIsBlocked) {
+  Rgb lit = at({6, 0, -6});
+  int darkest = brightness(lit);
+  // Somewhere on the ground next to the big box lies its shadow.
+  for (float dx = -3; dx <= 3; dx += 0.25f)
+    for (float dz = -3; dz <= 3; dz += 0.25f) {
+      if (std::abs(dx) < 1.2f && std::abs(dz) < 1.2f) continue;  // under the box itself
+      sw::Vec3 s = camera_.worldToScreen({-4 + dx, 0.01f, dz});
+      Rgb c = pixel(static_cast<int>(s.x), static_cast<int>(s.y));
+      bool groundHue = c.g >= c.r && c.g >= c.b;
+      if (groundHue) darkest = std::min(darkest, brightness(c));
+    }
+  EXPECT_LT(darkest, brightness(lit) * 3 / 4);
+}
+
+TEST_F(DemoScreenshot, TheTitleLabelDrawsTextInsideItsRectangle) {
+  // The title panel spans x 20..520 and y 640..700 (from the bottom) on a 1280 x 720 screen.
+  int bright = 0, dark = 0;
+  for (int y = 642; y < 698; ++y)
+    for (int x = 36; x < 500; ++x) {
+      int b = brightness(pixel(x, y));
+      if (b > 600) ++bright;
+      if (b < 250) ++dark;
+    }
+  EXPECT_GT(bright, 400) << "white glyph pixels";
+  EXPECT_GT(dark, 5000) << "the panel behind the text";
+  // Outside the panel the sky shows, bright blue and without text.
+  Rgb sky = pixel(700, 690);
+  EXPECT_GT(sky.b, sky.r);
+}
+
+}  // namespace
