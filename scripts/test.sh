@@ -11,7 +11,8 @@ xvfb-run -a -s "-screen 0 1280x720x24" ctest --preset ci -j "$jobs"
 
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+# Leak checks stay on; only leaks inside system libraries (D-Bus, X11, Mesa) are suppressed.
+LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" UBSAN_OPTIONS=print_stacktrace=1 \
   xvfb-run -a -s "-screen 0 1280x720x24" ctest --preset asan -j "$jobs"
 
 if [ -x scripts/fuzz.sh ]; then
