@@ -1,17 +1,11 @@
 #pragma once
 #include <vector>
 
+#include "platform/core/convex_points_source.h"
+
 #include "platform/physics/collider.h"
 
 namespace sw {
-
-// Implemented by a component that holds a mesh (the renderer's), so a MeshCollider on the same object
-// can take its points without physics depending on rendering.
-class ConvexPointsSource {
-public:
-  virtual ~ConvexPointsSource() = default;
-  virtual std::vector<Vec3> convexPoints() const = 0;
-};
 
 // A convex hull around points in the object's local space. Without points set by code it takes them,
 // when it enters the world, from a ConvexPointsSource component on its object; with none it does not collide.

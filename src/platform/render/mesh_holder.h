@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/core/convex_points_source.h"
 #include <array>
 #include <memory>
 #include <vector>
@@ -32,7 +33,7 @@ struct MeshKey {
 std::shared_ptr<const MeshData> sharedMesh(const MeshKey& key);
 
 // The mesh of its object, generated from a shape and its parameters.
-class MeshHolder : public Component {
+class MeshHolder : public Component, public ConvexPointsSource {
 public:
   MeshShape Shape = MeshShape::Box;
   Vec3 Size{1.0f};  // Box: all three; Plane: x and z
@@ -53,7 +54,7 @@ public:
   // Follows changes of the fields.
   const MeshData& mesh() const;
   // Each distinct vertex position once, in the object's local space (for a convex collider).
-  std::vector<Vec3> convexPoints() const;
+  std::vector<Vec3> convexPoints() const override;
 
 private:
   mutable std::shared_ptr<const MeshData> mesh_;
