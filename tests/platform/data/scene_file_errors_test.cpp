@@ -4,6 +4,7 @@
 
 #include "asset_folder.h"
 #include "platform/data/scene_file.h"
+#include "loader_setup.h"
 #include "test_types.h"
 
 namespace sw::test {
@@ -115,18 +116,7 @@ std::vector<BadFile> badFiles() {
   };
 }
 
-class BadSceneFileTest : public ::testing::TestWithParam<BadFile> {
- protected:
-  void SetUp() override {
-    registerTestTypes();
-    addTemplateLoader(assets);
-    creations().clear();
-  }
-
-  AssetFolder folder;
-  AssetRegistry assets{folder.root()};
-  Scene scene{"test"};
-};
+class BadSceneFileTest : public ::testing::TestWithParam<BadFile>, protected LoaderSetup {};
 
 TEST_P(BadSceneFileTest, IsRefusedWithAMessageNamingFileObjectAndField) {
   const BadFile& bad = GetParam();

@@ -3,23 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "asset_folder.h"
+#include "loader_setup.h"
 #include "test_types.h"
 
 namespace sw::test {
 namespace {
 
-class SceneFileTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    registerTestTypes();
-    addTemplateLoader(assets);
-    creations().clear();
-  }
-
-  AssetFolder folder;
-  AssetRegistry assets{folder.root()};
-  Scene scene{"test"};
-};
+class SceneFileTest : public ::testing::Test, protected LoaderSetup {};
 
 Stone& stoneAt(const Scene& scene, const std::string& path) {
   GameObject* obj = scene.find(path);
