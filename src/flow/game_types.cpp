@@ -1,0 +1,32 @@
+#include "flow/game_types.h"
+
+#include "building/building.h"
+#include "building/test.h"
+#include "camera/main_camera.h"
+#include "competitors/competitors.h"
+#include "flow/main_game.h"
+#include "player/character.h"
+#include "player/hammer.h"
+#include "player/player_controller.h"
+#include "resources/rock.h"
+#include "resources/stone.h"
+
+namespace sw {
+
+void registerGameTypes() {
+  TypeRegistry& types = TypeRegistry::instance();
+  types.add<MainGame>("MainGame");
+  types.add<Building>("Building");
+  types.add<Test>("Test");
+  types.add<Bricks>("Bricks");
+  types.add<Stone>("Stone");
+  types.add<Rock>("Rock");
+  types.add<MainCamera>("MainCamera");
+  types.add<Character>("Character");
+  types.add<Hammer>("Hammer");
+  types.add<PlayerController>("PlayerController");
+  types.add<CommonOnScreenControl>("CommonOnScreenControl");
+  types.add<Competitors>("Competitors");
+}
+
+}  // namespace sw

@@ -1,0 +1,41 @@
+#pragma once
+#include "platform/core/asset.h"
+#include "platform/core/reflect.h"
+#include "platform/data/template.h"
+
+#include <array>
+#include <vector>
+
+namespace sw {
+
+enum class TypeCharacters { Human = 0, Stickman = 1 };
+enum class IntelligentCompetitor { Low = 0, Medium = 1, High = 2 };
+
+template <>
+struct EnumNames<TypeCharacters> {
+  static constexpr std::array<const char*, 2> names{"Human", "Stickman"};
+};
+template <>
+struct EnumNames<IntelligentCompetitor> {
+  static constexpr std::array<const char*, 3> names{"Low", "Medium", "High"};
+};
+
+// The name of a character kind, as passed on to the characters ("Human" or "Stickman").
+const char* kindText(TypeCharacters type);
+
+// One world's configuration: each array is indexed by level index.
+struct LevelSystem {
+  std::vector<Asset<Template>> ListBuilding;
+  std::vector<int> NumberOfCompetitors;
+  std::vector<TypeCharacters> TypeCharacter;
+  std::vector<IntelligentCompetitor> IntelligentCompetitors;
+
+  static void reflect(Reflect<LevelSystem>& r) {
+    r.field("ListBuilding", &LevelSystem::ListBuilding)
+        .field("NumberOfCompetitors", &LevelSystem::NumberOfCompetitors)
+        .field("TypeCharacter", &LevelSystem::TypeCharacter)
+        .field("IntelligentCompetitors", &LevelSystem::IntelligentCompetitors);
+  }
+};
+
+}  // namespace sw

@@ -1,0 +1,265 @@
+#include "flow/main_game.h"
+
+#include "building/building.h"
+#include "camera/main_camera.h"
+#include "competitors/competitors.h"
+#include "flow/progress.h"
+#include "flow/vocabulary.h"
+#include "platform/core/engine.h"
+#include "platform/core/random.h"
+#include "platform/navigation/nav_agent.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/services/analytics.h"
+#include "platform/services/haptics.h"
+#include "player/character.h"
+#include "resources/stone.h"
+
+#include <algorithm>
+
+namespace sw {
+
+namespace {
+
+// An engine-wide service, or null when the running engine has none (tests, tools).
+template <class T>
+T* engineService() {
+  Engine* engine = Engine::current();
+  return engine ? engine->service<T>() : nullptr;
+}
+
+std::string cityKey(const char* prefix, int levelIndex) { return prefix + std::to_string(levelIndex); }
+
+}  // namespace
+
+void MainGame::reflect(Reflect<MainGame>& r) {
+  r.field("Human", &MainGame::Human)
+      .field("Stickman", &MainGame::Stickman)
+      .field("ListResult", &MainGame::ListResult)
+      .field("Levels", &MainGame::Levels)
+      .field("PanelResult", &MainGame::PanelResult)
+      .field("PanelWin", &MainGame::PanelWin)
+      .field("PanelLose", &MainGame::PanelLose)
+      .field("PanelMenu", &MainGame::PanelMenu)
+      .field("WayPoint", &MainGame::WayPoint)
+      .field("DefaultCharacter", &MainGame::DefaultCharacter)
+      .field("Point_Characters", &MainGame::Point_Characters)
+      .field("Colors", &MainGame::Colors)
+      .field("Materials", &MainGame::Materials)
+      .field("LevelProgress", &MainGame::LevelProgress)
+      .field("LevelSystem", &MainGame::LevelSystem)
+      .field("ClipWin", &MainGame::ClipWin)
+      .field("ClipLose", &MainGame::ClipLose)
+      .field("AllStone", &MainGame::AllStone)
+      .field("MainCamera", &MainGame::MainCamera)
+      .field("DefaultBuilding", &MainGame::DefaultBuilding)
+      .field("ListCompetitors", &MainGame::ListCompetitors)
+      .field("Point_Building", &MainGame::Point_Building)
+      .method("ManageMenu", &MainGame::ManageMenu)
+      .method("FinishPlay", &MainGame::FinishPlay);
+}
+
+const sw::LevelSystem& MainGame::currentWorld() const {
+  return LevelSystem[static_cast<std::size_t>(worldIndex())];
+}
+
+int MainGame::currentLevelIndex() const { return levelIndex(); }
+
+int MainGame::numberOfCompetitors() const {
+  const int w = worldIndex(), l = levelIndex();
+  if (w < 0 || static_cast<std::size_t>(w) >= LevelSystem.size() || l < 0) return 0;
+  const std::vector<int>& counts = LevelSystem[static_cast<std::size_t>(w)].NumberOfCompetitors;
+  return static_cast<std::size_t>(l) < counts.size() ? counts[static_cast<std::size_t>(l)] : 0;
+}
+
+bool MainGame::configured() const {
+  const int w = worldIndex(), l = levelIndex();
+  if (w < 0 || static_cast<std::size_t>(w) >= LevelSystem.size() || l < 0) return false;
+  const sw::LevelSystem& world = LevelSystem[static_cast<std::size_t>(w)];
+  const auto level = static_cast<std::size_t>(l);
+  return level < world.ListBuilding.size() && level < world.NumberOfCompetitors.size() &&
+         level < world.TypeCharacter.size() && level < world.IntelligentCompetitors.size();
+}
+
+void MainGame::onCreate() {
+  // A controller added in code gets its configuration afterwards: there is nothing to assemble.
+  if (!configured()) return;
+  ManageMainCamera();
+  ManageLevels();
+  ManageMaterials();
+  ManageStones();
+  ManageBuilding();
+  ManageCharacters(kindText(currentWorld().TypeCharacter[static_cast<std::size_t>(currentLevelIndex())]));
+  ManageDataCity();
+  ManageLevelProgress();
+  if (Haptics* haptics = engineService<Haptics>()) haptics->initialise();
+}
+
+void MainGame::start() {
+  AS = gameObject().getComponent<AudioSourceComponent>();
+  if (auto* analytics = engineService<PublisherAnalytics>()) analytics->gameplayStarted();
+}
+
+void MainGame::ManageMainCamera() { MainCamera = scene().findWithTag(vocab::tag::MainCamera); }
+
+void MainGame::ManageLevels() {
+  const auto l = static_cast<std::size_t>(currentLevelIndex());
+  if (l < Levels.size() && Levels[l]) Levels[l]->setActive(true);
+}
+
+void MainGame::ManageMaterials() {
+  for (std::size_t i = 0; i < Materials.size() && i < Colors.size(); ++i)
+    if (Materials[i]) Materials[i]->color = Colors[i];
+}
+
+void MainGame::ManageStones() {
+  std::vector<GameObject*> groups = scene().findAllWithTag(vocab::tag::Stone);
+  for (GameObject* group : groups) group->setActive(false);
+
+  // The first N groups of the query, in a random order.
+  const int n = std::min(numberOfCompetitors(), static_cast<int>(groups.size()));
+  AllStone.clear();
+  if (n <= 0) return;
+  while (static_cast<int>(AllStone.size()) < n) {
+    GameObject* drawn = groups[static_cast<std::size_t>(Random::range(0, n))];
+    if (std::find(AllStone.begin(), AllStone.end(), drawn) == AllStone.end()) AllStone.push_back(drawn);
+  }
+  for (const Ref<GameObject>& group : AllStone) group->setActive(true);
+
+  for (std::size_t k = 0; k < AllStone.size() && k < Materials.size(); ++k) {
+    const std::shared_ptr<Material>& material = Materials[k].shared();
+    const std::string code = material ? colorCode(material->color) : std::string();
+    AllStone[k]->setName(code);
+    for (GameObject* child : AllStone[k]->children()) {
+      auto* renderer = child->getComponent<MeshRenderer>();
+      if (!renderer) continue;
+      child->setActive(true);
+      renderer->setSharedMaterial(material);
+      if (auto* stone = child->getComponent<Stone>()) stone->CodeColor = code;
+    }
+  }
+}
+
+void MainGame::ManageBuilding() {
+  Point_Building = scene().findWithTag(vocab::tag::PointBuilding);
+  const Asset<Template>& site = currentWorld().ListBuilding[static_cast<std::size_t>(currentLevelIndex())];
+  if (!site || !site->root) return;
+  const Vec3 position = Point_Building ? Point_Building->transform().position() : Vec3(0);
+  // The site keeps its template's own turn; the marker only gives the place.
+  DefaultBuilding = scene().instantiate(*site->root, position, site->root->transform().localRotation());
+}
+
+void MainGame::ManageCharacters(const std::string& Type) {
+  ListCompetitors.clear();
+  std::size_t competitorNumber = 0;
+  const std::vector<Asset<Template>>* templates = nullptr;
+  if (Type == vocab::kind::Human)
+    templates = &Human;
+  else if (Type == vocab::kind::Stickman)
+    templates = &Stickman;
+  else
+    return;
+
+  Building* site = DefaultBuilding ? DefaultBuilding->getComponent<Building>() : nullptr;
+  for (int s = 0; s < numberOfCompetitors(); ++s) {
+    const auto slot = static_cast<std::size_t>(s);
+    const Asset<Template>& source = (*templates)[slot];
+    if (!source || !source->root) continue;
+    const Vec3 start = Point_Characters[slot] ? Point_Characters[slot]->transform().position() : Vec3(0);
+    GameObject* copy = scene().instantiate(*source->root, start, Quat(1, 0, 0, 0));
+    ListCompetitors.push_back(copy);
+    const std::shared_ptr<Material>& material = Materials[slot].shared();
+
+    if (auto* player = copy->getComponent<Character>()) {
+      DefaultCharacter = copy;
+      player->ManageColor(Type, material);
+      player->Building = DefaultBuilding;
+      if (site) site->ManageSystem(s, copy);
+      const std::string own = player->Original_Material ? colorCode(player->Original_Material->color) : "";
+      for (const Ref<GameObject>& group : AllStone)
+        if (group && group->name() == own) player->ManageStone(group.get());
+      if (MainCamera)
+        if (auto* camera = MainCamera->getComponent<sw::MainCamera>()) camera->AddCharacter(copy);
+    } else if (auto* competitor = copy->getComponent<Competitors>()) {
+      competitor->ManageColor(Type, material);
+      competitor->Building = DefaultBuilding;
+      competitor->Intelligent = static_cast<Intelligents>(
+          currentWorld().IntelligentCompetitors[static_cast<std::size_t>(currentLevelIndex())]);
+      if (auto* agent = copy->getComponent<NavAgent>()) agent->setAvoidancePriority(agent->avoidancePriority() + s);
+      if (site) {
+        site->ManageSystem(s, copy);
+        if (competitorNumber < site->Point_Tower.size()) competitor->Point_Tower = site->Point_Tower[competitorNumber];
+      }
+      for (const Ref<GameObject>& group : AllStone)
+        if (group && group->name() == competitor->CodeColor) competitor->ManageStone(group.get());
+      ++competitorNumber;
+    }
+  }
+}
+
+void MainGame::ManageDataCity() {
+  if (currentLevelIndex() <= 0) return;
+  for (int n = 0; n < currentLevelIndex(); ++n) {
+    const Asset<Template>& record = currentWorld().ListBuilding[static_cast<std::size_t>(n)];
+    if (!record || !record->root) continue;
+    GameObject* copy = scene().instantiate(*record->root, Vec3(0), record->root->transform().localRotation());
+    copy->transform().setPosition(preferences().getVector(cityKey(vocab::pref::DataBuildingPosition, n)));
+
+    if (n == currentLevelIndex() - 1)
+      if (auto* previous = copy->getComponent<Building>())
+        for (std::size_t i = 0; i < ListCompetitors.size() && i < previous->Point_Result.size(); ++i) {
+          GameObject* point = previous->Point_Result[i].get();
+          GameObject* character = ListCompetitors[i].get();
+          if (!point || !character) continue;
+          character->transform().setPosition(point->transform().position());
+          character->transform().setLocalEulerAngles(point->transform().localEulerAngles());
+        }
+    // Turning the copy into a finished city building in the recorded winner's colour (the last
+    // palette material equal to "DataBuildingColor" + n) arrives with the building record work.
+  }
+}
+
+void MainGame::ManageLevelProgress() {
+  if (LevelProgress)
+    LevelProgress->Text = vocab::LevelLabelPrefix + std::to_string(preferences().getInt(vocab::pref::LevelProgress));
+}
+
+void MainGame::ManageHaptic(const std::string& Type) {
+  Haptics* haptics = engineService<Haptics>();
+  if (!haptics) return;
+  if (Type == vocab::haptic::Light)
+    haptics->lightImpact(false);
+  else if (Type == vocab::haptic::Medium)
+    haptics->mediumImpact(false);
+  else if (Type == vocab::haptic::Heavy)
+    haptics->heavyImpact(false);
+  else if (Type == vocab::haptic::Vibrate)
+    haptics->vibrate();
+  else if (Type == vocab::haptic::Failure)
+    haptics->failure(false);
+}
+
+void MainGame::ManageSoundEffect(AudioSourceComponent* Source, const SoundClip* Clip) {
+  if (Source && Clip) Source->playOneShot(*Clip);
+}
+
+void MainGame::ManageMenu() {
+  if (PanelMenu) PanelMenu->setActive(false);
+  if (WayPoint) WayPoint->setActive(true);
+  for (const Ref<GameObject>& character : ListCompetitors) {
+    if (!character) continue;
+    if (character->layer() == vocab::layer::Competitor) {
+      if (auto* competitor = character->getComponent<Competitors>()) competitor->Play();
+    } else if (character->layer() == vocab::layer::Player) {
+      if (auto* player = character->getComponent<Character>()) player->Play();
+    }
+  }
+  if (auto* analytics = engineService<PublisherAnalytics>())
+    analytics->levelStarted(preferences().getInt(vocab::pref::LevelProgress));
+}
+
+void MainGame::FinishPlay() {
+  // Stopping the off-screen indicators (StopAllWayPoint of the WayPoint object) arrives with the
+  // HUD work.
+}
+
+}  // namespace sw

@@ -1,0 +1,61 @@
+#pragma once
+// A temporary asset folder for small level files, and the engine with the game's types, a
+// preference store on a temporary file and every asset loader the level files need.
+#include "app/registration.h"
+#include "platform/core/engine.h"
+#include "platform/data/asset_registry.h"
+#include "platform/storage/preference_store.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace sw::test {
+
+class TempAssets {
+public:
+  TempAssets() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+    for (char& c : name)
+      if (c == '/') c = '_';
+    root_ = std::filesystem::temp_directory_path() / ("sw_flow_" + name);
+    std::filesystem::remove_all(root_);
+    std::filesystem::create_directories(root_);
+  }
+  ~TempAssets() { std::filesystem::remove_all(root_); }
+  TempAssets(const TempAssets&) = delete;
+  TempAssets& operator=(const TempAssets&) = delete;
+
+  std::string root() const { return root_.string(); }
+  void write(const std::string& assetPath, const std::string& text) const {
+    const auto file = root_ / assetPath;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << text;
+  }
+
+private:
+  std::filesystem::path root_;
+};
+
+class FlowFixture : public ::testing::Test {
+protected:
+  FlowFixture() : store_((std::filesystem::path(files_.root()) / "prefs.sqlite").string()), assets_(files_.root()) {
+    app::registerComponentTypes();
+    app::addAssetLoaders(assets_);
+    engine_.provide(&store_);
+    engine_.setScene(std::make_unique<Scene>("T"));
+  }
+
+  Scene& scene() { return *engine_.scene(); }
+
+  TempAssets files_;
+  PreferenceStore store_;
+  AssetRegistry assets_;
+  Engine engine_;  // ends first: its scene may still reach the store
+};
+
+}  // namespace sw::test
