@@ -1,0 +1,68 @@
+#pragma once
+#include "platform/core/reflect.h"
+#include "platform/data/template.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace sw {
+
+class MainGame;
+
+// The level's one building site: lays the bricks that characters deliver, one per occupied
+// roster slot per build tick, each in the colour of the character that delivered it.
+class Building : public Component {
+public:
+  enum class ContainsBonus { None = 0, Yes = 1 };
+
+  Asset<Template> Coins;
+  Ref<GameObject> Cadre_Building;
+  std::vector<Ref<GameObject>> ListBricks;
+  Ref<GameObject> Building_Complete;
+  std::vector<Ref<GameObject>> Competitors;  // the delivery roster, one slot per character
+  std::vector<Ref<GameObject>> OriginalCompetitors;
+  std::vector<Ref<GameObject>> ListFinalCompetitors;
+  std::vector<Ref<GameObject>> ListBonusCoins;
+  std::vector<Ref<GameObject>> Point_Tower;
+  std::vector<Ref<GameObject>> Point_Result;
+  Ref<GameObject> Point_Coins;
+  std::vector<std::string> ListBrickCodeColors;
+  float Timer = 0.5f;
+  double Rate = 0;
+  int LengthBuildBrick = 0;
+  int LengthRole = 0;
+  int LengthFinalAnimation = 0;
+  int LengthDetectPointResult = 0;
+  Vec3 OffSetCamera{0};
+  Vec3 AngleCamera{0};
+  Vec3 SizeCollider{1};
+  bool Building_Finished = false;
+  bool CoinsFollowPlayer = false;
+  std::vector<Ref<MeshRenderer>> Model_Final;
+  std::vector<Ref<MeshRenderer>> Flag;
+  Asset<Material> Texture_ModelFinal;
+  MainGame* MG = nullptr;
+  ContainsBonus Bonus = ContainsBonus::None;
+
+  static void reflect(Reflect<Building>& r);
+
+  void ManageSystem(int Length, GameObject* Object);
+  void SearchCompetitors(GameObject* Object);
+
+protected:
+  void onCreate() override;
+  void update() override;
+
+private:
+  void ManageBuild(GameObject* Competitor);
+};
+
+template <>
+struct EnumNames<Building::ContainsBonus> {
+  static constexpr std::array<const char*, 2> names{"None", "Yes"};
+};
+
+}  // namespace sw

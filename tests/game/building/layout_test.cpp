@@ -1,0 +1,186 @@
+// The brick layout tool: the Test component's wrapping pass and the template it leads to.
+#include "building/building.h"
+#include "building/test.h"
+#include "flow/game_types.h"
+#include "platform/animation/animation_loaders.h"
+#include "platform/animation/animation_types.h"
+#include "platform/navigation/nav_obstacle.h"
+#include "platform/navigation/navigation_types.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/physics_types.h"
+#include "platform/render/mesh_holder.h"
+#include "platform/render/render_types.h"
+#include "platform/audio/audio_types.h"
+#include "platform/ui/ui_types.h"
+#include "platform/input/input_types.h"
+#include "tools/brick_layout/brick_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace sw {
+namespace {
+
+class LayoutTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    registerPhysicsTypes();
+    registerNavigationTypes();
+    registerAnimationTypes();
+    registerRenderTypes();
+    registerUiTypes();
+    registerInputTypes();
+    registerAudioTypes();
+    registerGameTypes();
+    addTemplateLoader(assets);
+    addAnimationLoaders(assets);
+    addRenderLoaders(assets);
+    engine.setScene(std::make_unique<Scene>("Layout"));
+    scene = engine.scene();
+    tool = scene->createObject("Layout");
+    tool->transform().setLocalPosition(Vec3(2, 0, 0));
+    test = tool->addComponent<sw::Test>();
+    test->Prefab = Asset<Template>(assets.get<Template>("templates/buildings/Brick.json"), "templates/buildings/Brick.json");
+    test->SizeColliderTest = Vec3(3);
+    test->OffSet = Vec3(0, 1, 0);
+  }
+
+  GameObject* piece(const std::string& name, const Vec3& localPosition, const Vec3& localScale) {
+    GameObject* p = scene->createObject(name, tool);
+    p->transform().setLocalPosition(localPosition);
+    p->transform().setLocalScale(localScale);
+    p->addComponent<MeshHolder>();
+    p->addComponent<BoxCollider>();
+    return p;
+  }
+
+  // Colliders run only outside edit mode: the pieces enter physics first, then editing starts.
+  void startEditing() {
+    engine.frame(0.02);
+    scene->setEditMode(true);
+  }
+
+  AssetRegistry assets{SW_ASSET_DIR};
+  Engine engine;
+  Scene* scene = nullptr;
+  GameObject* tool = nullptr;
+  sw::Test* test = nullptr;
+};
+
+TEST_F(LayoutTest, TwoPiecesBecomeTwoBricksOnceInEditMode) {
+  GameObject* a = piece("A", Vec3(0, 0.15f, 0), Vec3(0.5f, 0.3f, 0.5f));
+  GameObject* b = piece("B", Vec3(0.5f, 0.15f, 0), Vec3(0.5f, 0.3f, 0.5f));
+  piece("Far", Vec3(20, 0, 0), Vec3(1));  // outside the query box
+  startEditing();
+  test->Testing = true;
+  engine.frame(0.02);
+
+  ASSERT_EQ(test->ListBricks.size(), 2u);
+  const GameObject* pieces[] = {a, b};
+  for (std::size_t i = 0; i < 2; ++i) {
+    GameObject* brick = test->ListBricks[i].get();
+    ASSERT_NE(brick, nullptr);
+    EXPECT_EQ(brick->name(), "Bricks");
+    EXPECT_EQ(brick->parent(), tool);
+    EXPECT_NE(brick->getComponent<Bricks>(), nullptr);
+    ASSERT_EQ(brick->children().size(), 1u);
+    EXPECT_EQ(brick->child(0), pieces[i]);
+    EXPECT_EQ(pieces[i]->name(), "Mesh");
+    EXPECT_NE(pieces[i]->getComponent<Animator>(), nullptr);
+    EXPECT_EQ(pieces[i]->getComponent<BoxCollider>(), nullptr);
+  }
+  EXPECT_EQ(scene->find("/Layout/Far")->parent(), tool);
+
+  engine.frame(0.02);
+  EXPECT_EQ(test->ListBricks.size(), 2u);
+}
+
+TEST_F(LayoutTest, BrickTakesThePlaceAndScaleOfThePieceLessAMargin) {
+  GameObject* p = piece("Tall", Vec3(1, 1, 1), Vec3(1, 2, 1));
+  startEditing();
+  test->SetMesh();
+
+  ASSERT_EQ(test->ListBricks.size(), 1u);
+  GameObject* brick = test->ListBricks[0].get();
+  EXPECT_TRUE(approxEqual(brick->transform().localScale(), Vec3(0.95f, 1.95f, 0.95f)));
+  EXPECT_TRUE(approxEqual(brick->transform().localPosition(), Vec3(1, 1, 1)));
+  EXPECT_TRUE(approxEqual(p->transform().localScale(), Vec3(1)));
+  EXPECT_TRUE(approxEqual(p->transform().localPosition(), Vec3(0)));
+  EXPECT_TRUE(approxEqual(p->transform().position(), Vec3(3, 1, 1)));
+}
+
+TEST_F(LayoutTest, NothingHappensWhileTestingIsClear) {
+  GameObject* p = piece("Idle", Vec3(0), Vec3(1));
+  startEditing();
+  engine.frame(0.02);
+  EXPECT_TRUE(test->ListBricks.empty());
+  EXPECT_EQ(p->parent(), tool);
+  EXPECT_NE(p->getComponent<BoxCollider>(), nullptr);
+}
+
+TEST_F(LayoutTest, ToolListsEveryBrickInTheBuildingInactiveAndInOrder) {
+  const char* model = R"({"name": "Site", "tag": "Building",
+    "components": [{"type": "BoxCollider", "Size": [4, 2, 4]}, {"type": "Building"}],
+    "children": [{"name": "Layout",
+      "components": [{"type": "Test", "Prefab": "templates/buildings/Brick.json",
+                      "Appearance": "animation/controllers/BrickAppear.json", "SizeColliderTest": [3, 3, 3]}],
+      "children": [
+        {"name": "Low", "position": [0, 0.15, 0], "scale": [0.5, 0.3, 0.5],
+         "components": [{"type": "MeshHolder"}, {"type": "MeshRenderer"}, {"type": "BoxCollider"}]},
+        {"name": "High", "position": [0, 0.45, 0], "scale": [0.5, 0.3, 0.5],
+         "components": [{"type": "MeshHolder"}, {"type": "MeshRenderer"}, {"type": "BoxCollider"}]}]}]})";
+  std::shared_ptr<Template> t = loadTemplateText(assets, model, "model.json");
+  scene->setEditMode(true);
+  std::string error;
+  Json saved = brick_layout::layOut(engine, *t->root, error);
+  ASSERT_FALSE(saved.is_null()) << error;
+
+  // The saved template loads back with two inactive bricks, lowest first, and the root's own
+  // collider (around the pieces) was never taken for a piece.
+  std::shared_ptr<Template> back = loadTemplateText(assets, saved.dump(), "out.json");
+  auto* building = back->root->getComponent<Building>();
+  ASSERT_EQ(building->ListBricks.size(), 2u);
+  EXPECT_NE(back->root->getComponent<BoxCollider>(), nullptr);
+  EXPECT_LT(building->ListBricks[0]->transform().localPosition().y, building->ListBricks[1]->transform().localPosition().y);
+  for (const Ref<GameObject>& brick : building->ListBricks) {
+    EXPECT_FALSE(brick->activeSelf());
+    EXPECT_EQ(brick->child(0)->name(), "Mesh");
+    auto* animator = brick->child(0)->getComponent<Animator>();
+    ASSERT_NE(animator, nullptr);
+    EXPECT_EQ(animator->Controller.path(), "animation/controllers/BrickAppear.json");
+  }
+  EXPECT_FALSE(back->root->find("Layout")->getComponent<sw::Test>()->Testing);
+}
+
+TEST_F(LayoutTest, ShippedBuildingTemplatesAreReadyToPlay) {
+  for (int n = 1; n <= 4; ++n) {
+    const std::string path = "templates/buildings/Building" + std::to_string(n) + ".json";
+    SCOPED_TRACE(path);
+    std::shared_ptr<Template> t = assets.get<Template>(path);
+    EXPECT_EQ(t->root->tag(), "Building");
+    EXPECT_NE(t->root->getComponent<BoxCollider>(), nullptr);
+    auto* obstacle = t->root->getComponent<NavObstacle>();
+    ASSERT_NE(obstacle, nullptr);
+    EXPECT_FALSE(obstacle->enabled());
+    auto* building = t->root->getComponent<Building>();
+    ASSERT_NE(building, nullptr);
+    EXPECT_GE(building->ListBricks.size(), 100u);
+    EXPECT_LE(building->ListBricks.size(), 300u);
+    EXPECT_EQ(building->LengthBuildBrick, 0);
+    EXPECT_EQ(building->Point_Result.size(), 6u);
+    EXPECT_EQ(building->Point_Tower.size(), 5u);
+    EXPECT_TRUE(building->Cadre_Building);
+    EXPECT_TRUE(building->Building_Complete && !building->Building_Complete->activeSelf());
+    std::set<GameObject*> distinct;
+    for (const Ref<GameObject>& brick : building->ListBricks) {
+      ASSERT_TRUE(brick);
+      EXPECT_FALSE(brick->activeSelf());
+      distinct.insert(brick.get());
+    }
+    EXPECT_EQ(distinct.size(), building->ListBricks.size());
+  }
+}
+
+}  // namespace
+}  // namespace sw
