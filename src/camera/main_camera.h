@@ -1,0 +1,36 @@
+#pragma once
+#include "platform/core/reflect.h"
+#include "platform/core/sequence.h"
+
+namespace sw {
+
+// Trails the player at a fixed offset, shakes on request, glides to the finished building.
+class MainCamera : public Component {
+public:
+  Ref<GameObject> Character;
+  Ref<GameObject> Building;
+  Vec3 OffSet{0, 9, -9};
+  Vec3 OffSetRotation{0};
+  Vec3 OffSetShake{0};
+  bool FollowBuilding = false;
+  bool FollowAICharacter = false;
+  bool ActiveShake = false;
+
+  static void reflect(Reflect<MainCamera>& r);
+
+  void ShakeCamera();
+  void ManageAICharacter();
+  void AddCharacter(GameObject* object);
+  void AddBuilding(GameObject* target, const Vec3& offset, const Vec3& angle);
+
+protected:
+  void start() override;
+  void update() override;
+  void lateUpdate() override;
+
+private:
+  Sequence CalculeShake();
+  Sequence StopCalculeShake();
+};
+
+}  // namespace sw

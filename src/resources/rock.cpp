@@ -1,0 +1,107 @@
+#include "resources/rock.h"
+
+#include "competitors/competitors.h"
+#include "flow/vocabulary.h"
+#include "platform/core/object.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/render/mesh_renderer.h"
+#include "player/character.h"
+
+namespace sw {
+
+namespace {
+constexpr float kScatterSeconds = 0.2f;
+constexpr int kBaseSpeed = 25;
+constexpr float kArrivalDistance = 0.1f;
+// The scattering push: one explosion impulse from just below the burst's centre, so the fragments
+// fly outwards and a little up before they turn towards the carrier.
+constexpr float kScatterImpulse = 1.0f;
+constexpr float kScatterRadius = 1.0f;
+constexpr float kScatterLift = 0.3f;
+
+// Moves one fragment towards the carrier's next brick slot and hands it over on arrival.
+// False when the carrier has stopped and the whole burst must go.
+template <class C>
+bool stepFragment(Scene& scene, GameObject& fragment, C& carrier) {
+  if (carrier.StopMove) return false;
+  const int next = carrier.LengthListBrick;
+  if (next < 0 || next >= static_cast<int>(carrier.ListBrick.size()) || !carrier.ListBrick[next]) return true;
+  const Vec3 goal = carrier.ListBrick[next]->transform().position();
+  const float speed = static_cast<float>(next + kBaseSpeed);
+  Transform& place = fragment.transform();
+  place.setPosition(moveTowards(place.position(), goal, Time::deltaTime() * speed));
+  if (glm::distance(place.position(), goal) <= kArrivalDistance) {
+    carrier.ChargeBricks();
+    scene.destroy(&fragment);
+  }
+  return true;
+}
+}  // namespace
+
+void Rock::reflect(Reflect<Rock>& r) {
+  r.field("Target", &Rock::Target)
+      .field("Rocks", &Rock::Rocks)
+      .field("Follow", &Rock::Follow)
+      .method(vocab::call::ActiveFollow, &Rock::ActiveFollow);
+}
+
+void Rock::start() {
+  if (Target) ManageRocksColors(Target->layer());
+  Scatter();
+  invoke(vocab::call::ActiveFollow, kScatterSeconds);
+}
+
+void Rock::ManageRocksColors(std::int32_t Layer) {
+  std::shared_ptr<Material> material;
+  if (Layer == vocab::layer::Player) {
+    if (auto* character = Target->getComponent<Character>()) material = character->Original_Material;
+  } else if (Layer == vocab::layer::Competitor) {
+    if (auto* competitor = Target->getComponent<Competitors>()) material = competitor->Original_Material;
+  } else {
+    return;
+  }
+  for (const Ref<GameObject>& fragment : Rocks)
+    if (fragment)
+      if (auto* renderer = fragment->getComponent<MeshRenderer>()) renderer->setSharedMaterial(material);
+}
+
+void Rock::Scatter() {
+  const Vec3 centre = transform().position();
+  for (const Ref<GameObject>& fragment : Rocks)
+    if (fragment)
+      if (auto* body = fragment->getComponent<RigidBody>())
+        body->addExplosionForce(kScatterImpulse, centre, kScatterRadius, kScatterLift, ForceMode::Impulse);
+}
+
+void Rock::ActiveFollow() {
+  for (const Ref<GameObject>& fragment : Rocks) {
+    if (!fragment) continue;
+    if (auto* collider = fragment->getComponent<BoxCollider>()) scene().destroy(collider);
+    if (auto* body = fragment->getComponent<RigidBody>()) scene().destroy(body);
+  }
+  Follow = true;
+}
+
+void Rock::update() {
+  if (!Follow) return;
+  bool seen = false;
+  for (const Ref<GameObject>& fragment : Rocks) {
+    if (!fragment) continue;
+    seen = true;
+    bool carrierMoving = true;
+    if (Target && Target->layer() == vocab::layer::Competitor) {
+      if (auto* competitor = Target->getComponent<Competitors>())
+        carrierMoving = stepFragment(scene(), *fragment, *competitor);
+    } else if (Target && Target->layer() == vocab::layer::Player) {
+      if (auto* character = Target->getComponent<Character>())
+        carrierMoving = stepFragment(scene(), *fragment, *character);
+    }
+    if (!carrierMoving) scene().destroy(&gameObject());
+  }
+  if (!seen) scene().destroy(&gameObject());
+}
+
+}  // namespace sw

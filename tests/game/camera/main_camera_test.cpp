@@ -1,0 +1,141 @@
+#include "camera/main_camera.h"
+#include "flow/game_types.h"
+#include "platform/core/engine.h"
+#include "platform/core/object.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace sw::test {
+namespace {
+
+class MainCameraTest : public ::testing::Test {
+protected:
+  MainCameraTest() {
+    registerGameTypes();
+    engine_.setScene(std::make_unique<Scene>("T"));
+    character = scene().createObject("Player");
+    character->transform().setPosition(Vec3(4, 0, 2));
+    building = scene().createObject("Building");
+    building->transform().setPosition(Vec3(40, 0, 40));
+    GameObject* object = scene().createObject("Main Camera");
+    object->setTag("MainCamera");
+    object->transform().setPosition(kScenePlacement);
+    camera = object->addComponent<MainCamera>();
+  }
+
+  Scene& scene() { return *engine_.scene(); }
+  void frame() { engine_.frame(1.0 / 60); }
+  Vec3 position() const { return camera->transform().position(); }
+  float smooth() { return engine_.clock().smoothDeltaTime; }
+
+  static constexpr Vec3 kScenePlacement{0, 20, -30};
+  Engine engine_;
+  GameObject* character = nullptr;
+  GameObject* building = nullptr;
+  MainCamera* camera = nullptr;
+};
+
+TEST_F(MainCameraTest, StartsAtTheCharacterPlusOffsetThenTrailsIt) {
+  camera->AddCharacter(character);
+  frame();
+  const Vec3 startGoal = Vec3(4, 0, 2) + camera->OffSet;
+  EXPECT_TRUE(approxEqual(position(), startGoal));
+
+  character->transform().setPosition(Vec3(10, 0, 2));
+  const Vec3 before = position();
+  frame();
+  EXPECT_TRUE(approxEqual(position(), lerpClamped(before, Vec3(10, 0, 2) + camera->OffSet, smooth() * 4)));
+}
+
+struct ShakeInFollow {
+  const char* name;
+  bool resultRun;
+};
+
+class MainCameraFollowTest : public MainCameraTest, public ::testing::WithParamInterface<ShakeInFollow> {};
+
+TEST_P(MainCameraFollowTest, ShakeOffsetIsAddedExceptDuringTheResultRun) {
+  camera->AddCharacter(character);
+  frame();
+  if (GetParam().resultRun) camera->ManageAICharacter();
+  camera->OffSetShake = Vec3(-1, 0, -1);
+  const Vec3 before = position();
+  frame();
+  const Vec3 goal = Vec3(4, 0, 2) + camera->OffSet + (GetParam().resultRun ? Vec3(0) : Vec3(-1, 0, -1));
+  EXPECT_TRUE(approxEqual(position(), lerpClamped(before, goal, smooth() * 4)));
+}
+
+INSTANTIATE_TEST_SUITE_P(States, MainCameraFollowTest,
+                         ::testing::Values(ShakeInFollow{"FollowingThePlayer", false}, ShakeInFollow{"ResultRun", true}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(MainCameraTest, ShakeIsNotRestartedAndEndsHalfASecondAfterTheFirstCall) {
+  frame();
+  const double shaken = engine_.clock().time;
+  camera->ShakeCamera();
+  ASSERT_TRUE(camera->ActiveShake);
+  const std::size_t sequences = scene().scheduler().runningSequences();
+
+  double ended = -1;
+  bool moved = false;
+  while (ended < 0 && engine_.clock().time < shaken + 1) {
+    frame();
+    if (engine_.clock().time < shaken + 0.3) camera->ShakeCamera();  // ignored while shaking
+    EXPECT_LE(scene().scheduler().runningSequences(), sequences);
+    const Vec3 s = camera->OffSetShake;
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(s[i] == -1 || s[i] == 0) << s[i];
+    moved = moved || s != Vec3(0);
+    if (!camera->ActiveShake) ended = engine_.clock().time;
+  }
+  EXPECT_TRUE(moved);
+  EXPECT_GE(ended - shaken, 0.5 - 1e-6);
+  EXPECT_LE(ended - shaken, 0.5 + 1.0 / 60 + 1e-6);
+  EXPECT_EQ(camera->OffSetShake, Vec3(0));
+  for (int i = 0; i < 10; ++i) frame();
+  EXPECT_EQ(camera->OffSetShake, Vec3(0));
+  EXPECT_EQ(scene().scheduler().runningSequences(), 0u);
+}
+
+TEST_F(MainCameraTest, WithoutCharacterTheCameraStaysWherePlaced) {
+  frame();
+  camera->ShakeCamera();
+  for (int i = 0; i < 40; ++i) frame();
+  EXPECT_EQ(position(), kScenePlacement);
+}
+
+TEST_F(MainCameraTest, BuildingShotDuringTheResultRunTakesOverAtOnce) {
+  camera->AddCharacter(character);
+  frame();
+  camera->ManageAICharacter();
+  frame();
+  const Vec3 offset(0, 12, -14);
+  camera->AddBuilding(building, offset, Vec3(35, 0, 0));
+  EXPECT_FALSE(camera->FollowAICharacter);
+  const Vec3 before = position();
+  frame();
+  EXPECT_TRUE(approxEqual(position(), lerpClamped(before, Vec3(40, 0, 40) + offset, smooth() * 2)));
+}
+
+TEST_F(MainCameraTest, BuildingShotTurnsThroughPlainNumbersFrom350To10) {
+  camera->transform().setLocalEulerAngles(Vec3(0, 350, 0));
+  frame();
+  camera->AddBuilding(building, Vec3(0, 10, -10), Vec3(0, 10, 0));
+  std::vector<float> yaw;
+  for (int i = 0; i < 600; ++i) {
+    frame();
+    yaw.push_back(camera->transform().localEulerAngles().y);
+  }
+  bool passed180 = false;
+  for (std::size_t i = 1; i < yaw.size(); ++i) {
+    ASSERT_LE(yaw[i], yaw[i - 1] + 1e-3f) << "the turn went the short way round at frame " << i;
+    passed180 = passed180 || (yaw[i - 1] >= 180 && yaw[i] <= 180);
+  }
+  EXPECT_TRUE(passed180);
+  EXPECT_NEAR(yaw.back(), 10, 0.5f);
+}
+
+}  // namespace
+}  // namespace sw::test
