@@ -1,0 +1,260 @@
+#include "player/character.h"
+
+#include "building/building.h"
+#include "camera/main_camera.h"
+#include "competitors/competitors.h"
+#include "flow/main_game.h"
+#include "flow/vocabulary.h"
+#include "platform/core/scene.h"
+#include "platform/physics/capsule_collider.h"
+#include "platform/physics/mesh_collider.h"
+#include "platform/physics/physics_system.h"
+#include "platform/render/mesh_holder.h"
+#include "platform/render/mesh_renderer.h"
+#include "player/carrier.h"
+#include "resources/stone.h"
+
+namespace sw {
+
+namespace {
+constexpr Vec3 kSearchLift{0, 1, 0};
+constexpr float kKnockOverRadius = 0.6f;
+constexpr float kArrivalDistance = 0.1f;
+constexpr Vec3 kResultHeading{0, 180, 0};
+constexpr float kHammerThrow = 20;
+
+// The bag changes parent with the cracking pose and sits at its new parent's origin.
+void moveBag(GameObject* bag, GameObject* parent) {
+  if (!bag || !parent) return;
+  bag->setParent(parent, false);
+  bag->transform().setLocalPosition(Vec3(0));
+  bag->transform().setLocalEulerAngles(Vec3(0));
+}
+}  // namespace
+
+void Character::reflect(Reflect<Character>& r) {
+  r.field("Hammer", &Character::Hammer)
+      .field("Crown", &Character::Crown)
+      .field("ListBrick", &Character::ListBrick)
+      .field("TextBrickCollected", &Character::TextBrickCollected)
+      .field("DefaultStone", &Character::DefaultStone)
+      .field("Building", &Character::Building)
+      .field("CarryBag", &Character::CarryBag)
+      .field("CarryBagWithRig", &Character::CarryBagWithRig)
+      .field("CarryBagWithoutRig", &Character::CarryBagWithoutRig)
+      .field("CodeColor", &Character::CodeColor)
+      .field("LengthListBrick", &Character::LengthListBrick)
+      .field("BricksCollected", &Character::BricksCollected)
+      .field("Radius", &Character::Radius)
+      .field("CurrentBricksCollected", &Character::CurrentBricksCollected)
+      .field("Point_Result", &Character::Point_Result)
+      .field("IsCraft", &Character::IsCraft)
+      .field("IsBuild", &Character::IsBuild)
+      .field("StopMove", &Character::StopMove)
+      .field("Playing", &Character::Playing)
+      .field("IsDrag", &Character::IsDrag)
+      .field("GoToPointResult", &Character::GoToPointResult)
+      .field("CountBricksCollected", &Character::CountBricksCollected)
+      .field("Mask_Stone", &Character::Mask_Stone)
+      .field("Mask_Competitors", &Character::Mask_Competitors)
+      .field("Body", &Character::Body)
+      .field("ClipRock", &Character::ClipRock)
+      .field("ClipBuilding", &Character::ClipBuilding)
+      .method("CrackingStone", &Character::CrackingStone)
+      .method("ResetAfterCraft", &Character::ResetAfterCraft)
+      .method("ShootHammer", &Character::ShootHammer);
+}
+
+void Character::start() {
+  AS = gameObject().getComponent<AudioSourceComponent>();
+  RB = gameObject().getComponent<RigidBody>();
+  AM = gameObject().getComponent<Animator>();
+  NMA = gameObject().getComponent<NavAgent>();
+  GameObject* game = scene().findWithTag(vocab::tag::MainGame);
+  MG = game ? game->getComponent<MainGame>() : nullptr;
+}
+
+void Character::Play() { Playing = true; }
+
+void Character::Move(bool Value) {
+  if (StopMove) return;
+  IsDrag = Value;
+  setAnimatorFlag(AM, vocab::anim::Run, Value);
+}
+
+void Character::ManageStone(GameObject* Object) {
+  if (!Object) return;
+  for (GameObject* child : Object->children())
+    if (child->getComponent<MeshRenderer>()) child->setLayer(vocab::layer::PlayerStone);
+}
+
+void Character::fixedUpdate() {
+  if (!Playing || StopMove || IsCraft) return;
+  SearchStone();
+  if (!IsBuild) DroppedCompetitors();
+}
+
+void Character::SearchStone() {
+  const std::vector<Collider*> hits = overlapSphere(scene(), transform().position() + kSearchLift, Radius,
+                                                    static_cast<std::uint32_t>(Mask_Stone));
+  if (hits.empty()) return;
+  // Only the first hit counts, whatever the others are.
+  GameObject& first = hits.front()->gameObject();
+  const Stone* stone = first.getComponent<Stone>();
+  if (!stone || stone->CodeColor != CodeColor) return;
+  DefaultStone = &first;
+  DetectStone();
+}
+
+void Character::DetectStone() {
+  if (IsCraft) return;
+  moveBag(CarryBag.get(), CarryBagWithoutRig.get());
+  setAnimatorFlag(AM, vocab::anim::Run, false);
+  fireAnimatorTrigger(AM, vocab::anim::Rock);
+  if (DefaultStone) faceAtOwnHeight(transform(), DefaultStone->transform().position());
+  if (RB) RB->setKinematic(true);
+  IsCraft = true;
+}
+
+void Character::CrackingStone() {
+  GameObject* stone = DefaultStone.get();
+  if (!stone) return;
+  if (MG) {
+    MG->ManageHaptic(vocab::haptic::Light);
+    MG->ManageSoundEffect(AS, ClipRock.get());
+  }
+  if (auto* cracked = stone->getComponent<Stone>()) cracked->SmashingStones(&gameObject());
+  DefaultStone = nullptr;
+}
+
+void Character::ResetAfterCraft() {
+  moveBag(CarryBag.get(), CarryBagWithRig.get());
+  if (RB) RB->setKinematic(false);
+  IsCraft = false;
+}
+
+void Character::ChargeBricks() { chargeBrick(ListBrick, LengthListBrick, gameObject()); }
+
+void Character::update() {
+  if (CountBricksCollected)
+    CountBricksCollected = countUpBricks(CurrentBricksCollected, BricksCollected, TextBrickCollected.get());
+  if (GoToPointResult &&
+      glm::distance(transform().position(), atOwnHeight(transform(), Point_Result)) <= kArrivalDistance)
+    Stop();
+}
+
+void Character::Stop() {
+  setAnimatorFlag(AM, vocab::anim::Run, false);
+  transform().setPosition(atOwnHeight(transform(), Point_Result));
+  transform().setLocalEulerAngles(kResultHeading);
+  if (NMA) NMA->setEnabled(false);
+  GoToPointResult = false;
+  // Reporting the arrival to the site (ManageDetectPointResult of Building) arrives with the
+  // building's finale.
+}
+
+void Character::ShootHammer() {
+  GameObject* hammer = Hammer.get();
+  if (!hammer) return;
+  hammer->setParent(nullptr, true);
+  hammer->addComponent<RigidBody>()->addForce(transform().forward() * kHammerThrow, ForceMode::Impulse);
+  auto* collider = hammer->addComponent<MeshCollider>();
+  // A hammer whose mesh sits on a child takes that mesh's points, brought into its own space.
+  if (collider->points().empty())
+    if (const auto* holder = hammer->getComponentInChildren<MeshHolder>(true)) {
+      std::vector<Vec3> points = holder->convexPoints();
+      const Transform& from = holder->transform();
+      for (Vec3& p : points) p = hammer->transform().inverseTransformPoint(from.transformPoint(p));
+      collider->setPoints(std::move(points));
+    }
+}
+
+void Character::ManageBrickCollected(GameObject* Object) {
+  TextBrickCollected = Object;
+  colourResultRow(Object, Original_Material);
+  CountBricksCollected = true;
+}
+
+void Character::ManageColor(const std::string& Type, const std::shared_ptr<Material>& Material) {
+  Original_Material = Material;
+  if (Material) CodeColor = colorCode(Material->color);
+  paintCarrier(ListBrick, Body.get(), Type, Material);
+}
+
+void Character::onCollisionBegin(const Collision& collision) {
+  if (StopMove || IsBuild || LengthListBrick < 1) return;
+  GameObject* other = collision.other;
+  if (!other || !other->compareTag(vocab::tag::Building)) return;
+  if (auto* site = other->getComponent<sw::Building>()) site->SearchCompetitors(&gameObject());
+}
+
+void Character::Build(bool Value) {
+  if (RB) RB->setKinematic(Value);
+  IsBuild = Value;
+}
+
+void Character::BricksDischarge() {
+  if (LengthListBrick >= 1) {
+    if (!animatorFlag(AM, vocab::anim::Build)) {
+      Build(true);
+      setAnimatorFlag(AM, vocab::anim::Run, false);
+      setAnimatorFlag(AM, vocab::anim::Build, true);
+    }
+    // A clip still playing is not restarted.
+    if (MG && AS && !AS->isPlaying()) MG->ManageSoundEffect(AS, ClipBuilding.get());
+    --LengthListBrick;
+  }
+  setBrickSlotActive(ListBrick, LengthListBrick, false);
+}
+
+void Character::EmptyBricks() {
+  if (!animatorFlag(AM, vocab::anim::Build)) return;
+  Build(false);
+  gameObject().setTag(vocab::tag::Empty);
+  setAnimatorFlag(AM, vocab::anim::Build, false);
+}
+
+void Character::DroppedCompetitors() {
+  if (StopMove || !IsDrag) return;
+  const std::vector<Collider*> hits = overlapSphere(scene(), transform().position() + kSearchLift, kKnockOverRadius,
+                                                    static_cast<std::uint32_t>(Mask_Competitors));
+  for (Collider* hit : hits) {
+    auto* competitor = hit->gameObject().getComponent<Competitors>();
+    if (!competitor || competitor->StopMove) continue;
+    if (competitor->LengthListBrick >= 1)
+      competitor->Fall();
+    else
+      competitor->Drunk(&gameObject());
+  }
+}
+
+void Character::ManageGoToPointResult(const Vec3& Point) {
+  IsCraft = false;
+  IsBuild = false;
+  StopMove = true;
+  if (RB) setAxisLocks(*RB, {true, true, true, true, true, true});
+  if (auto* capsule = gameObject().getComponent<CapsuleCollider>()) scene().destroy(capsule);
+  Point_Result = atOwnHeight(transform(), Point);
+  if (NMA) {
+    NMA->setEnabled(true);
+    NMA->setDestination(Point_Result);
+  }
+  setAnimatorFlag(AM, vocab::anim::Run, true);
+  setAnimatorFlag(AM, vocab::anim::Build, false);
+  if (GameObject* camera = scene().findWithTag(vocab::tag::MainCamera))
+    if (auto* follow = camera->getComponent<MainCamera>()) follow->ManageAICharacter();
+  GoToPointResult = true;
+  hideBrickSlots(ListBrick);
+}
+
+void Character::Result(bool Value) {
+  if (Value) {
+    if (Crown) Crown->setActive(true);
+    fireAnimatorTrigger(AM, vocab::anim::Victory);
+    return;
+  }
+  fireAnimatorTrigger(AM, vocab::anim::Shoot);
+  if (Building) faceAtOwnHeight(transform(), Building->transform().position());
+}
+
+}  // namespace sw

@@ -1,0 +1,40 @@
+#pragma once
+#include "platform/core/reflect.h"
+
+namespace sw {
+
+class Character;
+class Joystick;
+class MainGame;
+class RigidBody;
+
+// Steers the player character from the joystick's two axes.
+class PlayerController : public Component {
+public:
+  float Speed = 6.0f;
+
+  static void reflect(Reflect<PlayerController>& r);
+
+  // One frame of forward motion along the facing, at Speed, outside the physics body.
+  void Move();
+
+protected:
+  void start() override;
+  void update() override;
+
+private:
+  Joystick* joystick_ = nullptr;
+  Character* character_ = nullptr;
+  RigidBody* body_ = nullptr;
+  MainGame* game_ = nullptr;
+  bool drag_ = false;
+  bool firstDrag_ = false;
+};
+
+// The on-screen control's own component; it has no behaviour of its own.
+class CommonOnScreenControl : public Component {
+public:
+  static void reflect(Reflect<CommonOnScreenControl>&) {}
+};
+
+}  // namespace sw

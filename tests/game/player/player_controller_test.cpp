@@ -1,0 +1,138 @@
+#include "platform/physics/rigid_body.h"
+#include "player_fixture.h"
+
+namespace sw::test {
+namespace {
+
+class PlayerControllerTest : public PlayerFixture {
+protected:
+  PlayerControllerTest() { player = makePlayer(Vec3(0, 5, 0), 3, false); }
+
+  Vec3 position() const { return player->transform().position(); }
+  static Vec2 horizontalOf(const Vec3& v) { return Vec2(v.x, v.z); }
+
+  Character* player = nullptr;
+};
+
+TEST_F(PlayerControllerTest, FirstDeflectionStartsTheRaceOnceOnly) {
+  frame();
+  EXPECT_TRUE(menu_->activeSelf());
+  EXPECT_FALSE(player->Playing);
+
+  frame(Vec2(0.5f, 0));
+  EXPECT_FALSE(menu_->activeSelf());
+  EXPECT_TRUE(player->Playing);
+
+  // A second ManageMenu would hide the menu again.
+  menu_->setActive(true);
+  frame(Vec2(0.5f, 0));
+  frame();
+  frame(Vec2(0, -1));
+  EXPECT_TRUE(menu_->activeSelf());
+}
+
+struct Deflection {
+  Vec2 axes;
+  Vec3 direction;
+};
+
+class DeflectionTest : public PlayerControllerTest, public ::testing::WithParamInterface<Deflection> {};
+
+TEST_P(DeflectionTest, AnyDeflectionRunsAtFullSpeedFacingTheStick) {
+  const Deflection d = GetParam();
+  frame(d.axes);  // turns and starts running
+  const float speed = player->gameObject().getComponent<PlayerController>()->Speed;
+  for (int i = 0; i < 5; ++i) {
+    const Vec3 before = position();
+    frame(d.axes);
+    const Vec2 moved = horizontalOf(position() - before);
+    const Vec2 expected = horizontalOf(d.direction) * (speed * Time::smoothDeltaTime());
+    EXPECT_NEAR(moved.x, expected.x, 1e-4f);
+    EXPECT_NEAR(moved.y, expected.y, 1e-4f);
+  }
+  EXPECT_TRUE(approxEqual(player->transform().forward(), d.direction));
+  EXPECT_TRUE(player->IsDrag);
+  EXPECT_TRUE(player->AM->getBool("Run"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Axes, DeflectionTest,
+                         ::testing::Values(Deflection{Vec2(0.001f, 0), Vec3(1, 0, 0)},
+                                           Deflection{Vec2(0, -0.3f), Vec3(0, 0, -1)},
+                                           Deflection{Vec2(1, 1), glm::normalize(Vec3(1, 0, 1))}));
+
+TEST_F(PlayerControllerTest, DeflectionsWhileCrackingOrBuildingDoNothingUntilFreed) {
+  for (bool* busy : {&player->IsCraft, &player->IsBuild}) {
+    frame(Vec2(1, 0));
+    *busy = true;
+    player->RB->setKinematic(true);
+    const Vec3 before = position();
+    const Vec3 facing = player->transform().forward();
+    for (int i = 0; i < 5; ++i) frame(Vec2(0, 1));
+    EXPECT_LT(glm::distance(horizontalOf(position()), horizontalOf(before)), 1e-4f);
+    EXPECT_TRUE(approxEqual(player->transform().forward(), facing));
+
+    // Freed with the stick still held: it runs on at once, the new way.
+    *busy = false;
+    player->RB->setKinematic(false);
+    frame(Vec2(0, 1));
+    EXPECT_GT(position().z, before.z);
+    EXPECT_TRUE(approxEqual(player->transform().forward(), Vec3(0, 0, 1)));
+    frame();
+  }
+}
+
+TEST_F(PlayerControllerTest, DeflectionWhileBusyDoesNotStartTheRace) {
+  player->IsCraft = true;
+  for (int i = 0; i < 3; ++i) frame(Vec2(1, 0));
+  EXPECT_TRUE(menu_->activeSelf());
+  EXPECT_FALSE(player->Playing);
+}
+
+TEST_F(PlayerControllerTest, AfterStopMoveTheBodyIsLeftAlone) {
+  frame(Vec2(1, 0));
+  player->StopMove = true;
+  const Vec3 drift(2, 3, 0);
+  player->RB->setVelocity(drift);
+  const Vec3 facing = player->transform().forward();
+  for (int i = 0; i < 3; ++i) frame(Vec2(0, -1));
+  EXPECT_TRUE(approxEqual(player->RB->velocity(), drift));
+  EXPECT_TRUE(approxEqual(player->transform().forward(), facing));
+  EXPECT_FALSE(player->RB->FreezeRotationY);  // the standing rule would lock it
+  // Move(false) changes nothing once the race is over.
+  EXPECT_TRUE(player->IsDrag);
+  EXPECT_TRUE(player->AM->getBool("Run"));
+}
+
+TEST_F(PlayerControllerTest, StandingStillStopsSlidingAndLocksRotation) {
+  frame(Vec2(1, 0));
+  EXPECT_FALSE(player->RB->FreezeRotationY);
+  EXPECT_TRUE(player->RB->FreezeRotationX && player->RB->FreezeRotationZ);
+  player->RB->setVelocity(Vec3(3, 0, 1));
+  frame();
+  EXPECT_TRUE(approxEqual(player->RB->velocity(), Vec3(0, -9.81f, 0)));
+  EXPECT_TRUE(player->RB->FreezeRotationX && player->RB->FreezeRotationY && player->RB->FreezeRotationZ);
+  EXPECT_FALSE(player->IsDrag);
+  EXPECT_FALSE(player->AM->getBool("Run"));
+}
+
+struct Fall {
+  float before;
+  float after;
+};
+
+class RunningFallTest : public PlayerControllerTest, public ::testing::WithParamInterface<Fall> {};
+
+TEST_P(RunningFallTest, RunningFallsAtAFixedSpeedAndNeverRises) {
+  frame(Vec2(1, 0));
+  player->RB->setVelocity(Vec3(0.5f, GetParam().before, -0.25f));
+  frame(Vec2(1, 0));
+  EXPECT_TRUE(approxEqual(player->RB->velocity(), Vec3(0.5f, GetParam().after, -0.25f)))
+      << player->RB->velocity().x << " " << player->RB->velocity().y << " " << player->RB->velocity().z;
+}
+
+INSTANTIATE_TEST_SUITE_P(Velocities, RunningFallTest,
+                         ::testing::Values(Fall{-5, -9.81f}, Fall{-0.02f, -9.81f}, Fall{-0.01f, 0}, Fall{0, 0},
+                                           Fall{3, 0}));
+
+}  // namespace
+}  // namespace sw::test
