@@ -5,11 +5,15 @@
 #include "platform/core/random.h"
 #include "platform/data/scene_file.h"
 #include "platform/storage/preference_store.h"
+#include "app/auto_player.h"
+#include "app/level_runner.h"
 #include "app/platform_frame.h"
 #include "app/registration.h"
 #include "platform/audio/audio_device.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/render/null_renderer.h"
+#include "platform/services/analytics.h"
+#include "platform/services/haptics.h"
 #include "platform/ui/safe_area.h"
 
 #include <SDL.h>
@@ -17,6 +21,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iostream>
+#include <optional>
 #include <memory>
 
 namespace sw::app {
@@ -134,6 +140,15 @@ int run(const Options& options) {
   engine.provide<Renderer>(renderer.get());
   LocalAppEvents appEvents;
   engine.provide<AppEvents>(&appEvents);
+  GamepadHaptics haptics(input.gamepads(), !options.noVibration);
+  engine.provide<Haptics>(&haptics);
+  std::string dataFolder = userDataFolder();
+  LocalPublisherAnalytics publisherAnalytics(dataFolder + "analytics.jsonl");
+  engine.provide<PublisherAnalytics>(&publisherAnalytics);
+  LocalGameAnalytics gameAnalytics;
+  engine.provide<GameAnalytics>(&gameAnalytics);
+  AutoPlayer autoPlayer(engine);
+  if (options.autoplay) input.setAutopilot([&autoPlayer] { return autoPlayer.axes(); });
   PlatformFrame platform(engine, *renderer, window.get(), input, appEvents);
   if (!options.safeArea.empty()) platform.setSafeAreaInsets(options.safeArea);
   if (!options.screenshot.empty()) platform.requestScreenshot(options.screenshot, options.frames > 0 ? options.frames : 1);
@@ -165,6 +180,9 @@ int run(const Options& options) {
 
   int frames = options.frames;
   if (!options.screenshot.empty() && frames < 1) frames = 1;
+  // Headless, the built-in player's levels decide when the run ends.
+  std::optional<LevelRunner> runner;
+  if (options.autoplay && options.headless) runner.emplace(engine, options.levels, options.maxSeconds, std::cout);
   const double fixedFrame = 1.0 / 60.0;
   Uint64 last = SDL_GetPerformanceCounter();
   for (int frame = 0; frames < 0 || frame < frames; ++frame) {
@@ -175,11 +193,13 @@ int run(const Options& options) {
       last = now;
     }
     engine.frame(delta);
+    appEvents.update();
     if (!engine.scene()) {
       log::error(failure.empty() ? "the scene could not be loaded" : failure);
       return 1;
     }
     if (engine.quitRequested()) break;
+    if (runner && !runner->afterFrame()) break;
   }
   if (!options.dumpScene.empty() && !writeDump(*engine.scene(), options.dumpScene)) {
     log::error("cannot write the scene dump to " + options.dumpScene);

@@ -31,6 +31,7 @@ std::string helpText() {
          "  --max-seconds T        with --autoplay: game seconds before a level counts as unfinished (default 600)\n"
          "  --safe-area L,T,R,B    simulate a phone's screen insets in pixels\n"
          "  --mute                 no sound\n"
+         "  --no-vibration         no haptic feedback (gamepad rumble)\n"
          "  --verbose              show debug lines in the log\n";
 }
 
@@ -57,6 +58,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       o.autoplay = true;
     } else if (a == "--mute") {
       o.mute = true;
+    } else if (a == "--no-vibration") {
+      o.noVibration = true;
     } else if (a == "--frames") {
       if (!value(v)) return std::nullopt;
       if (!parseNumber(v, o.frames) || o.frames < 0) {

@@ -23,6 +23,7 @@ struct Options {
   int levels = 1;
   double maxSeconds = 600;
   bool mute = false;
+  bool noVibration = false;
 };
 
 // Parses the command line; on a bad option returns nothing and fills error with one line.

@@ -1,6 +1,7 @@
 #include "app/registration.h"
 
 #include "app/demo_tint.h"
+#include "flow/game_types.h"
 #include "platform/animation/animation_loaders.h"
 #include "platform/animation/animation_types.h"
 #include "platform/audio/audio_types.h"
@@ -22,6 +23,7 @@ void registerComponentTypes() {
   registerUiTypes();
   registerInputTypes();
   registerAudioTypes();
+  registerGameTypes();
   TypeRegistry::instance().add<DemoTint>("DemoTint");
 }
 

@@ -58,6 +58,7 @@ Vec2 MoveInput::update() {
   Vec2 frame = joystick_.held()              ? joystick_.axes()
                : gamepads_.outsideDeadZone() ? gamepads_.leftStick()
                                              : keyboard_.axes();
+  if (autopilot_) frame = autopilot_();
   if (replay_) frame = replay_->next();
   if (recorder_) recorder_->write(frame);
   axes_ = frame;

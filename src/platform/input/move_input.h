@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -13,7 +14,8 @@ namespace sw {
 
 // The player's two movement axes, fed by the touch/mouse joystick, a gamepad's left stick and
 // the keyboard. Each frame: the joystick if held, else the gamepad if outside its dead zone,
-// else the keyboard. A replay replaces all three; a recording saves whatever the frame used.
+// else the keyboard. An autopilot replaces all three and a replay replaces everything; a
+// recording saves whatever the frame used.
 class MoveInput {
 public:
   explicit MoveInput(const FloatingJoystick::Settings& joystick, float gamepadDeadZone = 0.15f);
@@ -28,6 +30,9 @@ public:
   // Throw std::runtime_error naming the file (and line) on failure.
   void startRecording(const std::string& path) { recorder_.emplace(path); }
   void startReplay(const std::string& path) { replay_ = AxisReplay::load(path); }
+
+  // A program that steers in place of the devices (the built-in player); a replay still wins.
+  void setAutopilot(std::function<Vec2()> source) { autopilot_ = std::move(source); }
 
   // Once per frame: settles this frame's axes.
   Vec2 update();
@@ -50,6 +55,7 @@ private:
   Vec2 pointsToPixels_{1.0f};
   std::optional<AxisRecorder> recorder_;
   std::optional<AxisReplay> replay_;
+  std::function<Vec2()> autopilot_;
   Vec2 axes_{0.0f};
 };
 

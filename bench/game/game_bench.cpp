@@ -1,0 +1,126 @@
+// Loading and assembling World1, copying the largest building, and the built-in player's
+// headless speed on the first level with the frame split by part.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include "app/auto_player.h"
+#include "app/registration.h"
+#include "flow/main_game.h"
+#include "platform/animation/animation_system.h"
+#include "platform/audio/audio_device.h"
+#include "platform/data/scene_file.h"
+#include "platform/input/move_input.h"
+#include "platform/navigation/navigation_system.h"
+#include "platform/physics/physics_system.h"
+#include "platform/render/null_renderer.h"
+#include "platform/render/render_system.h"
+#include "platform/storage/preference_store.h"
+
+namespace {
+
+struct Game {
+  sw::PreferenceStore prefs;
+  sw::AudioDevice audio{sw::AudioSettings{true}};
+  sw::MoveInput input{sw::FloatingJoystick::Settings{}};
+  sw::AssetRegistry assets{SW_ASSET_DIR};
+  sw::Engine engine;
+
+  explicit Game(int level)
+      : prefs((std::filesystem::temp_directory_path() / "sw_bench_game.sqlite").string()) {
+    sw::app::registerComponentTypes();
+    sw::app::addAssetLoaders(assets);
+    prefs.setInt("World", 0);
+    prefs.setInt("Level", level);
+    engine.provide(&prefs);
+    engine.provide(&audio);
+    engine.provide(&input);
+  }
+  void open() {
+    auto scene = std::make_unique<sw::Scene>("World1");
+    sw::loadSceneFile(*scene, assets, "scenes/World1.json");
+    engine.setScene(std::move(scene));
+  }
+};
+
+void BM_LoadWorld1AssemblingItsLargestLevel(benchmark::State& state) {
+  Game game(2);
+  game.open();  // warm the asset cache as a running game has it after its first level
+  for (auto _ : state) game.open();
+}
+BENCHMARK(BM_LoadWorld1AssemblingItsLargestLevel)->Unit(benchmark::kMillisecond);
+
+void BM_CopyLargestBuildingTemplate(benchmark::State& state) {
+  Game game(0);
+  game.open();
+  std::shared_ptr<sw::Template> largest;
+  std::size_t most = 0;
+  for (int i = 1; i <= 4; ++i) {
+    auto t = game.assets.get<sw::Template>("templates/buildings/Building" + std::to_string(i) + ".json");
+    std::vector<sw::Component*> all;
+    std::size_t count = 0;
+    std::vector<sw::GameObject*> stack{t->root};
+    while (!stack.empty()) {
+      sw::GameObject* o = stack.back();
+      stack.pop_back();
+      ++count;
+      for (auto* c : o->children()) stack.push_back(c);
+    }
+    if (count > most) {
+      most = count;
+      largest = t;
+    }
+  }
+  sw::Scene& scene = *game.engine.scene();
+  for (auto _ : state) {
+    sw::GameObject* copy = scene.instantiate(*largest->root);
+    scene.destroyImmediate(copy);
+    scene.endFrame();
+  }
+  state.counters["objects"] = static_cast<double>(most);
+}
+BENCHMARK(BM_CopyLargestBuildingTemplate)->Unit(benchmark::kMicrosecond);
+
+// One minute of the first level played by the built-in player, frame by frame.
+void BM_AutoplayFirstLevel(benchmark::State& state) {
+  using clock = std::chrono::steady_clock;
+  double gameSeconds = 0, wallSeconds = 0, physics = 0, navigation = 0, animation = 0, total = 0;
+  long frames = 0;
+  for (auto _ : state) {
+    Game game(0);
+    sw::app::AutoPlayer player(game.engine);
+    game.input.setAutopilot([&player] { return player.axes(); });
+    game.open();
+    auto start = clock::now();
+    for (int f = 0; f < 3600; ++f) {
+      game.input.update();
+      auto t0 = clock::now();
+      game.engine.frame(1.0 / 60.0);
+      total += std::chrono::duration<double>(clock::now() - t0).count();
+      ++frames;
+    }
+    wallSeconds += std::chrono::duration<double>(clock::now() - start).count();
+    gameSeconds += sw::Time::time();
+    // The parts, measured once more on the running level: one physics step, one navigation
+    // update and one animation advance.
+    sw::Scene& scene = *game.engine.scene();
+    auto time = [&](auto&& work) {
+      auto t0 = clock::now();
+      for (int i = 0; i < 100; ++i) work();
+      return std::chrono::duration<double>(clock::now() - t0).count() / 100;
+    };
+    physics += time([&] { scene.system<sw::PhysicsSystem>().onPhysicsStep(0.02f); });
+    navigation += time([&] { scene.system<sw::NavigationSystem>().onFrameUpdate(1.0f / 60); });
+    animation += time([&] { scene.system<sw::AnimationSystem>().onAnimate(1.0f / 60); });
+  }
+  double runs = static_cast<double>(state.iterations());
+  state.counters["game_s_per_wall_s"] = gameSeconds / wallSeconds;
+  state.counters["frame_us"] = total / static_cast<double>(frames) * 1e6;
+  state.counters["physics_step_us"] = physics / runs * 1e6;
+  state.counters["navigation_us"] = navigation / runs * 1e6;
+  state.counters["animation_us"] = animation / runs * 1e6;
+}
+BENCHMARK(BM_AutoplayFirstLevel)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace

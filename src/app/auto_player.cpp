@@ -1,0 +1,75 @@
+#include "app/auto_player.h"
+
+#include "building/building.h"
+#include "flow/main_game.h"
+#include "flow/vocabulary.h"
+#include "player/character.h"
+#include "resources/stone.h"
+
+#include <limits>
+
+namespace sw::app {
+namespace {
+
+float horizontalDistance(const Vec3& a, const Vec3& b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
+
+// The nearest whole stone of the character's colour, or null.
+GameObject* nearestStone(const MainGame& game, const Character& character, const Vec3& from) {
+  GameObject* best = nullptr;
+  float bestDistance = std::numeric_limits<float>::max();
+  for (const auto& group : game.AllStone) {
+    if (!group) continue;
+    std::vector<Stone*> stones;
+    group->getComponentsInChildren<Stone>(false, stones);
+    for (Stone* stone : stones) {
+      if (stone->IsDestroy || stone->CodeColor != character.CodeColor) continue;
+      float d = horizontalDistance(stone->transform().position(), from);
+      if (d < bestDistance) {
+        bestDistance = d;
+        best = &stone->gameObject();
+      }
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
+Vec2 AutoPlayer::steerTowards(const Vec3& from, const Vec3& to) {
+  Vec2 d(to.x - from.x, to.z - from.z);
+  float length = glm::length(d);
+  if (length < 1e-4f) return Vec2(0);
+  d /= length;
+  double now = Time::time();
+  if (checkpointTime_ < 0 || horizontalDistance(from, checkpoint_) > 0.3f) {
+    checkpoint_ = from;
+    checkpointTime_ = now;
+  } else if (now - checkpointTime_ > 1.0 && now > sidestepUntil_) {
+    // No headway for a second: step aside, alternating sides.
+    sidestepUntil_ = now + 0.6;
+    sidestepSign_ = -sidestepSign_;
+    checkpointTime_ = now;
+  }
+  if (now < sidestepUntil_) d = glm::normalize(Vec2(-d.y, d.x) * sidestepSign_ + d * 0.3f);
+  return d;
+}
+
+Vec2 AutoPlayer::axes() {
+  Scene* scene = engine_.scene();
+  GameObject* controller = scene ? scene->findWithTag(vocab::tag::MainGame) : nullptr;
+  MainGame* game = controller ? controller->getComponent<MainGame>() : nullptr;
+  GameObject* player = game ? game->DefaultCharacter.get() : nullptr;
+  Character* character = player ? player->getComponent<Character>() : nullptr;
+  if (!character || character->StopMove) return Vec2(0);
+  // Busy cracking or building: the joystick is not read, so let go of it.
+  if (character->Playing && (character->IsCraft || character->IsBuild)) return Vec2(0);
+
+  Vec3 from = player->transform().position();
+  if (character->LengthListBrick > 0 && game->DefaultBuilding)
+    return steerTowards(from, game->DefaultBuilding->transform().position());
+  if (GameObject* stone = nearestStone(*game, *character, from)) return steerTowards(from, stone->transform().position());
+  // Every stone of its colour is growing back: wait beside the last one, or start the race.
+  return character->Playing ? Vec2(0) : Vec2(0, 1);
+}
+
+}  // namespace sw::app

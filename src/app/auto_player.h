@@ -1,0 +1,25 @@
+#pragma once
+#include "platform/core/engine.h"
+
+namespace sw::app {
+
+// The built-in player: steers only through the joystick's two axes, as a person would —
+// towards the nearest stone of its colour while its bag is empty, to the site while it
+// carries bricks. When it makes no headway it sidesteps for a moment, as a person would
+// walk round whatever is in the way.
+class AutoPlayer {
+public:
+  explicit AutoPlayer(Engine& engine) : engine_(engine) {}
+  Vec2 axes();
+
+private:
+  Vec2 steerTowards(const Vec3& from, const Vec3& to);
+
+  Engine& engine_;
+  Vec3 checkpoint_{0};
+  double checkpointTime_ = -1;
+  double sidestepUntil_ = -1;
+  float sidestepSign_ = 1;
+};
+
+}  // namespace sw::app

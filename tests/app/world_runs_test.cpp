@@ -1,0 +1,117 @@
+// World1 as a fresh install sees it: the first level assembled, and played by the built-in
+// player through the joystick alone.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "run_game.h"
+
+namespace {
+
+using nlohmann::json;
+
+json readJson(const std::string& file) {
+  std::ifstream in(file);
+  return json::parse(in);
+}
+
+const json* findPath(const json& dump, const std::string& path) {
+  for (const auto& o : dump["objects"])
+    if (o["path"] == path) return &o;
+  return nullptr;
+}
+
+const json* componentOf(const json& object, const std::string& type) {
+  for (const auto& c : object["components"])
+    if (c["type"] == type) return &c;
+  return nullptr;
+}
+
+TEST(World1, FirstLevelIsAssembledOnAFreshStore) {
+  std::string dump = tempPath("world1.json");
+  ASSERT_EQ(runGame("--headless --frames 3 --scene World1 --prefs " + tempPath("fresh.sqlite") + " --dump-scene " + dump), 0);
+  json scene = readJson(dump);
+
+  const json* game = nullptr;
+  for (const auto& o : scene["objects"])
+    if (o["tag"] == "MainGame") game = &o;
+  ASSERT_NE(game, nullptr);
+  const json& fields = (*componentOf(*game, "MainGame"))["fields"];
+  int n = fields["LevelSystem"][0]["NumberOfCompetitors"][0];
+  ASSERT_GE(n, 1);
+
+  // N active stone groups named with colour code texts; the other groups inactive.
+  std::regex code(R"(RGBA\(\d\.\d{3}, \d\.\d{3}, \d\.\d{3}, \d\.\d{3}\))");
+  int activeGroups = 0, inactiveGroups = 0;
+  for (const auto& o : scene["objects"]) {
+    if (o["tag"] != "Stone" || !std::string(o["path"]).starts_with("/Levels/Level1/")) continue;
+    if (o["activeInHierarchy"]) {
+      ++activeGroups;
+      EXPECT_TRUE(std::regex_match(std::string(o["name"]), code)) << o["path"];
+    } else {
+      ++inactiveGroups;
+    }
+  }
+  EXPECT_EQ(activeGroups, n);
+  EXPECT_GE(inactiveGroups, 1);
+
+  int buildings = 0, characters = 0;
+  for (const auto& o : scene["objects"]) {
+    if (o["tag"] == "Building" && o["activeInHierarchy"]) ++buildings;
+    if (o["layer"] == 9 || o["layer"] == 10) {
+      if (!componentOf(o, "Character") && !componentOf(o, "Competitors")) continue;
+      ++characters;
+    }
+  }
+  EXPECT_EQ(buildings, 1);
+  EXPECT_EQ(characters, n);
+  // The characters stand at their start points, in slot order.
+  const json& list = fields["ListCompetitors"];
+  ASSERT_EQ(static_cast<int>(list.size()), n);
+  for (int slot = 0; slot < n; ++slot) {
+    const json* character = findPath(scene, list[slot]);
+    const json* start = findPath(scene, fields["Point_Characters"][slot]);
+    ASSERT_TRUE(character && start) << slot;
+    for (int axis : {0, 2}) EXPECT_NEAR(double((*character)["position"][axis]), double((*start)["position"][axis]), 0.05);
+    EXPECT_EQ((*character)["layer"], slot == 0 ? 9 : 10);
+  }
+}
+
+TEST(World1, BuiltInPlayerLaysEveryBrickOfTheFirstLevelAndReachesItsResultPoint) {
+  std::string dump = tempPath("played.json"), out;
+  ASSERT_EQ(runGame("--headless --autoplay --levels 1 --seed 3 --scene World1 --prefs " + tempPath("play.sqlite") +
+                        " --dump-scene " + dump,
+                    &out),
+            0)
+      << out;
+  // One JSON line for the level on standard output.
+  json line;
+  std::istringstream lines(out);
+  for (std::string text; std::getline(lines, text);)
+    if (text.starts_with("{\"")) line = json::parse(text);
+  ASSERT_FALSE(line.is_null()) << out;
+  EXPECT_EQ(line["world"], 0);
+  EXPECT_EQ(line["level"], 0);
+  EXPECT_EQ(line["outcome"], "unfinished");
+  ASSERT_EQ(line["bricks"].size(), 1u);
+  EXPECT_GT(line["bricks"][0].get<int>(), 0);
+  EXPECT_LT(line["game_seconds"].get<double>(), 600.0) << "the level ended before the time limit";
+
+  json scene = readJson(dump);
+  const json* site = nullptr;
+  for (const auto& o : scene["objects"])
+    if (o["tag"] == "Building" && componentOf(o, "Building")) site = &o;
+  ASSERT_NE(site, nullptr);
+  const json& building = (*componentOf(*site, "Building"))["fields"];
+  const json& laid = building["ListBrickCodeColors"];
+  EXPECT_EQ(laid.size(), building["ListBricks"].size()) << "every brick laid";
+  EXPECT_EQ(line["bricks"][0].get<std::size_t>(), laid.size());
+  for (const auto& colour : laid) EXPECT_EQ(colour, laid[0]) << "only the player's colour";
+}
+
+}  // namespace
