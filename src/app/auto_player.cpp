@@ -54,10 +54,18 @@ Vec2 AutoPlayer::steerTowards(const Vec3& from, const Vec3& to) {
   return d;
 }
 
-Vec2 AutoPlayer::axes() {
+MainGame* AutoPlayer::game() {
   Scene* scene = engine_.scene();
-  GameObject* controller = scene ? scene->findWithTag(vocab::tag::MainGame) : nullptr;
-  MainGame* game = controller ? controller->getComponent<MainGame>() : nullptr;
+  if (scene != scene_ || !game_) {
+    scene_ = scene;
+    GameObject* controller = scene ? scene->findWithTag(vocab::tag::MainGame) : nullptr;
+    game_ = controller ? controller->getComponent<MainGame>() : nullptr;
+  }
+  return game_.get();
+}
+
+Vec2 AutoPlayer::axes() {
+  MainGame* game = this->game();
   GameObject* player = game ? game->DefaultCharacter.get() : nullptr;
   Character* character = player ? player->getComponent<Character>() : nullptr;
   if (!character || character->StopMove) return Vec2(0);

@@ -1,6 +1,10 @@
 #pragma once
 #include "platform/core/engine.h"
 
+namespace sw {
+class MainGame;
+}
+
 namespace sw::app {
 
 // The built-in player: steers only through the joystick's two axes, as a person would —
@@ -14,8 +18,11 @@ public:
 
 private:
   Vec2 steerTowards(const Vec3& from, const Vec3& to);
+  MainGame* game();
 
   Engine& engine_;
+  const Scene* scene_ = nullptr;  // the scene game_ was looked up in
+  Ref<MainGame> game_;
   Vec3 checkpoint_{0};
   double checkpointTime_ = -1;
   double sidestepUntil_ = -1;

@@ -38,7 +38,7 @@ void LevelRunner::beginLevel() {
 }
 
 void LevelRunner::report(const char* outcome) {
-  MainGame* game = findGame(*engine_.scene());
+  MainGame* game = game_.get();
   Building* site = game && game->DefaultBuilding ? game->DefaultBuilding->getComponent<Building>() : nullptr;
   Json bricks = Json::array();
   int winner = -1, most = -1;
@@ -67,8 +67,12 @@ void LevelRunner::report(const char* outcome) {
 bool LevelRunner::afterFrame() {
   Scene* scene = engine_.scene();
   if (!scene) return false;
-  if (scene != scene_) beginLevel();
-  MainGame* game = findGame(*scene);
+  if (scene != scene_) {
+    beginLevel();
+    game_ = nullptr;
+  }
+  if (!game_) game_ = findGame(*scene);
+  MainGame* game = game_.get();
   GameObject* player = game ? game->DefaultCharacter.get() : nullptr;
   Character* character = player ? player->getComponent<Character>() : nullptr;
   Building* site = game && game->DefaultBuilding ? game->DefaultBuilding->getComponent<Building>() : nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/engine.h"
+#include "flow/main_game.h"
 
 #include <cstdint>
 #include <ostream>
@@ -23,6 +24,7 @@ private:
   double maxGameSeconds_;
   std::ostream& out_;
   const Scene* scene_ = nullptr;
+  Ref<MainGame> game_;
   double startGameTime_ = 0;
   std::uint64_t startWall_ = 0;
   int world_ = 0;

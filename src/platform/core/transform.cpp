@@ -19,8 +19,12 @@ Mat4 Transform::localMatrix() const {
 }
 
 Mat4 Transform::localToWorld() const {
-  const Transform* p = parentOf(*this);
-  return p ? p->localToWorld() * localMatrix() : localMatrix();
+  if (cachedEpoch_ != epoch_) {
+    const Transform* p = parentOf(*this);
+    cachedWorld_ = p ? p->localToWorld() * localMatrix() : localMatrix();
+    cachedEpoch_ = epoch_;
+  }
+  return cachedWorld_;
 }
 
 Vec3 Transform::position() const {
@@ -31,6 +35,7 @@ Vec3 Transform::position() const {
 void Transform::setPosition(const Vec3& world) {
   const Transform* p = parentOf(*this);
   localPosition_ = p ? p->inverseTransformPoint(world) : world;
+  changed();
 }
 
 Quat Transform::rotation() const {
@@ -41,6 +46,7 @@ Quat Transform::rotation() const {
 void Transform::setRotation(const Quat& world) {
   const Transform* p = parentOf(*this);
   localRotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * world : world);
+  changed();
 }
 
 Vec3 Transform::lossyScale() const {

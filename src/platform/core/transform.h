@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/core/math.h"
 
+#include <cstdint>
+
 namespace sw {
 
 class GameObject;
@@ -11,13 +13,22 @@ public:
   explicit Transform(GameObject& owner) : owner_(owner) {}
 
   Vec3 localPosition() const { return localPosition_; }
-  void setLocalPosition(const Vec3& p) { localPosition_ = p; }
+  void setLocalPosition(const Vec3& p) {
+    localPosition_ = p;
+    changed();
+  }
   Quat localRotation() const { return localRotation_; }
-  void setLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
+  void setLocalRotation(const Quat& q) {
+    localRotation_ = glm::normalize(q);
+    changed();
+  }
   Vec3 localScale() const { return localScale_; }
-  void setLocalScale(const Vec3& s) { localScale_ = s; }
+  void setLocalScale(const Vec3& s) {
+    localScale_ = s;
+    changed();
+  }
   Vec3 localEulerAngles() const { return eulerFromQuat(localRotation_); }
-  void setLocalEulerAngles(const Vec3& degrees) { localRotation_ = quatFromEuler(degrees); }
+  void setLocalEulerAngles(const Vec3& degrees) { setLocalRotation(quatFromEuler(degrees)); }
 
   Vec3 position() const;
   void setPosition(const Vec3& world);
@@ -42,7 +53,15 @@ public:
 
   GameObject& gameObject() const { return owner_; }
 
+  // Any placement change anywhere (a write or a new parent) starts a new epoch; world matrices
+  // computed within an epoch are reused, so a frame's many reads after its writes cost one
+  // matrix product per object.
+  static void changed() { ++epoch_; }
+
 private:
+  static inline std::uint64_t epoch_ = 1;
+  mutable std::uint64_t cachedEpoch_ = 0;
+  mutable Mat4 cachedWorld_{1};
   GameObject& owner_;
   Vec3 localPosition_{0};
   Quat localRotation_{1, 0, 0, 0};

@@ -36,11 +36,15 @@ float Joystick::vertical() const {
   return in ? in->axes().y : 0.0f;
 }
 
-void Joystick::onEnable() { pushSettings(); }
+void Joystick::onEnable() {
+  CanvasElement::onEnable();
+  pushSettings();
+}
 
 void Joystick::update() { pushSettings(); }
 
 void Joystick::onDisable() {
+  CanvasElement::onDisable();
   pushed_.reset();
   MoveInput* in = input();
   if (!in) return;

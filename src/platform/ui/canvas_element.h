@@ -6,12 +6,16 @@ namespace sw {
 
 class CanvasSystem;
 
-// A component that draws into the canvas. CanvasSystem walks the hierarchy each frame (parents
-// before children, siblings in order) and asks every active, enabled element to add itself, so
-// no element is ever registered and none can be left dangling.
+// A component that draws into the canvas. While active and enabled it is listed with its
+// scene's CanvasSystem, which draws the listed elements in hierarchy order (parents before
+// children, siblings in order). Subclasses that override the enable hooks call these first.
 class CanvasElement : public Component {
 public:
   virtual void addToCanvas(CanvasDrawList& list, const CanvasSystem& canvas) const = 0;
+
+protected:
+  void onEnable() override;
+  void onDisable() override;
 };
 
 }  // namespace sw

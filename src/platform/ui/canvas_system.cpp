@@ -1,6 +1,7 @@
 #include "platform/ui/canvas_system.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -114,13 +115,53 @@ bool CanvasSystem::handleEvent(const SDL_Event& event) {
   }
 }
 
+namespace {
+// Where a component stands in the scene's draw order: its root's creation order, then per level
+// below (1, sibling index), then (0, its place among its object's components) — so an object's
+// own elements come before its children's.
+std::vector<std::uint64_t> hierarchyOrder(const Component& c) {
+  std::vector<std::uint64_t> steps;
+  const GameObject* o = &c.gameObject();
+  for (; o->parent(); o = o->parent()) steps.push_back(o->siblingIndex());
+  std::vector<std::uint64_t> key{o->id()};
+  for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
+    key.push_back(1);
+    key.push_back(*it);
+  }
+  const auto& list = c.gameObject().components();
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (list[i].get() == &c) {
+      key.push_back(0);
+      key.push_back(i);
+    }
+  return key;
+}
+}  // namespace
+
+void CanvasSystem::addElement(CanvasElement& element) {
+  removeElement(element);
+  elements_.emplace_back(&element);
+}
+
+void CanvasSystem::removeElement(const CanvasElement& element) {
+  std::erase_if(elements_, [&](const Ref<CanvasElement>& e) { return !e || e.get() == &element; });
+}
+
 CanvasDrawList CanvasSystem::buildDrawList() const {
+  std::vector<std::pair<std::vector<std::uint64_t>, const CanvasElement*>> ordered;
+  for (const auto& e : elements_)
+    if (e && e->isActiveAndEnabled()) ordered.emplace_back(hierarchyOrder(*e), e.get());
+  std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   CanvasDrawList list;
-  forEachActiveComponent(scene(), [&](Component& c) {
-    if (const auto* element = dynamic_cast<const CanvasElement*>(&c)) element->addToCanvas(list, *this);
-  });
+  for (const auto& [key, element] : ordered) element->addToCanvas(list, *this);
   addUnsafeMargins(list);
   return list;
+}
+
+void CanvasElement::onEnable() { scene().system<CanvasSystem>().addElement(*this); }
+
+void CanvasElement::onDisable() {
+  if (auto* canvas = scene().findSystem<CanvasSystem>()) canvas->removeElement(*this);
 }
 
 void CanvasSystem::addUnsafeMargins(CanvasDrawList& list) const {

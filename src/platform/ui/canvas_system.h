@@ -17,6 +17,7 @@ namespace sw {
 
 class GameObject;
 class Renderer;
+class CanvasElement;
 class UiButton;
 
 // The scene's screen-space UI: screen size, safe area and pixel scale (set by the platform each
@@ -53,6 +54,8 @@ public:
 
   // Every active, enabled element in hierarchy order, then the unsafe margins darkened.
   CanvasDrawList buildDrawList() const;
+  void addElement(CanvasElement& element);
+  void removeElement(const CanvasElement& element);
   void draw(Renderer& renderer) const;
 
 private:
@@ -65,6 +68,7 @@ private:
   bool safeAreaGiven_ = false;
   float pixelScale_ = 1.0f;
   std::vector<std::pair<PointerId, Ref<UiButton>>> pressed_;
+  std::vector<Ref<CanvasElement>> elements_;  // active and enabled, in no particular order
 };
 
 }  // namespace sw
