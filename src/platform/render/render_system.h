@@ -1,5 +1,5 @@
 #pragma once
-#include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/ref.h"
@@ -55,7 +55,7 @@ private:
   std::vector<Ref<EnvironmentComponent>> environments_;
   // Meshes uploaded to the renderer drawn with last; a different renderer starts afresh.
   const Renderer* uploadedTo_ = nullptr;
-  std::map<MeshKey, MeshId> uploaded_;
+  std::unordered_map<MeshKey, MeshId, MeshKeyHash> uploaded_;
   std::vector<MeshDraw> draws_;  // reused each frame
 };
 
