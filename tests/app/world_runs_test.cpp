@@ -5,8 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "run_game.h"
@@ -24,6 +24,21 @@ const json* findPath(const json& dump, const std::string& path) {
   for (const auto& o : dump["objects"])
     if (o["path"] == path) return &o;
   return nullptr;
+}
+
+// "RGBA(1.000, 0.500, 0.000, 1.000)": four numbers with three decimals.
+bool isColorCode(const std::string& text) {
+  if (!text.starts_with("RGBA(") || !text.ends_with(")")) return false;
+  std::istringstream parts(text.substr(5, text.size() - 6));
+  int count = 0;
+  for (std::string part; std::getline(parts, part, ',');) {
+    if (part.starts_with(" ")) part.erase(0, 1);
+    if (part.size() != 5 || part[1] != '.' || !std::isdigit(part[0]) || !std::isdigit(part[2]) ||
+        !std::isdigit(part[3]) || !std::isdigit(part[4]))
+      return false;
+    ++count;
+  }
+  return count == 4;
 }
 
 const json* componentOf(const json& object, const std::string& type) {
@@ -46,13 +61,12 @@ TEST(World1, FirstLevelIsAssembledOnAFreshStore) {
   ASSERT_GE(n, 1);
 
   // N active stone groups named with colour code texts; the other groups inactive.
-  std::regex code(R"(RGBA\(\d\.\d{3}, \d\.\d{3}, \d\.\d{3}, \d\.\d{3}\))");
   int activeGroups = 0, inactiveGroups = 0;
   for (const auto& o : scene["objects"]) {
     if (o["tag"] != "Stone" || !std::string(o["path"]).starts_with("/Levels/Level1/")) continue;
     if (o["activeInHierarchy"]) {
       ++activeGroups;
-      EXPECT_TRUE(std::regex_match(std::string(o["name"]), code)) << o["path"];
+      EXPECT_TRUE(isColorCode(o["name"])) << o["path"];
     } else {
       ++inactiveGroups;
     }
