@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -126,6 +127,37 @@ TEST(World1, BuiltInPlayerLaysEveryBrickOfTheFirstLevelAndReachesItsResultPoint)
   EXPECT_EQ(laid.size(), building["ListBricks"].size()) << "every brick laid";
   EXPECT_EQ(line["bricks"][0].get<std::size_t>(), laid.size());
   for (const auto& colour : laid) EXPECT_EQ(colour, laid[0]) << "only the player's colour";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(World1, AReplayReproducesARecordedRunExactly) {
+  std::string record = tempPath("axes.txt"), first = tempPath("first.json"), second = tempPath("second.json");
+  ASSERT_EQ(runGame("--headless --autoplay --frames 900 --seed 2 --scene World1 --prefs " + tempPath("rec1.sqlite") +
+                    " --record " + record + " --dump-scene " + first),
+            0);
+  ASSERT_EQ(runGame("--headless --frames 900 --seed 2 --scene World1 --prefs " + tempPath("rec2.sqlite") + " --replay " +
+                    record + " --dump-scene " + second),
+            0);
+  json a = readJson(first), b = readJson(second);
+  ASSERT_EQ(a["objects"].size(), b["objects"].size());
+  const json* game = nullptr;
+  for (std::size_t i = 0; i < a["objects"].size(); ++i) {
+    EXPECT_EQ(a["objects"][i]["path"], b["objects"][i]["path"]);
+    EXPECT_EQ(a["objects"][i]["position"], b["objects"][i]["position"]) << a["objects"][i]["path"];
+    if (a["objects"][i]["tag"] == "MainGame") game = &a["objects"][i];
+  }
+  // The recorded run went somewhere: the player is far from its start point.
+  ASSERT_NE(game, nullptr);
+  const json& fields = (*componentOf(*game, "MainGame"))["fields"];
+  const json* player = findPath(a, fields["ListCompetitors"][0]);
+  const json* start = findPath(a, fields["Point_Characters"][0]);
+  ASSERT_TRUE(player && start);
+  double dx = double((*player)["position"][0]) - double((*start)["position"][0]);
+  double dz = double((*player)["position"][2]) - double((*start)["position"][2]);
+  EXPECT_GT(std::hypot(dx, dz), 1.0);
 }
 
 }  // namespace
