@@ -4,6 +4,7 @@
 #include "platform/core/scene.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics_system.h"
+#include "platform/render/render_system.h"
 
 namespace sw {
 
@@ -22,6 +23,8 @@ Vec3 Test::gizmoCentre() const { return transform().position() + OffSet; }
 
 void Test::update() {
   if (Testing) SetMesh();
+  // The editor view shows the query region as a red wire cube.
+  if (scene().editMode()) scene().system<RenderSystem>().drawWireCube(gizmoCentre(), gizmoSize(), Color(1, 0, 0, 1));
 }
 
 void Test::SetMesh() {

@@ -2,6 +2,10 @@
 
 #include "platform/core/scene.h"
 
+#include <algorithm>
+
+#include <glm/gtc/matrix_transform.hpp>
+
 namespace sw {
 
 template <class Self>
@@ -51,20 +55,50 @@ void RenderSystem::draw(Renderer& renderer) {
   for (const auto& r : renderers_)
     if (r) r->collectDraws(draws_);
   for (const MeshDraw& d : draws_) {
-    MeshId id = meshId(renderer, *d.holder);
+    MeshId id = meshId(renderer, d.holder->key());
     if (id != kInvalidMesh) renderer.submit({id, d.model, d.color});
   }
+  drawGizmos(renderer);
 }
 
-MeshId RenderSystem::meshId(Renderer& renderer, const MeshHolder& holder) {
+void RenderSystem::drawWireCube(const Vec3& centre, const Vec3& size, const Color& color) {
+  gizmos_.push_back({centre, size, color});
+}
+
+// Each wire cube is its twelve edges, as thin boxes of the one unit box mesh.
+void RenderSystem::drawGizmos(Renderer& renderer) {
+  if (gizmos_.empty()) return;
+  MeshKey unitBox;
+  unitBox.size = Vec3(1);
+  MeshId box = meshId(renderer, unitBox);
+  for (const WireCube& cube : gizmos_) {
+    const float thickness = 0.03f * std::max({cube.size.x, cube.size.y, cube.size.z, 1.0f});
+    Vec3 half = cube.size * 0.5f;
+    for (int axis = 0; axis < 3; ++axis) {
+      Vec3 edge(thickness);
+      edge[axis] = cube.size[axis] + thickness;
+      const int a = (axis + 1) % 3, b = (axis + 2) % 3;
+      for (float sa : {-1.0f, 1.0f})
+        for (float sb : {-1.0f, 1.0f}) {
+          Vec3 at = cube.centre;
+          at[a] += sa * half[a];
+          at[b] += sb * half[b];
+          Mat4 model = glm::scale(glm::translate(Mat4(1), at), edge);
+          if (box != kInvalidMesh) renderer.submit({box, model, cube.color});
+        }
+    }
+  }
+  gizmos_.clear();
+}
+
+MeshId RenderSystem::meshId(Renderer& renderer, const MeshKey& key) {
   if (uploadedTo_ != &renderer) {
     uploaded_.clear();
     uploadedTo_ = &renderer;
   }
-  MeshKey key = holder.key();
   auto it = uploaded_.find(key);
   // A mesh the renderer refused stays refused: it logged why once.
-  if (it == uploaded_.end()) it = uploaded_.emplace(key, renderer.uploadMesh(holder.mesh())).first;
+  if (it == uploaded_.end()) it = uploaded_.emplace(key, renderer.uploadMesh(*sharedMesh(key))).first;
   return it->second;
 }
 

@@ -27,6 +27,8 @@ public:
   // (defaults where the scene has none) and submits every renderer's meshes. The caller draws
   // the canvas and ends the frame.
   void draw(Renderer& renderer);
+  // Editor gizmo: a wire cube drawn with the next frame only (centre and total size, world space).
+  void drawWireCube(const Vec3& centre, const Vec3& size, const Color& color);
 
   const std::vector<Ref<CameraComponent>>& cameras() const { return cameras_; }
   LightComponent* light() const;
@@ -46,7 +48,15 @@ private:
   static void drop(std::vector<Ref<T>>& list, const T& c) {
     std::erase_if(list, [&c](const Ref<T>& r) { return !r || r.get() == &c; });
   }
-  MeshId meshId(Renderer& renderer, const MeshHolder& holder);
+  MeshId meshId(Renderer& renderer, const MeshKey& key);
+  void drawGizmos(Renderer& renderer);
+
+  struct WireCube {
+    Vec3 centre;
+    Vec3 size;
+    Color color;
+  };
+  std::vector<WireCube> gizmos_;
 
   Vec2 screenSize_{1280.0f, 720.0f};
   std::vector<Ref<RendererComponent>> renderers_;

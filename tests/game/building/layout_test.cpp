@@ -9,6 +9,8 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics_types.h"
 #include "platform/render/mesh_holder.h"
+#include "platform/render/null_renderer.h"
+#include "platform/render/render_system.h"
 #include "platform/render/render_types.h"
 #include "platform/audio/audio_types.h"
 #include "platform/ui/ui_types.h"
@@ -117,6 +119,31 @@ TEST_F(LayoutTest, NothingHappensWhileTestingIsClear) {
   EXPECT_TRUE(test->ListBricks.empty());
   EXPECT_EQ(p->parent(), tool);
   EXPECT_NE(p->getComponent<BoxCollider>(), nullptr);
+}
+
+TEST_F(LayoutTest, EditorViewShowsTheQueryRegionAsARedWireCube) {
+  NullRenderer renderer;
+  engine.frame(0.02);
+  scene->system<RenderSystem>().draw(renderer);
+  renderer.endFrame();
+  EXPECT_TRUE(renderer.itemsLastFrame().empty()) << "no gizmo while the level is played";
+
+  scene->setEditMode(true);
+  engine.frame(0.02);
+  scene->system<RenderSystem>().draw(renderer);
+  renderer.endFrame();
+  const auto& items = renderer.itemsLastFrame();
+  ASSERT_EQ(items.size(), 12u) << "the twelve edges";
+  Vec3 low(1e9f), high(-1e9f);
+  for (const DrawItem& item : items) {
+    EXPECT_EQ(item.color, Color(1, 0, 0, 1));
+    Vec3 at(item.model[3]);
+    low = glm::min(low, at);
+    high = glm::max(high, at);
+  }
+  // Centre at the tool's position + OffSet, total size SizeColliderTest (half the query box).
+  EXPECT_TRUE(approxEqual((low + high) * 0.5f, Vec3(2, 1, 0)));
+  EXPECT_TRUE(approxEqual(high - low, Vec3(3)));
 }
 
 TEST_F(LayoutTest, ToolListsEveryBrickInTheBuildingInactiveAndInOrder) {
