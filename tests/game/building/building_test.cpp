@@ -1,19 +1,12 @@
 // Building construction: the delivery roster, the paced build tick, the delivery step and the end
 // of construction, with real characters (player in slot 0, competitors after it).
+#include "app/registration.h"
 #include "building/building.h"
 #include "competitors/competitors.h"
-#include "flow/game_types.h"
 #include "flow/main_game.h"
-#include "platform/animation/animation_types.h"
-#include "platform/audio/audio_types.h"
-#include "platform/input/input_types.h"
 #include "platform/navigation/nav_obstacle.h"
-#include "platform/navigation/navigation_types.h"
 #include "platform/physics/capsule_collider.h"
-#include "platform/physics/physics_types.h"
 #include "platform/render/mesh_holder.h"
-#include "platform/render/render_types.h"
-#include "platform/ui/ui_types.h"
 #include "player/character.h"
 #include "camera/main_camera.h"
 #include "platform/core/engine.h"
@@ -31,14 +24,7 @@ constexpr int kSlots = 3;
 class BuildingTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    registerPhysicsTypes();
-    registerNavigationTypes();
-    registerAnimationTypes();
-    registerRenderTypes();
-    registerUiTypes();
-    registerInputTypes();
-    registerAudioTypes();
-    registerGameTypes();
+    app::registerComponentTypes();
     std::filesystem::remove(storePath);
     store = std::make_unique<PreferenceStore>(storePath.string());
     engine.provide(store.get());

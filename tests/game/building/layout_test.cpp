@@ -1,20 +1,12 @@
 // The brick layout tool: the Test component's wrapping pass and the template it leads to.
+#include "app/registration.h"
 #include "building/building.h"
 #include "building/test.h"
-#include "flow/game_types.h"
-#include "platform/animation/animation_loaders.h"
-#include "platform/animation/animation_types.h"
 #include "platform/navigation/nav_obstacle.h"
-#include "platform/navigation/navigation_types.h"
 #include "platform/physics/box_collider.h"
-#include "platform/physics/physics_types.h"
 #include "platform/render/mesh_holder.h"
 #include "platform/render/null_renderer.h"
 #include "platform/render/render_system.h"
-#include "platform/render/render_types.h"
-#include "platform/audio/audio_types.h"
-#include "platform/ui/ui_types.h"
-#include "platform/input/input_types.h"
 #include "tools/brick_layout/brick_layout.h"
 
 #include <gtest/gtest.h>
@@ -27,17 +19,8 @@ namespace {
 class LayoutTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    registerPhysicsTypes();
-    registerNavigationTypes();
-    registerAnimationTypes();
-    registerRenderTypes();
-    registerUiTypes();
-    registerInputTypes();
-    registerAudioTypes();
-    registerGameTypes();
-    addTemplateLoader(assets);
-    addAnimationLoaders(assets);
-    addRenderLoaders(assets);
+    app::registerComponentTypes();
+    app::addAssetLoaders(assets);
     engine.setScene(std::make_unique<Scene>("Layout"));
     scene = engine.scene();
     tool = scene->createObject("Layout");

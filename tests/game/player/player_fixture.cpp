@@ -1,24 +1,17 @@
 #include "player_fixture.h"
 
-#include "flow/game_types.h"
+#include "app/registration.h"
 #include "flow/vocabulary.h"
-#include "platform/animation/animation_types.h"
 #include "platform/animation/animator.h"
-#include "platform/audio/audio_types.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
-#include "platform/input/input_types.h"
 #include "platform/input/joystick.h"
 #include "platform/navigation/nav_agent.h"
-#include "platform/navigation/navigation_types.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
-#include "platform/physics/physics_types.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/mesh_holder.h"
 #include "platform/render/mesh_renderer.h"
-#include "platform/render/render_types.h"
-#include "platform/ui/ui_types.h"
 #include "resources/stone.h"
 
 #include <unistd.h>
@@ -34,14 +27,7 @@ std::filesystem::path uniqueStorePath() {
 }  // namespace
 
 PlayerFixture::PlayerFixture() : storePath_(uniqueStorePath()), store_(storePath_.string()), input_({}) {
-  registerPhysicsTypes();
-  registerNavigationTypes();
-  registerAnimationTypes();
-  registerRenderTypes();
-  registerUiTypes();
-  registerInputTypes();
-  registerAudioTypes();
-  registerGameTypes();
+  app::registerComponentTypes();
   input_.setAutopilot([this] { return axes_; });
   engine_.provide(&store_);
   engine_.provide(&input_);
