@@ -8,6 +8,7 @@
 #include "platform/core/sequence.h"
 #include "platform/core/time.h"
 #include "platform/navigation/nav_obstacle.h"
+#include "platform/physics/box_collider.h"
 #include "player/character.h"
 
 #include <algorithm>
@@ -142,6 +143,22 @@ void Building::ManageBuild(GameObject* Competitor) {
     deliver(Competitor->getComponent<sw::Competitors>());
   else if (Competitor->layer() == vocab::layer::Player)
     deliver(Competitor->getComponent<Character>());
+}
+
+void Building::GetDataBuilding(int /*Length*/, const std::shared_ptr<Material>& Material) {
+  if (Cadre_Building) Cadre_Building->setActive(false);
+  if (Building_Complete) {
+    Building_Complete->setActive(true);
+    if (auto* animator = Building_Complete->getComponent<Animator>()) scene().destroy(animator);
+  }
+  for (const Ref<MeshRenderer>& flag : Flag)
+    if (flag) flag->setSharedMaterial(Material);
+  for (const Ref<MeshRenderer>& model : Model_Final)
+    if (model) model->setSharedMaterial(Texture_ModelFinal.shared());
+  gameObject().setLayer(vocab::layer::CityBuilding);
+  gameObject().setTag(vocab::tag::Untagged);
+  if (auto* collider = gameObject().getComponent<BoxCollider>()) collider->Size = SizeCollider;
+  scene().destroy(this);
 }
 
 }  // namespace sw

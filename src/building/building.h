@@ -51,6 +51,8 @@ public:
 
   void ManageSystem(int Length, GameObject* Object);
   void SearchCompetitors(GameObject* Object);
+  // Turns a restored copy into an inert finished city building; Material goes on the flags.
+  void GetDataBuilding(int Length, const std::shared_ptr<Material>& Material);
 
 protected:
   void onCreate() override;

@@ -213,8 +213,12 @@ void MainGame::ManageDataCity() {
           character->transform().setPosition(point->transform().position());
           character->transform().setLocalEulerAngles(point->transform().localEulerAngles());
         }
-    // Turning the copy into a finished city building in the recorded winner's colour (the last
-    // palette material equal to "DataBuildingColor" + n) arrives with the building record work.
+    // The record's material: the last palette material of the recorded colour, or none.
+    const Color recorded = preferences().getColor(cityKey(vocab::pref::DataBuildingColor, n));
+    std::shared_ptr<Material> material;
+    for (const Asset<Material>& candidate : Materials)
+      if (candidate && approxEqual(candidate->color, recorded)) material = candidate.shared();
+    if (auto* city = copy->getComponent<Building>()) city->GetDataBuilding(n, material);
   }
 }
 

@@ -5,8 +5,10 @@
 #include "competitors/competitors.h"
 #include "flow/main_game.h"
 #include "platform/navigation/nav_obstacle.h"
+#include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/render/mesh_holder.h"
+#include "platform/render/mesh_renderer.h"
 #include "player/character.h"
 #include "camera/main_camera.h"
 #include "platform/core/engine.h"
@@ -255,6 +257,38 @@ TEST_F(BuildingTest, EmptyBrickListEndsAtTheFirstStep) {
   EXPECT_TRUE(building->Building_Finished);
   EXPECT_EQ(bricksOf(0), 3);
   EXPECT_TRUE(building->ListBrickCodeColors.empty());
+}
+
+TEST_F(BuildingTest, RestoredCopyBecomesAnInertFinishedCityBuilding) {
+  GameObject* complete = scene->createObject("Building_Complete", site);
+  complete->addComponent<Animator>();
+  complete->setActive(false);
+  GameObject* flag = scene->createObject("Flag", complete);
+  flag->addComponent<MeshHolder>();
+  auto* flagRenderer = flag->addComponent<MeshRenderer>();
+  auto* model = complete->addComponent<MeshRenderer>();
+  site->addComponent<BoxCollider>();
+  site->setLayer(5);
+  building->Building_Complete = complete;
+  building->Flag = {flagRenderer};
+  building->Model_Final = {model};
+  auto finish = std::make_shared<Material>();
+  building->Texture_ModelFinal = Asset<Material>(finish, "");
+  building->SizeCollider = Vec3(4, 3, 5);
+  auto winner = std::make_shared<Material>();
+
+  building->GetDataBuilding(0, winner);
+  EXPECT_FALSE(cadre->activeSelf());
+  EXPECT_TRUE(complete->activeSelf());
+  EXPECT_EQ(flagRenderer->sharedMaterial(), winner);
+  EXPECT_EQ(model->sharedMaterial(), finish);
+  EXPECT_EQ(site->layer(), 0);
+  EXPECT_EQ(site->tag(), "Untagged");
+  EXPECT_TRUE(approxEqual(site->getComponent<BoxCollider>()->Size, Vec3(4, 3, 5)));
+  EXPECT_NE(site->getComponent<Building>(), nullptr) << "gone only at the end of the frame";
+  engine.frame(1.0 / 60);
+  EXPECT_EQ(site->getComponent<Building>(), nullptr);
+  EXPECT_EQ(complete->getComponent<Animator>(), nullptr);
 }
 
 }  // namespace

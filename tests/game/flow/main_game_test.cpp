@@ -31,8 +31,9 @@ protected:
   MainGameTest() {
     files_.write("templates/Site.json", R"({"name": "Site", "tag": "Building", "rotation": [0, 30, 0],
       "components": [{"type": "Building", "Point_Tower": ["/Site/T0", "/Site/T1"],
-                      "Point_Result": ["/Site/R0", "/Site/R1", "/Site/R2"]}],
+                      "Point_Result": ["/Site/R0", "/Site/R1", "/Site/R2"], "Flag": ["/Site/Flag"]}],
       "children": [{"name": "T0", "position": [1, 0, 0]}, {"name": "T1", "position": [2, 0, 0]},
+                   {"name": "Flag", "components": [{"type": "MeshHolder"}, {"type": "MeshRenderer"}]},
                    {"name": "R0", "position": [0, 0, 3], "rotation": [0, 45, 0]},
                    {"name": "R1", "position": [1, 0, 3], "rotation": [0, 90, 0]},
                    {"name": "R2", "position": [2, 0, 3], "rotation": [0, 135, 0]}]})");
@@ -201,6 +202,34 @@ TEST_F(MainGameTest, LaterLevelRestoresEarlierSitesAndStartsOnThePreviousResultP
     EXPECT_TRUE(approxEqual(character.position(), points[i]->transform().position())) << i;
     EXPECT_TRUE(approxEqual(character.localEulerAngles(), points[i]->transform().localEulerAngles())) << i;
   }
+}
+
+TEST_F(MainGameTest, RestoredSiteIsAnInertCityBuildingInTheRecordedColour) {
+  store_.setInt(vocab::pref::Level, 1);
+  store_.setColor(vocab::pref::DataBuildingColor + std::string("0"), Color(0, 0, 1, 1));
+  load(3);
+  GameObject* city = nullptr;
+  for (GameObject* o : scene().objects())
+    if (o->getComponent<Building>() && o != game_->DefaultBuilding.get()) city = o;
+  ASSERT_NE(city, nullptr);
+  EXPECT_EQ(city->tag(), "Untagged");
+  EXPECT_EQ(city->layer(), 0);
+  EXPECT_EQ(city->find("Flag")->getComponent<MeshRenderer>()->sharedMaterial(), game_->Materials[2].shared());
+  EXPECT_EQ(scene().findWithTag(vocab::tag::Building), game_->DefaultBuilding.get()) << "only the site is the site";
+  engine_.frame(1.0 / 60);
+  EXPECT_EQ(city->getComponent<Building>(), nullptr);
+}
+
+TEST_F(MainGameTest, CityColourMatchingNoPaletteEntryLeavesTheFlagsWithoutMaterial) {
+  store_.setInt(vocab::pref::Level, 1);
+  load(3);  // no colour recorded: all components 0, no palette entry
+  int cityFlags = 0;
+  for (GameObject* o : scene().objects()) {
+    if (o->name() != "Flag" || o->parent() == game_->DefaultBuilding.get()) continue;
+    ++cityFlags;
+    EXPECT_EQ(o->getComponent<MeshRenderer>()->sharedMaterial(), nullptr);
+  }
+  EXPECT_EQ(cityFlags, 1);
 }
 
 TEST_F(MainGameTest, FirstLevelRestoresNoCity) {
