@@ -27,13 +27,6 @@ MeshData generate(const MeshKey& key) {
 
 }  // namespace
 
-std::size_t MeshKeyHash::operator()(const MeshKey& k) const {
-  std::size_t h = std::hash<int>()(static_cast<int>(k.shape));
-  for (float v : {k.size.x, k.size.y, k.size.z, k.radius, k.height})
-    h = h * 1000003u ^ std::hash<float>()(v);
-  return h * 1000003u ^ std::hash<int>()(k.seed);
-}
-
 bool MeshKey::operator<(const MeshKey& other) const { return ordering(*this) < ordering(other); }
 
 std::shared_ptr<const MeshData> sharedMesh(const MeshKey& key) {

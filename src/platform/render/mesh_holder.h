@@ -29,10 +29,6 @@ struct MeshKey {
   bool operator<(const MeshKey& other) const;
 };
 
-struct MeshKeyHash {
-  std::size_t operator()(const MeshKey& k) const;
-};
-
 // The process-wide generated mesh for the key: every holder with equal parameters shares it.
 std::shared_ptr<const MeshData> sharedMesh(const MeshKey& key);
 

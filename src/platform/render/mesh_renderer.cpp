@@ -16,7 +16,8 @@ const std::shared_ptr<sw::Material>& MeshRenderer::material() {
 }
 
 void MeshRenderer::collectDraws(std::vector<MeshDraw>& out) const {
-  const auto* holder = gameObject().getComponent<MeshHolder>();
+  if (!holder_) holder_ = gameObject().getComponent<MeshHolder>();
+  const MeshHolder* holder = holder_.get();
   if (!holder) return;
   out.push_back({holder, transform().localToWorld(), drawColor(own_, Material.shared())});
 }

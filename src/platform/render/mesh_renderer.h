@@ -24,6 +24,7 @@ public:
 
 private:
   std::shared_ptr<sw::Material> own_;
+  mutable Ref<MeshHolder> holder_;  // found once, not on every frame
 };
 
 }  // namespace sw

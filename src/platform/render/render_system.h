@@ -48,7 +48,7 @@ private:
   static void drop(std::vector<Ref<T>>& list, const T& c) {
     std::erase_if(list, [&c](const Ref<T>& r) { return !r || r.get() == &c; });
   }
-  MeshId meshId(Renderer& renderer, const MeshKey& key);
+  MeshId meshId(Renderer& renderer, const MeshData& mesh);
   void drawGizmos(Renderer& renderer);
 
   struct WireCube {
@@ -65,7 +65,7 @@ private:
   std::vector<Ref<EnvironmentComponent>> environments_;
   // Meshes uploaded to the renderer drawn with last; a different renderer starts afresh.
   const Renderer* uploadedTo_ = nullptr;
-  std::unordered_map<MeshKey, MeshId, MeshKeyHash> uploaded_;
+  std::unordered_map<const MeshData*, MeshId> uploaded_;
   std::vector<MeshDraw> draws_;  // reused each frame
 };
 
