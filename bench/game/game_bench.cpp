@@ -17,6 +17,7 @@
 #include "platform/render/null_renderer.h"
 #include "platform/render/render_system.h"
 #include "platform/storage/preference_store.h"
+#include "source_assets.h"
 
 namespace {
 

@@ -24,6 +24,7 @@
 #include <iostream>
 #include <optional>
 #include <memory>
+#include "source_assets.h"
 
 namespace sw::app {
 namespace {

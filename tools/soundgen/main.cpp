@@ -8,6 +8,7 @@
 
 #include "game_clips.h"
 #include "platform/audio/wav_file.h"
+#include "source_assets.h"
 
 int main(int argc, char** argv) {
   if (argc > 2) {

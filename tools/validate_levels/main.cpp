@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <exception>
+#include "source_assets.h"
 
 int main(int argc, char** argv) {
   if (argc > 2) {

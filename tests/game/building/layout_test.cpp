@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include "source_assets.h"
 
 namespace sw {
 namespace {

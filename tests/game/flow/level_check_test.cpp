@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include <map>
+#include "source_assets.h"
 
 namespace sw::test {
 namespace {

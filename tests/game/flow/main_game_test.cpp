@@ -17,6 +17,7 @@
 #include <SDL_mixer.h>
 
 #include <set>
+#include "source_assets.h"
 
 namespace sw::test {
 namespace {

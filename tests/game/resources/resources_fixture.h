@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "source_assets.h"
 
 namespace sw::test {
 

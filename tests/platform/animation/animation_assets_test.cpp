@@ -6,6 +6,7 @@
 #include "platform/animation/controller_instance.h"
 #include "platform/animation/json_cursor.h"
 #include "recording_sinks.h"
+#include "source_assets.h"
 
 namespace sw {
 namespace {

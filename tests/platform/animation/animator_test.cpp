@@ -7,6 +7,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/data/scene_file.h"
+#include "source_assets.h"
 
 namespace sw::test {
 namespace {

@@ -10,6 +10,7 @@
 #include "platform/audio/sound_clip.h"
 #include "platform/audio/wav_file.h"
 #include "platform/core/log.h"
+#include "source_assets.h"
 
 namespace sw {
 namespace {
