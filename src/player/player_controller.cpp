@@ -5,6 +5,8 @@
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/input/joystick.h"
+#include "platform/physics/capsule_collider.h"
+#include "platform/physics/capsule_sweep.h"
 #include "platform/physics/physics_system.h"
 #include "platform/physics/rigid_body.h"
 #include "player/carrier.h"
@@ -18,6 +20,13 @@ constexpr float kFallingBelow = -0.02f;
 constexpr float kRunningFall = -9.81f;
 // Running turns the body freely about the vertical axis only.
 constexpr AxisLocks kUpright{false, false, false, true, false, true};
+// Further below the last place it stood than this, the character has left the world.
+constexpr float kFallenOff = 3.0f;
+// How close under its feet the ground must be for a place to count as standing.
+constexpr float kStandingGap = 0.1f;
+
+// The site is bumped into on purpose (that is how a delivery starts); everything else solid stops.
+bool blocksRunning(const Collider& collider) { return !collider.gameObject().compareTag(vocab::tag::Building); }
 }  // namespace
 
 void PlayerController::reflect(Reflect<PlayerController>& r) { r.field("Speed", &PlayerController::Speed); }
@@ -29,10 +38,13 @@ void PlayerController::start() {
   game_ = game ? game->getComponent<MainGame>() : nullptr;
   character_ = gameObject().getComponent<Character>();
   body_ = gameObject().getComponent<RigidBody>();
+  capsule_ = gameObject().getComponent<CapsuleCollider>();
+  lastSafe_ = transform().position();
 }
 
 void PlayerController::update() {
   if (!character_) return;
+  keepOnTheWorld();
   if (character_->StopMove) {
     if (drag_) {
       drag_ = false;
@@ -65,9 +77,22 @@ void PlayerController::update() {
   }
 }
 
+void PlayerController::keepOnTheWorld() {
+  if (!body_ || body_->isKinematic()) return;
+  const Vec3 position = transform().position();
+  if (position.y < lastSafe_.y - kFallenOff) {
+    transform().setPosition(lastSafe_);
+    body_->setVelocity(Vec3(0));
+  } else if (capsule_ && capsule_->enabled() && standsOnStatic(scene(), *capsule_.get(), kStandingGap)) {
+    lastSafe_ = position;
+  }
+}
+
 void PlayerController::Move() {
   if (body_ && body_->isKinematic()) return;
-  transform().setPosition(transform().position() + transform().forward() * (Speed * Time::smoothDeltaTime()));
+  const Vec3 step = transform().forward() * (Speed * Time::smoothDeltaTime());
+  transform().setPosition(capsule_ && capsule_->enabled() ? sweptPosition(scene(), *capsule_.get(), step, blocksRunning)
+                                                          : transform().position() + step);
   if (!body_) return;
   Vec3 velocity = body_->velocity();
   velocity.y = velocity.y <= kFallingBelow ? kRunningFall : 0.0f;

@@ -1,8 +1,12 @@
 #pragma once
 #include "platform/core/reflect.h"
 
+#include "platform/core/math.h"
+#include "platform/core/ref.h"
+
 namespace sw {
 
+class CapsuleCollider;
 class Character;
 class Joystick;
 class MainGame;
@@ -15,7 +19,8 @@ public:
 
   static void reflect(Reflect<PlayerController>& r);
 
-  // One frame of forward motion along the facing, at Speed, outside the physics body.
+  // One frame of forward motion along the facing, at Speed, outside the physics body but never
+  // through the level's walls.
   void Move();
 
 protected:
@@ -23,10 +28,16 @@ protected:
   void update() override;
 
 private:
+  // Puts a character that has fallen off the world back where it last stood.
+  void keepOnTheWorld();
+
   Joystick* joystick_ = nullptr;
   Character* character_ = nullptr;
   RigidBody* body_ = nullptr;
+  Ref<CapsuleCollider> capsule_;  // gone once the result run starts
   MainGame* game_ = nullptr;
+  // Where the character last stood on something, to come back to should it ever fall off.
+  Vec3 lastSafe_{0};
   bool drag_ = false;
   bool firstDrag_ = false;
 };

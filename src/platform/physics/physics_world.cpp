@@ -145,6 +145,38 @@ class OverlapCollector : public btCollisionWorld::ContactResultCallback {
   std::uint32_t layerMask_;
 };
 
+// The nearest blocking hit of a capsule swept past static colliders.
+class SweepCollector : public btCollisionWorld::ClosestConvexResultCallback {
+ public:
+  SweepCollector(const btVector3& from, const btVector3& to, std::uint32_t layerMask,
+                 const std::function<bool(ColliderHandle)>& blocks)
+      : ClosestConvexResultCallback(from, to), direction_((to - from).normalized()), layerMask_(layerMask),
+        blocks_(blocks) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (object->getUserIndex() != kColliderObject) return false;  // bodies move; they never block a sweep
+    const auto& collider = *static_cast<const ColliderRecord*>(object->getUserPointer());
+    if (collider.body || collider.trigger || !((layerMask_ >> collider.layer) & 1u)) return false;
+    return !blocks_ || blocks_(collider.handle);
+  }
+
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+    const btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal
+                                                : result.m_hitCollisionObject->getWorldTransform().getBasis() *
+                                                      result.m_hitNormalLocal;
+    // Grazing or facing away: the surface does not stand in the way.
+    if (normal.dot(direction_) > -kFacingAgainst) return m_closestHitFraction;
+    return ClosestConvexResultCallback::addSingleResult(result, true);
+  }
+
+ private:
+  static constexpr btScalar kFacingAgainst = 0.05f;
+  btVector3 direction_;
+  std::uint32_t layerMask_;
+  const std::function<bool(ColliderHandle)>& blocks_;
+};
+
 }  // namespace
 
 struct PhysicsWorld::Impl : btOverlapFilterCallback {
@@ -716,6 +748,25 @@ std::vector<ColliderHandle> PhysicsWorld::overlapSphere(const Vec3& centre, floa
   if (!(radius >= 0.0f) || !std::isfinite(radius)) reject("overlapSphere", "radius must be finite and not negative");
   btSphereShape sphere(radius);
   return impl_->overlap(sphere, toBullet(centre, Quat(1.0f, 0.0f, 0.0f, 0.0f)), layerMask);
+}
+
+std::optional<SweepHit> PhysicsWorld::sweepCapsule(const Vec3& from, const Vec3& to, float radius, float height,
+                                                   std::uint32_t layerMask,
+                                                   const std::function<bool(ColliderHandle)>& blocks) const {
+  requireFinite(from, "sweepCapsule", "from");
+  requireFinite(to, "sweepCapsule", "to");
+  if (!(radius > 0.0f) || !std::isfinite(radius) || !std::isfinite(height)) {
+    reject("sweepCapsule", "radius must be positive and height finite");
+  }
+  if (from == to) return std::nullopt;
+  btCapsuleShape capsule(radius, std::max(height - 2.0f * radius, 0.0f));
+  const btTransform start(btQuaternion::getIdentity(), toBullet(from));
+  const btTransform end(btQuaternion::getIdentity(), toBullet(to));
+  SweepCollector collector(start.getOrigin(), end.getOrigin(), layerMask, blocks);
+  impl_->world.convexSweepTest(&capsule, start, end, collector);
+  if (!collector.hasHit()) return std::nullopt;
+  const auto& hit = *static_cast<const ColliderRecord*>(collector.m_hitCollisionObject->getUserPointer());
+  return SweepHit{hit.handle, collector.m_closestHitFraction, toGlm(collector.m_hitNormalWorld)};
 }
 
 std::vector<ColliderHandle> PhysicsWorld::overlapBox(const Vec3& centre, const Vec3& halfExtents, const Quat& rotation,

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -60,6 +62,14 @@ struct ColliderDesc {
 struct CollisionBegin {
   ColliderHandle a, b;
   Vec3 point{0.0f};
+  Vec3 normal{0.0f};
+};
+
+// Where a swept shape first meets a collider: the fraction of the way travelled, and the hit
+// surface's normal, pointing back at the shape.
+struct SweepHit {
+  ColliderHandle collider;
+  float fraction = 1.0f;
   Vec3 normal{0.0f};
 };
 
@@ -155,6 +165,13 @@ class PhysicsWorld {
   // Results come in creation order, each collider once.
   std::vector<ColliderHandle> overlapSphere(const Vec3& centre, float radius,
                                             std::uint32_t layerMask = kAllLayers) const;
+  // The first static solid collider (no body, not a trigger) in layerMask that an upright capsule
+  // meets on the straight way from `from` to `to` (capsule centres; height tip to tip). Only
+  // surfaces facing against the motion block, so a capsule resting on the ground or touching a
+  // wall it moves away from is free. `blocks` may pass colliders over.
+  std::optional<SweepHit> sweepCapsule(const Vec3& from, const Vec3& to, float radius, float height,
+                                       std::uint32_t layerMask = kAllLayers,
+                                       const std::function<bool(ColliderHandle)>& blocks = {}) const;
   std::vector<ColliderHandle> overlapBox(const Vec3& centre, const Vec3& halfExtents, const Quat& rotation,
                                          std::uint32_t layerMask = kAllLayers) const;
 

@@ -136,3 +136,22 @@ INSTANTIATE_TEST_SUITE_P(Velocities, RunningFallTest,
 
 }  // namespace
 }  // namespace sw::test
+
+namespace sw::test {
+namespace {
+
+TEST_F(PlayerControllerTest, CharacterOffTheWorldComesBackWhereItLastStood) {
+  makeGround();
+  Character* walker = makePlayer(Vec3(3, 0, 0), 3, true);
+  runFor(1.0);
+  const Vec3 stood = walker->transform().position();
+  walker->transform().setPosition(Vec3(150, 0, 0));  // beyond the ground's edge
+  runFor(3.0);
+  const Vec3 now = walker->transform().position();
+  EXPECT_NEAR(now.x, stood.x, 0.01f);
+  EXPECT_NEAR(now.z, stood.z, 0.01f);
+  EXPECT_GT(now.y, stood.y - 0.5f);
+}
+
+}  // namespace
+}  // namespace sw::test
