@@ -5,6 +5,7 @@
 #include "platform/core/random.h"
 #include "platform/data/scene_file.h"
 #include "platform/storage/preference_store.h"
+#include "platform/storage/user_folder.h"
 #include "app/auto_player.h"
 #include "app/level_runner.h"
 #include "app/platform_frame.h"
@@ -20,6 +21,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -29,16 +31,24 @@
 namespace sw::app {
 namespace {
 
-std::string assetRoot() {
-  if (const char* env = std::getenv("STONEWRIGHT_ASSETS")) return env;
+// STONEWRIGHT_ASSETS wins; an installed game finds its assets under its prefix's share folder;
+// a build run from its tree uses the tree's own.
+std::string locateAssets() {
+  if (const char* env = std::getenv("STONEWRIGHT_ASSETS"); env && *env) return env;
+  if (char* base = SDL_GetBasePath()) {
+    const std::filesystem::path installed = std::filesystem::path(base) / ".." / "share" / "stonewright";
+    SDL_free(base);
+    std::error_code error;
+    if (std::filesystem::exists(installed / "scenes" / "build.json", error))
+      return std::filesystem::weakly_canonical(installed, error).string();
+  }
   return SW_ASSET_DIR;
 }
 
-std::string userDataFolder() {
-  char* base = SDL_GetPrefPath("Stonewright", "Stonewright");
-  std::string folder = base ? base : "";
-  SDL_free(base);
-  return folder;
+std::string assetRoot() {
+  std::string root = locateAssets();
+  log::debug("assets from " + root);
+  return root;
 }
 
 std::vector<std::string> readBuildScenes(AssetRegistry& assets) {
@@ -100,7 +110,8 @@ int run(const Options& options) {
 
   PreferenceStore prefs(options.prefs.empty() ? PreferenceStore::defaultPath() : options.prefs);
   registerComponentTypes();
-  AssetRegistry assets(assetRoot());
+  const std::string assetFolder = assetRoot();
+  AssetRegistry assets(assetFolder);
   addAssetLoaders(assets);
 
   std::unique_ptr<Window> window;
@@ -109,7 +120,7 @@ int run(const Options& options) {
     renderer = std::make_unique<NullRenderer>();
   } else {
     std::string why;
-    window = Window::open({}, &why);
+    window = Window::open({.iconPath = assetFolder + "/icons/stonewright.png"}, &why);
     if (!window) {
       std::fprintf(stderr, "stonewright: cannot open the game window: %s\n", why.c_str());
       return 2;
@@ -143,8 +154,11 @@ int run(const Options& options) {
   engine.provide<AppEvents>(&appEvents);
   GamepadHaptics haptics(input.gamepads(), !options.noVibration);
   engine.provide<Haptics>(&haptics);
-  std::string dataFolder = userDataFolder();
-  LocalPublisherAnalytics publisherAnalytics(dataFolder + "analytics.jsonl");
+  // A run with its own store keeps its analytics beside it.
+  const std::string analyticsFile = options.prefs.empty()
+                                        ? userDataFolder() + "analytics.jsonl"
+                                        : std::filesystem::path(options.prefs).replace_filename("analytics.jsonl").string();
+  LocalPublisherAnalytics publisherAnalytics(analyticsFile);
   engine.provide<PublisherAnalytics>(&publisherAnalytics);
   LocalGameAnalytics gameAnalytics;
   engine.provide<GameAnalytics>(&gameAnalytics);

@@ -1,6 +1,7 @@
 #include "platform/audio/audio_device.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <stdexcept>
@@ -15,11 +16,23 @@ constexpr char kDummyDriver[] = "dummy";
 constexpr int kMaxMixChannels = 256;
 bool deviceOpen = false;
 
+// ALSA prints its own errors straight to standard error (nine lines when there is no sound card);
+// the game reports a failed device once, itself. The library is loaded only to be told so.
+void silentAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+void quietenAlsa() {
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  static void* const alsa = dlopen("libasound.so.2", RTLD_LAZY);
+  if (!alsa) return;
+  if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"))) set(silentAlsa);
+}
+
 }  // namespace
 
 AudioDevice::AudioDevice(const AudioSettings& settings) {
   if (deviceOpen) throw std::logic_error("audio: a device is already open; SDL_mixer allows one");
   const std::string requested = settings.headless ? kDummyDriver : settings.driver;
+  if (!settings.headless) quietenAlsa();
   if (!tryOpen(requested, settings.frequency)) {
     const std::string why = SDL_GetError();
     if (requested == kDummyDriver || !tryOpen(kDummyDriver, settings.frequency))

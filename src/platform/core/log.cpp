@@ -2,11 +2,24 @@
 
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
+#include <string>
 
 namespace sw::log {
 namespace {
 Level g_level = Level::Info;
 std::FILE* g_file = nullptr;
+std::string g_path;
+// Past this size the log starts afresh and one earlier log is kept beside it, so the pair never
+// takes more than twice this.
+constexpr std::uintmax_t kRotateAtBytes = 1u << 20;
+
+std::FILE* openRotated(const std::string& path) {
+  std::error_code error;
+  if (std::filesystem::file_size(path, error) > kRotateAtBytes && !error)
+    std::filesystem::rename(path, path + ".1", error);
+  return std::fopen(path.c_str(), "a");
+}
 Capture* g_capture = nullptr;
 
 const char* levelName(Level level) {
@@ -25,7 +38,8 @@ Level level() { return g_level; }
 
 bool openFile(const std::string& path) {
   closeFile();
-  g_file = std::fopen(path.c_str(), "a");
+  g_path = path;
+  g_file = openRotated(path);
   return g_file != nullptr;
 }
 
@@ -45,6 +59,10 @@ void write(Level lvl, std::string_view text) {
     std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &tm);
     std::fprintf(g_file, "%s [%s] %.*s\n", stamp, levelName(lvl), static_cast<int>(text.size()), text.data());
     std::fflush(g_file);
+    if (static_cast<std::uintmax_t>(std::ftell(g_file)) > kRotateAtBytes) {
+      std::fclose(g_file);
+      g_file = openRotated(g_path);
+    }
   }
   if (g_capture) {
     g_capture->text_ += levelName(lvl);

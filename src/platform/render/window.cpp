@@ -2,10 +2,29 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/core/log.h"
+#include "platform/render/image.h"
 
 namespace sw {
 namespace {
+
+void setIcon(SDL_Window* window, const std::string& path) {
+  Image icon;
+  if (path.empty() || !readPng(path, icon)) return;
+  // Image rows run bottom first; SDL surfaces run top first.
+  std::vector<std::uint8_t> rows(icon.rgba.size());
+  const std::size_t stride = static_cast<std::size_t>(icon.width) * 4;
+  for (int y = 0; y < icon.height; ++y)
+    std::copy_n(icon.pixel(0, icon.height - 1 - y), stride, rows.begin() + static_cast<std::ptrdiff_t>(stride * y));
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(rows.data(), icon.width, icon.height, 32,
+                                                            static_cast<int>(stride), SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return;
+  SDL_SetWindowIcon(window, surface);
+  SDL_FreeSurface(surface);
+}
 
 std::unique_ptr<Window> fail(std::string* whyNot, const std::string& reason) {
   log::error("Window::open: " + reason);
@@ -40,6 +59,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string* 
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return fail(whyNot, reason);
   }
+  setIcon(window, options.iconPath);
   SDL_GLContext context = SDL_GL_CreateContext(window);
   if (!context) {
     std::string reason = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();

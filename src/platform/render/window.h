@@ -16,6 +16,7 @@ struct WindowOptions {
   bool fullscreen = false;
   bool resizable = true;
   bool vsync = true;
+  std::string iconPath;  // a PNG; none, or one that cannot be read, leaves the system's icon
 };
 
 // An SDL2 window with a GL 3.3 core context. The engine's main loop pumps SDL events itself.

@@ -1,4 +1,5 @@
 #include "platform/storage/preference_store.h"
+#include "platform/storage/user_folder.h"
 
 #include <SDL_error.h>
 #include <SDL_filesystem.h>
@@ -171,15 +172,13 @@ PreferenceStore::PreferenceStore(std::string path) : path_(std::move(path)) {
 }
 
 std::string PreferenceStore::defaultPath() {
-  char* folder = SDL_GetPrefPath("Stonewright", "Stonewright");
-  if (!folder) {
+  const std::string folder = userDataFolder();
+  if (folder.empty()) {
     log::error(std::string("SDL gives no preference folder (") + SDL_GetError() +
                "); using prefs.sqlite in the working folder");
     return "prefs.sqlite";
   }
-  std::string result = std::string(folder) + "prefs.sqlite";
-  SDL_free(folder);
-  return result;
+  return folder + "prefs.sqlite";
 }
 
 std::optional<PreferenceStore::StoredValue> PreferenceStore::read(std::string_view key) {

@@ -1,0 +1,78 @@
+// An installed game runs from its prefix alone: binary, assets, menu entry, icon and metadata.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "run_game.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int run(const std::string& command, std::string* output = nullptr) {
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  if (!pipe) return -1;
+  std::string text;
+  char buffer[4096];
+  while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, n);
+  const int status = pclose(pipe);
+  if (output) *output = text;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class Installed : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    prefix_ = new fs::path(tempPath("prefix"));
+    fs::remove_all(*prefix_);
+    std::string output;
+    installed_ = run(std::string("cmake --install ") + SW_BUILD_DIR + " --prefix " + prefix_->string(), &output) == 0;
+    if (!installed_) ADD_FAILURE() << output;
+  }
+  static void TearDownTestSuite() {
+    fs::remove_all(*prefix_);
+    delete prefix_;
+  }
+
+  static inline fs::path* prefix_ = nullptr;
+  static inline bool installed_ = false;
+};
+
+TEST_F(Installed, FilesLandWhereDesktopsLookForThem) {
+  ASSERT_TRUE(installed_);
+  for (const char* file : {"bin/stonewright", "share/stonewright/scenes/build.json",
+                           "share/applications/org.stonewright.Stonewright.desktop",
+                           "share/metainfo/org.stonewright.Stonewright.metainfo.xml",
+                           "share/icons/hicolor/256x256/apps/org.stonewright.Stonewright.png"})
+    EXPECT_TRUE(fs::exists(*prefix_ / file)) << file;
+}
+
+TEST_F(Installed, MetadataValidates) {
+  ASSERT_TRUE(installed_);
+  std::string output;
+  EXPECT_EQ(run("appstreamcli validate --no-net " +
+                    (*prefix_ / "share/metainfo/org.stonewright.Stonewright.metainfo.xml").string(),
+                &output),
+            0)
+      << output;
+}
+
+TEST_F(Installed, BinaryPlaysFromItsPrefixWithoutTheSourceTree) {
+  ASSERT_TRUE(installed_);
+  const std::string prefs = tempPath("installed.sqlite");
+  std::string output;
+  // From another folder, with no asset override: the binary finds its own share folder.
+  const int code = run("cd / && env -u STONEWRIGHT_ASSETS " + (*prefix_ / "bin/stonewright").string() +
+                           " --headless --frames 30 --verbose --prefs " + prefs,
+                       &output);
+  EXPECT_EQ(code, 0) << output;
+  EXPECT_NE(output.find("assets from " + fs::weakly_canonical(*prefix_ / "share/stonewright").string()),
+            std::string::npos)
+      << output;
+  fs::remove(prefs);
+}
+
+}  // namespace
