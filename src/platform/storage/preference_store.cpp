@@ -6,7 +6,9 @@
 #include <SDL_stdinc.h>
 #include <sqlite3.h>
 
+#include <cctype>
 #include <filesystem>
+#include <iterator>
 #include <limits>
 #include <stdexcept>
 #include <utility>
@@ -35,11 +37,13 @@ struct Connection {
 
 struct OpenAttempt {
   std::optional<Connection> connection;
-  bool damaged = false;  // the file is there but is no usable preference store
+  bool damaged = false;   // the file is there but is no usable preference store
+  bool readOnly = false;  // the file or its folder cannot be written
   std::string problem;
 };
 
 constexpr char kInMemory[] = ":memory:";
+constexpr int kBusyRetries = 2;
 
 // Durability: WAL journal with synchronous=FULL. Each commit appends to the -wal file and fsyncs it
 // before returning, so a returned write survives SIGKILL and power loss; that is one sync per write,
@@ -57,8 +61,14 @@ bool isDamage(int rc) {
   return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
+// A file that cannot be written, or a folder where the journal's side files cannot be made.
+bool isReadOnly(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM;
+}
+
 OpenAttempt failure(sqlite3* db, int rc, bool damaged) {
-  return {std::nullopt, damaged, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)};
+  return {std::nullopt, damaged, !damaged && isReadOnly(rc), db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)};
 }
 
 // What the quick check found wrong, or empty text when the file is sound.
@@ -74,26 +84,74 @@ std::string quickCheckProblem(sqlite3* db, int& rc) {
   return verdict == "ok" ? "" : "integrity check: " + verdict;
 }
 
+// Why the file holds something other than the game's one table, or empty text when it does not.
+// An empty database is fine: the table is made next.
+std::string schemaProblem(sqlite3* db, int& rc) {
+  sqlite3_stmt* raw = nullptr;
+  rc = sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &raw, nullptr);
+  Statement tables(raw);
+  if (rc != SQLITE_OK) return sqlite3_errmsg(db);
+  bool hasPrefs = false;
+  while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+    const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
+    if (name != "prefs") {
+      rc = SQLITE_OK;
+      return "it holds a table '" + name + "' that is not the game's";
+    }
+    hasPrefs = true;
+  }
+  if (rc != SQLITE_DONE) return sqlite3_errmsg(db);
+  rc = SQLITE_OK;
+  if (!hasPrefs) return "";
+
+  struct Column {
+    const char* name;
+    const char* type;
+    int primaryKey;
+  };
+  static constexpr Column kColumns[] = {{"key", "TEXT", 1}, {"int_value", "INTEGER", 0}, {"text_value", "TEXT", 0}};
+  rc = sqlite3_prepare_v2(db, "PRAGMA table_info(prefs)", -1, &raw, nullptr);
+  Statement columns(raw);
+  if (rc != SQLITE_OK) return sqlite3_errmsg(db);
+  std::size_t seen = 0;
+  bool matches = true;
+  while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+    const auto text = [raw](int column) {
+      const unsigned char* value = sqlite3_column_text(raw, column);
+      return std::string(value ? reinterpret_cast<const char*>(value) : "");
+    };
+    matches = matches && seen < std::size(kColumns) && text(1) == kColumns[seen].name &&
+              text(2) == kColumns[seen].type && sqlite3_column_int(raw, 5) == kColumns[seen].primaryKey;
+    ++seen;
+  }
+  if (rc != SQLITE_DONE) return sqlite3_errmsg(db);
+  rc = SQLITE_OK;
+  return matches && seen == std::size(kColumns) ? "" : "its prefs table is not the game's (key, int_value, text_value)";
+}
+
 Statement prepare(sqlite3* db, const char* sql, int& rc) {
   sqlite3_stmt* raw = nullptr;
   rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
   return Statement(raw);
 }
 
-OpenAttempt openConnection(const std::string& target) {
+OpenAttempt openConnection(const std::string& target, int busyTimeoutMs) {
   sqlite3* raw = nullptr;
   int rc = sqlite3_open_v2(target.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   Connection connection{Database(raw), nullptr, nullptr};
   sqlite3* db = connection.db.get();
   if (rc != SQLITE_OK) return failure(db, rc, isDamage(rc));
-  // Another copy of the game holding the file briefly must not make a write fail.
-  sqlite3_busy_timeout(db, 5000);
+  sqlite3_busy_timeout(db, busyTimeoutMs);
   // Checks come before anything that writes (the WAL switch rewrites the header), so a file that
   // gets set aside keeps its bytes exactly.
   if (target != kInMemory) {
-    const std::string problem = quickCheckProblem(db, rc);
+    std::string problem = quickCheckProblem(db, rc);
     if (rc != SQLITE_OK) return failure(db, rc, isDamage(rc));
-    if (!problem.empty()) return {std::nullopt, true, problem};
+    if (problem.empty()) problem = schemaProblem(db, rc);
+    if (rc != SQLITE_OK) return failure(db, rc, isDamage(rc));
+    if (!problem.empty()) return {std::nullopt, true, false, problem};
+    // SQLite opens a write-protected file for reading only, and says so here.
+    if (sqlite3_db_readonly(db, "main") == 1) return {std::nullopt, false, true, "the file is read-only"};
   }
   rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return failure(db, rc, isDamage(rc));
@@ -108,10 +166,43 @@ OpenAttempt openConnection(const std::string& target) {
     rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return failure(db, rc, isDamage(rc));
   }
-  return {std::move(connection), false, ""};
+  return {std::move(connection), false, false, ""};
 }
 
-std::optional<Connection> openFile(const std::string& path) {
+// SQLite's URI form of a file path: every byte that could read as URI syntax is escaped.
+std::string fileUri(const std::string& path) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (const unsigned char c : std::filesystem::absolute(path).string()) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+      uri += static_cast<char>(c);
+    } else {
+      uri += '%';
+      uri += kHex[c >> 4];
+      uri += kHex[c & 15];
+    }
+  }
+  return uri;
+}
+
+// The stored progress of a store that cannot be written. A journal that cannot be opened for
+// reading is left out as a last resort (immutable), which may miss the very latest writes.
+std::optional<Connection> openForReading(const std::string& path) {
+  for (const char* mode : {"?mode=ro", "?immutable=1"}) {
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2((fileUri(path) + mode).c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    Connection connection{Database(raw), nullptr, nullptr};
+    if (rc != SQLITE_OK) continue;
+    sqlite3* db = connection.db.get();
+    if (!quickCheckProblem(db, rc).empty() || rc != SQLITE_OK) continue;
+    if (!schemaProblem(db, rc).empty() || rc != SQLITE_OK) continue;
+    connection.select = prepare(db, kSelect, rc);
+    if (rc == SQLITE_OK) return connection;
+  }
+  return std::nullopt;
+}
+
+std::optional<Connection> openFile(const std::string& path, int busyTimeoutMs, bool& readOnly) {
   const std::string inMemory = "; keeping preferences in memory only, they will not be saved";
   const std::filesystem::path parent = std::filesystem::path(path).parent_path();
   std::error_code folderError;
@@ -121,8 +212,17 @@ std::optional<Connection> openFile(const std::string& path) {
                folderError.message() + inMemory);
     return std::nullopt;
   }
-  OpenAttempt attempt = openConnection(path);
+  OpenAttempt attempt = openConnection(path, busyTimeoutMs);
   if (attempt.connection) return std::move(attempt.connection);
+  std::error_code missing;
+  if (attempt.readOnly && std::filesystem::exists(path, missing)) {
+    if (std::optional<Connection> reading = openForReading(path)) {
+      readOnly = true;
+      log::warning("Preference store " + path + " cannot be written (" + attempt.problem +
+                   "); playing from the progress stored there, but progress will not be saved");
+      return reading;
+    }
+  }
   if (attempt.damaged) {
     const AsideResult aside = moveFileAside(path);
     if (!aside.moved) {
@@ -131,7 +231,7 @@ std::optional<Connection> openFile(const std::string& path) {
     }
     log::error("Preference store " + path + " is damaged (" + attempt.problem + "); moved it to " +
                aside.asidePath + " and started an empty store");
-    attempt = openConnection(path);
+    attempt = openConnection(path, busyTimeoutMs);
     if (attempt.connection) return std::move(attempt.connection);
   }
   log::error("Cannot open preference store " + path + ": " + attempt.problem + inMemory);
@@ -161,10 +261,10 @@ private:
 
 }  // namespace
 
-PreferenceStore::PreferenceStore(std::string path) : path_(std::move(path)) {
-  std::optional<Connection> connection = openFile(path_);
-  persistent_ = connection.has_value();
-  if (!connection) connection = std::move(openConnection(kInMemory).connection);
+PreferenceStore::PreferenceStore(std::string path, int busyTimeoutMs) : path_(std::move(path)) {
+  std::optional<Connection> connection = openFile(path_, busyTimeoutMs, readOnly_);
+  persistent_ = connection.has_value() && !readOnly_;
+  if (!connection) connection = std::move(openConnection(kInMemory, busyTimeoutMs).connection);
   if (!connection) throw std::runtime_error("Cannot create an in-memory preference store for " + path_);
   db_ = std::move(connection->db);
   select_ = std::move(connection->select);
@@ -201,14 +301,28 @@ std::optional<PreferenceStore::StoredValue> PreferenceStore::read(std::string_vi
 }
 
 void PreferenceStore::write(std::string_view key, std::optional<int> integer, std::optional<std::string_view> text) {
+  if (readOnly_) return;  // said once, when the store was opened
   sqlite3_stmt* statement = upsert_.get();
-  StatementUse use(statement);
-  int rc = use.bindText(1, key);
-  if (rc == SQLITE_OK) rc = integer ? sqlite3_bind_int(statement, 2, *integer) : sqlite3_bind_null(statement, 2);
-  if (rc == SQLITE_OK) rc = text ? use.bindText(3, *text) : sqlite3_bind_null(statement, 3);
-  if (rc == SQLITE_OK) rc = sqlite3_step(statement);
-  if (rc != SQLITE_DONE) {
-    log::error("Cannot save preference '" + std::string(key) + "' to " + path_ + ": " + sqlite3_errmsg(db_.get()));
+  // Another program holding the file past the busy timeout gets more chances before the value is lost.
+  for (int attempt = 0;; ++attempt) {
+    StatementUse use(statement);
+    int rc = use.bindText(1, key);
+    if (rc == SQLITE_OK) rc = integer ? sqlite3_bind_int(statement, 2, *integer) : sqlite3_bind_null(statement, 2);
+    if (rc == SQLITE_OK) rc = text ? use.bindText(3, *text) : sqlite3_bind_null(statement, 3);
+    if (rc == SQLITE_OK) rc = sqlite3_step(statement);
+    if (rc == SQLITE_DONE) {
+      if (attempt > 0) log::info("Saved preference '" + std::string(key) + "' to " + path_ + " once it was free");
+      return;
+    }
+    const bool busy = (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
+    if (busy && attempt < kBusyRetries) {
+      log::warning("Preference store " + path_ + " is held by another program; trying again to save '" +
+                   std::string(key) + "'");
+      continue;
+    }
+    log::error("Cannot save preference '" + std::string(key) + "' to " + path_ + ": " + sqlite3_errmsg(db_.get()) +
+               "; the value is not saved");
+    return;
   }
 }
 

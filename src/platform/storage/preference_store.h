@@ -14,19 +14,26 @@ namespace sw {
 
 // The key-value store that holds all persistent progress, one SQLite file.
 // Each key holds an integer or a text (last write wins); vectors and colours are JSON texts.
-// Every set* call is committed and synced to disk before it returns. A damaged file is moved aside
-// and a fresh store is started; when no file can be used at all the store lives in memory.
+// Every set* call is committed and synced to disk before it returns. A damaged file, or one whose
+// tables are not the game's, is moved aside and a fresh store is started; a file that cannot be
+// written is read as it is, without saving; when no file can be used at all the store lives in memory.
 // Not thread-safe: use one store from one thread.
 class PreferenceStore {
 public:
-  explicit PreferenceStore(std::string path);
+  // Another copy of the game holding the file briefly must not make a write fail: each write
+  // waits up to busyTimeoutMs for it, and tries twice more after that.
+  static constexpr int kBusyTimeoutMs = 5000;
+  explicit PreferenceStore(std::string path, int busyTimeoutMs = kBusyTimeoutMs);
 
   // SDL's per-user folder for the game plus "prefs.sqlite".
   static std::string defaultPath();
 
   const std::string& path() const { return path_; }
-  // False when the store fell back to memory and nothing will outlive the process.
+  // False when nothing written will outlive the process: the store fell back to memory, or it
+  // is read-only.
   bool isPersistent() const { return persistent_; }
+  // The file can be read but not written: values read are the stored ones, writes are dropped.
+  bool isReadOnly() const { return readOnly_; }
 
   bool hasKey(std::string_view key);
   int getInt(std::string_view key, int fallback = 0);
@@ -56,6 +63,7 @@ private:
 
   std::string path_;
   bool persistent_ = false;
+  bool readOnly_ = false;
   // Declared before the statements so the statements are finalized first.
   std::unique_ptr<sqlite3, DatabaseCloser> db_;
   std::unique_ptr<sqlite3_stmt, StatementFinalizer> select_;

@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include <bit>
+#include <chrono>
+#include <functional>
+#include <thread>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -234,6 +237,24 @@ std::string otherProgramsDatabase(const std::string& path) {
   return readBytes(path);
 }
 
+std::string database(const std::string& path, const char* sql) {
+  sqlite3* db = nullptr;
+  sqlite3_open(path.c_str(), &db);
+  sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  return readBytes(path);
+}
+
+// The game's columns without the key's uniqueness: writes would append and never replace.
+std::string prefsWithoutPrimaryKey(const std::string& path) {
+  return database(path, "CREATE TABLE prefs(key TEXT, int_value INTEGER, text_value TEXT);"
+                        "INSERT INTO prefs VALUES('Level', 2, NULL)");
+}
+
+std::string databaseOfAnotherProgram(const std::string& path) {
+  return database(path, "CREATE TABLE notes(body TEXT); INSERT INTO notes VALUES('do not touch')");
+}
+
 class DamagedStoreTest : public PreferenceStoreTest, public ::testing::WithParamInterface<DamagedFile> {};
 
 TEST_P(DamagedStoreTest, IsMovedAsideKeptIntactAndAFreshStoreWorks) {
@@ -263,7 +284,9 @@ TEST_P(DamagedStoreTest, IsMovedAsideKeptIntactAndAFreshStoreWorks) {
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedStoreTest,
                          ::testing::Values(DamagedFile{"Garbage", garbage}, DamagedFile{"Truncated", truncatedStore},
-                                           DamagedFile{"OtherProgramsDatabase", otherProgramsDatabase}),
+                                           DamagedFile{"OtherProgramsDatabase", otherProgramsDatabase},
+                                           DamagedFile{"PrefsWithoutPrimaryKey", prefsWithoutPrimaryKey},
+                                           DamagedFile{"DatabaseOfAnotherProgram", databaseOfAnotherProgram}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(PreferenceStoreTest, UnusableFolderFallsBackToMemory) {
@@ -308,6 +331,108 @@ TEST_F(PreferenceStoreTest, EveryReturnedWriteSurvivesSigkill) {
   EXPECT_GE(store.getInt("counter"), lastReported);
   EXPECT_EQ(integrityVerdict(storePath()), "ok");
   EXPECT_TRUE(asideFiles().empty());
+}
+
+// Which part of the store cannot be written.
+struct ReadOnlyCase {
+  const char* name;
+  fs::perms file;
+  fs::perms folder;
+};
+
+class ReadOnlyStoreTest : public PreferenceStoreTest, public ::testing::WithParamInterface<ReadOnlyCase> {};
+
+// Runs `check` in a child process as a user who does not own the files (root writes anything), and
+// gives its exit code.
+int asAnotherUser(const std::function<int()>& check) {
+  const pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(90);
+    _exit(check());
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
+}
+
+TEST_P(ReadOnlyStoreTest, PlaysFromTheStoredProgressAndSaysOnceItWillNotBeSaved) {
+  {
+    PreferenceStore store(storePath());
+    store.setInt("World", 1);
+    store.setInt("Level", 3);
+  }
+  fs::permissions(storePath(), GetParam().file);
+  fs::permissions(folder_, GetParam().folder);
+  const int code = asAnotherUser([&] {
+    log::Capture capture;
+    PreferenceStore store(storePath());
+    if (!store.isReadOnly() || store.isPersistent()) return 1;
+    if (store.getInt("World") != 1 || store.getInt("Level") != 3) return 2;
+    store.setInt("Level", 4);
+    store.setInt("Level", 5);
+    if (store.getInt("Level") != 3) return 3;
+    if (countOf(capture.text(), "will not be saved") != 1 || countOf(capture.text(), "error: ") != 0) return 4;
+    return 0;
+  });
+  fs::permissions(folder_, fs::perms::owner_all);
+  fs::permissions(storePath(), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(PreferenceStore(storePath()).getInt("Level"), 3);
+  EXPECT_TRUE(asideFiles().empty());
+}
+
+constexpr fs::perms kReadable = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+constexpr fs::perms kOpenFolder = fs::perms::all;
+constexpr fs::perms kClosedFolder = kReadable | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
+
+INSTANTIATE_TEST_SUITE_P(Parts, ReadOnlyStoreTest,
+                         ::testing::Values(ReadOnlyCase{"File", kReadable, kOpenFolder},
+                                           ReadOnlyCase{"Folder", kReadable | fs::perms::others_write, kClosedFolder}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// Holds the store's file locked from a second connection, as another program would.
+class Locker {
+public:
+  explicit Locker(const std::string& path) {
+    sqlite3_open(path.c_str(), &db_);
+    sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+  }
+  ~Locker() { release(); }
+  void release() {
+    if (!db_) return;
+    sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db_);
+    db_ = nullptr;
+  }
+
+private:
+  sqlite3* db_ = nullptr;
+};
+
+TEST_F(PreferenceStoreTest, AWriteHeldUpByAnotherProgramIsRetriedThenReported) {
+  PreferenceStore store(storePath(), 50);
+  store.setInt("Level", 1);
+  {
+    log::Capture capture;
+    Locker locker(storePath());
+    std::thread release([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(80));
+      locker.release();
+    });
+    store.setInt("Level", 2);
+    release.join();
+    EXPECT_TRUE(capture.contains("held by another program")) << capture.text();
+    EXPECT_FALSE(capture.contains("error: ")) << capture.text();
+  }
+  EXPECT_EQ(store.getInt("Level"), 2);
+  {
+    log::Capture capture;
+    Locker locker(storePath());
+    store.setInt("Level", 3);
+    EXPECT_EQ(countOf(capture.text(), "held by another program"), 2u) << capture.text();
+    EXPECT_TRUE(capture.contains("the value is not saved")) << capture.text();
+  }
+  EXPECT_EQ(PreferenceStore(storePath()).getInt("Level"), 2);
 }
 
 }  // namespace
