@@ -31,6 +31,9 @@
 namespace sw::app {
 namespace {
 
+// Headless runs step this much game time a frame, so they repeat exactly.
+constexpr double kHeadlessFrameSeconds = 1.0 / 60.0;
+
 // STONEWRIGHT_ASSETS wins; an installed game finds its assets under its prefix's share folder;
 // a build run from its tree uses the tree's own.
 std::string locateAssets() {
@@ -138,8 +141,11 @@ int run(const Options& options) {
 
   MoveInput input(FloatingJoystick::Settings{});
   try {
-    if (!options.replay.empty()) input.startReplay(options.replay);
-    if (!options.record.empty()) input.startRecording(options.record);
+    // The run a recording belongs to: the level it starts on, the seed and the frame clock.
+    const RecordingIdentity run{prefs.getInt("World"), prefs.getInt("Level"), options.seed,
+                                options.headless ? kHeadlessFrameSeconds : 0.0};
+    if (!options.replay.empty()) input.startReplay(options.replay, run);
+    if (!options.record.empty()) input.startRecording(options.record, run);
   } catch (const std::exception& e) {
     log::error(e.what());
     return 1;
@@ -198,7 +204,7 @@ int run(const Options& options) {
   // Headless, the built-in player's levels decide when the run ends.
   std::optional<LevelRunner> runner;
   if (options.autoplay && options.headless) runner.emplace(engine, options.levels, options.maxSeconds, std::cout);
-  const double fixedFrame = 1.0 / 60.0;
+  const double fixedFrame = kHeadlessFrameSeconds;
   Uint64 last = SDL_GetPerformanceCounter();
   for (int frame = 0; frames < 0 || frame < frames; ++frame) {
     double delta = fixedFrame;

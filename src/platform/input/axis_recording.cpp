@@ -1,21 +1,81 @@
 #include "platform/input/axis_recording.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string_view>
 
+#include "platform/core/log.h"
+
 namespace sw {
 
-AxisRecorder::AxisRecorder(const std::string& path) : path_(path), file_(std::fopen(path.c_str(), "w")) {
-  if (!file_) throw std::runtime_error("input recording '" + path + "' cannot be created");
+namespace {
+
+constexpr char kHeader[] = "# stonewright input recording";
+constexpr int kFormatVersion = 1;
+
+// A line from a file as it can be shown in a message: printable, short.
+std::string shown(std::string_view line) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  constexpr std::size_t kLongest = 60;
+  std::string out;
+  for (const unsigned char c : line.substr(0, kLongest)) {
+    if (c >= 0x20 && c < 0x7f) {
+      out += static_cast<char>(c);
+    } else {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  if (line.size() > kLongest) out += "...";
+  return out;
+}
+
+}  // namespace
+
+std::string describe(const RecordingIdentity& identity) {
+  char frame[64];
+  if (identity.frameSeconds > 0)
+    std::snprintf(frame, sizeof frame, "a frame time of %.6g s", identity.frameSeconds);
+  else
+    std::snprintf(frame, sizeof frame, "real frame times");
+  return "world " + std::to_string(identity.world) + ", level " + std::to_string(identity.level) + ", seed " +
+         std::to_string(identity.seed) + ", " + frame;
+}
+
+AxisRecorder::AxisRecorder(const std::string& path, const RecordingIdentity& identity)
+    : path_(path), file_(std::fopen(path.c_str(), "w")) {
+  if (!file_) throw std::runtime_error("input recording '" + path + "' cannot be created: " + std::strerror(errno));
+  std::fprintf(file_, "%s %d world %d level %d seed %llu frame %a\n", kHeader, kFormatVersion, identity.world,
+               identity.level, static_cast<unsigned long long>(identity.seed), identity.frameSeconds);
+  // A file that cannot take even the header says so at once.
+  if (std::fflush(file_) != 0) fail();
+}
+
+AxisRecorder::~AxisRecorder() {
+  if (file_ && std::fclose(file_) != 0) log::error("input recording '" + path_ + "' is incomplete: " + std::strerror(errno));
 }
 
 void AxisRecorder::write(Vec2 axes) {
-  if (std::fprintf(file_.get(), "%a %a\n", static_cast<double>(axes.x), static_cast<double>(axes.y)) < 0)
-    throw std::runtime_error("input recording '" + path_ + "': write failed");
+  if (!file_) return;
+  if (std::fprintf(file_, "%a %a\n", static_cast<double>(axes.x), static_cast<double>(axes.y)) < 0 ||
+      std::ferror(file_))
+    fail();
+}
+
+void AxisRecorder::fail() {
+  log::error("input recording '" + path_ + "' cannot be written (" + std::strerror(errno) +
+             "); going on without recording");
+  std::fclose(file_);
+  file_ = nullptr;
 }
 
 namespace {
@@ -47,21 +107,57 @@ std::optional<Vec2> parseFrame(std::string_view line) {
 
 }  // namespace
 
+namespace {
+
+// "1 world 0 level 2 seed 5 frame 0x1p-6", the header after its fixed words.
+std::optional<RecordingIdentity> parseIdentity(std::string_view rest, int& version) {
+  std::istringstream in{std::string(rest)};
+  std::string world, level, seed, frame, frameValue;
+  RecordingIdentity identity;
+  unsigned long long seedValue = 0;
+  if (!(in >> version)) return std::nullopt;
+  if (version != kFormatVersion) return identity;
+  if (!(in >> world >> identity.world >> level >> identity.level >> seed >> seedValue >> frame >> frameValue) ||
+      world != "world" || level != "level" || seed != "seed" || frame != "frame")
+    return std::nullopt;
+  char* end = nullptr;
+  identity.frameSeconds = std::strtod(frameValue.c_str(), &end);
+  if (*end != '\0' || !std::isfinite(identity.frameSeconds) || identity.frameSeconds < 0) return std::nullopt;
+  identity.seed = seedValue;
+  return identity;
+}
+
+}  // namespace
+
 AxisReplay AxisReplay::load(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) throw std::runtime_error("replay file '" + path + "' cannot be opened");
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error))
+    throw std::runtime_error("replay file '" + path + "' is a folder, not a recording");
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("replay file '" + path + "' cannot be opened: " + std::strerror(errno));
   std::vector<Vec2> frames;
+  std::optional<RecordingIdentity> identity;
   std::string line;
   for (int number = 1; std::getline(in, line); ++number) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     const auto where = [&] { return "replay file '" + path + "' line " + std::to_string(number) + ": "; };
+    if (number == 1 && line.starts_with(kHeader)) {
+      int version = 0;
+      identity = parseIdentity(std::string_view(line).substr(sizeof kHeader - 1), version);
+      if (!identity) throw std::runtime_error(where() + "the recording's header is damaged: '" + shown(line) + "'");
+      if (version != kFormatVersion)
+        throw std::runtime_error(where() + "recording format " + std::to_string(version) + " is not one this game reads (" +
+                                 std::to_string(kFormatVersion) + ")");
+      continue;
+    }
     const std::optional<Vec2> frame = parseFrame(line);
-    if (!frame) throw std::runtime_error(where() + "expected two numbers 'x y', got '" + line + "'");
+    if (!frame) throw std::runtime_error(where() + "expected two numbers 'x y', got '" + shown(line) + "'");
     if (std::abs(frame->x) > 1.0f || std::abs(frame->y) > 1.0f)
-      throw std::runtime_error(where() + "axes '" + line + "' lie outside [-1, 1]");
+      throw std::runtime_error(where() + "axes '" + shown(line) + "' lie outside [-1, 1]");
     frames.push_back(*frame);
   }
-  return AxisReplay(std::move(frames));
+  if (in.bad()) throw std::runtime_error("replay file '" + path + "' cannot be read: " + std::strerror(errno));
+  return AxisReplay(std::move(frames), identity);
 }
 
 Vec2 AxisReplay::next() { return finished() ? Vec2{0.0f} : frames_[next_++]; }

@@ -65,4 +65,12 @@ Vec2 MoveInput::update() {
   return axes_;
 }
 
+void MoveInput::startReplay(const std::string& path, const RecordingIdentity& run) {
+  AxisReplay replay = AxisReplay::load(path);
+  if (replay.identity() && *replay.identity() != run)
+    throw std::runtime_error("replay file '" + path + "' was recorded on " + describe(*replay.identity()) +
+                             "; this run is " + describe(run));
+  replay_ = std::move(replay);
+}
+
 }  // namespace sw

@@ -28,8 +28,9 @@ public:
   bool handleEvent(const SDL_Event& event);
 
   // Throw std::runtime_error naming the file (and line) on failure.
-  void startRecording(const std::string& path) { recorder_.emplace(path); }
-  void startReplay(const std::string& path) { replay_ = AxisReplay::load(path); }
+  void startRecording(const std::string& path, const RecordingIdentity& identity) { recorder_.emplace(path, identity); }
+  // Throws std::runtime_error when the file is unusable or was recorded on another run.
+  void startReplay(const std::string& path, const RecordingIdentity& run);
 
   // A program that steers in place of the devices (the built-in player); a replay still wins.
   void setAutopilot(std::function<Vec2()> source) { autopilot_ = std::move(source); }
