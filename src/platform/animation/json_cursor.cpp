@@ -1,5 +1,7 @@
 #include "platform/animation/json_cursor.h"
 
+#include "platform/core/json_text.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -31,15 +33,10 @@ std::string formatNumber(float value) {
 }
 
 nlohmann::json JsonCursor::parse(std::string_view text, const std::string& file) {
-  try {
-    return nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& error) {
-    // Drop the library's "[json.exception.parse_error.101] " prefix.
-    std::string message = error.what();
-    std::size_t end = message.find("] ");
-    if (end != std::string::npos) message.erase(0, end + 2);
-    throw AnimationLoadError(file + ": invalid JSON: " + message);
-  }
+  nlohmann::json value;
+  std::string problem;
+  if (!parseJsonText(text, value, problem)) throw AnimationLoadError(file + ": invalid JSON: " + problem);
+  return value;
 }
 
 JsonCursor::JsonCursor(const nlohmann::json& value, const std::string& file, std::string pointer)

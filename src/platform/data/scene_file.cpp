@@ -1,5 +1,7 @@
 #include "platform/data/scene_file.h"
 
+#include "platform/core/json_text.h"
+
 #include "platform/core/reflect.h"
 
 #include <set>
@@ -198,11 +200,10 @@ struct FileLoader {
 };
 
 Json parse(const std::string& text, const std::string& file) {
-  try {
-    return Json::parse(text);
-  } catch (const Json::exception& e) {
-    throw DataError(file + ": not valid JSON: " + e.what());
-  }
+  Json value;
+  std::string problem;
+  if (!parseJsonText(text, value, problem)) throw DataError(file + ": not valid JSON: " + problem);
+  return value;
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 #include "platform/render/material.h"
 
+#include "platform/core/json_text.h"
 #include "platform/core/reflect.h"
 
 namespace sw {
 
 Material parseMaterial(const std::string& text, const std::string& assetPath) {
-  Json json = Json::parse(text, nullptr, false);
-  if (json.is_discarded()) throw DataError(assetPath + ": not valid JSON");
+  Json json;
+  std::string problem;
+  if (!parseJsonText(text, json, problem)) throw DataError(assetPath + ": not valid JSON: " + problem);
   if (!json.is_object()) throw DataError(assetPath + ": expected an object like {\"color\": [r, g, b, a]}");
   Material material;
   for (auto it = json.begin(); it != json.end(); ++it) {

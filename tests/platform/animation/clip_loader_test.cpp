@@ -134,5 +134,15 @@ TEST(ParseClip, SyntaxErrorNamesFileAndPosition) {
   }
 }
 
+TEST(ParseClip, NumberTooLargeNamesFileAndField) {
+  try {
+    parseClip(R"({"name": "Run", "length": 1, "events": [{"time": 0.5}, {"time": 1e999}]})", file);
+    FAIL() << "accepted a number no float holds";
+  } catch (const AnimationLoadError& error) {
+    EXPECT_THAT(error.what(), testing::StartsWith("assets/animation/clips/Run.json: invalid JSON: "));
+    EXPECT_THAT(error.what(), testing::HasSubstr("\"events/1/time\": number overflow"));
+  }
+}
+
 }  // namespace
 }  // namespace sw

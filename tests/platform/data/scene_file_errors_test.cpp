@@ -33,8 +33,10 @@ std::vector<BadFile> badFiles() {
   for (int i = 0; i < 65; ++i) deepPath += "/N";
   return {
       {"NotJson", R"({"objects": [)",
-       "scenes/Bad.json: not valid JSON: [json.exception.parse_error.101] parse error at line 1, column 14: "
+       "scenes/Bad.json: not valid JSON: parse error at line 1, column 14: "
        "syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal"},
+      {"NumberOutOfRange", R"({"objects": [{"name": "A", "position": [0, 1e999, 0]}]})",
+       "scenes/Bad.json: not valid JSON: \"objects/0/position/1\": number overflow parsing '1e999'"},
       {"RootNotAnObject", "[]", R"(scenes/Bad.json: expected an object with "objects")"},
       {"ObjectsNotAList", R"({"objects": {}})", R"(scenes/Bad.json: "objects": expected a list)"},
       {"UnknownFileProperty", R"({"objects": [], "version": 2})", R"(scenes/Bad.json: unknown property "version")"},
