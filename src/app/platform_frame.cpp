@@ -83,22 +83,26 @@ void PlatformFrame::pollEvents() {
 }
 
 void PlatformFrame::render(Scene& scene) {
-  scene.system<RenderSystem>().draw(renderer_);
-  scene.system<CanvasSystem>().draw(renderer_);
-  renderer_.endFrame();
-  if (!screenshotFile_.empty() && engine_.clock().frameCount == screenshotFrame_) {
-    if (auto* gl = dynamic_cast<GlRenderer*>(&renderer_)) {
-      Image shot = gl->readPixels();
-      if (!writePng(screenshotFile_, shot)) {
-        log::error("cannot write the screenshot " + screenshotFile_);
-        screenshotFailed_ = true;
-      }
-    } else {
+  const bool screenshotDue = !screenshotFile_.empty() && engine_.clock().frameCount == screenshotFrame_;
+  if (!window_) {
+    // Nothing is shown without a window, so no draw list is built: that is most of a headless frame.
+    if (screenshotDue) {
       log::error("a screenshot needs a window: run without --headless (under xvfb-run if no display)");
       screenshotFailed_ = true;
     }
+    return;
   }
-  if (window_) window_->swapBuffers();
+  scene.system<RenderSystem>().draw(renderer_);
+  scene.system<CanvasSystem>().draw(renderer_);
+  renderer_.endFrame();
+  if (screenshotDue) {
+    auto* gl = dynamic_cast<GlRenderer*>(&renderer_);
+    if (!gl || !writePng(screenshotFile_, gl->readPixels())) {
+      log::error("cannot write the screenshot " + screenshotFile_);
+      screenshotFailed_ = true;
+    }
+  }
+  window_->swapBuffers();
 }
 
 }  // namespace sw::app
