@@ -94,5 +94,18 @@ void BM_LevelOverlapSphereAmongBricks(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelOverlapSphereAmongBricks);
 
+// As a character's stone search makes it: only the layer of the stones (and the ground) counts.
+void BM_LevelOverlapSphereOneLayer(benchmark::State& state) {
+  Level level;
+  std::size_t found = 0;
+  for (auto _ : state) {
+    const auto hits = level.world.overlapSphere({-27.0f, 1.0f, -25.5f}, 1.5f, 1u << 0);
+    found = hits.size();
+    benchmark::DoNotOptimize(found);
+  }
+  state.counters["found"] = static_cast<double>(found);
+}
+BENCHMARK(BM_LevelOverlapSphereOneLayer);
+
 }  // namespace
 }  // namespace sw

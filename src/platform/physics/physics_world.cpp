@@ -177,6 +177,37 @@ class SweepCollector : public btCollisionWorld::ClosestConvexResultCallback {
   const std::function<bool(ColliderHandle)>& blocks_;
 };
 
+// Every collision object whose box in the broadphase meets a query box.
+class BoxCandidates : public btBroadphaseAabbCallback {
+ public:
+  bool process(const btBroadphaseProxy* proxy) override {
+    objects.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    return true;
+  }
+  std::vector<const btCollisionObject*> objects;
+};
+
+// A sphere against a box or a capsule, worked out directly; nothing for other shapes.
+std::optional<bool> sphereTouches(const btCollisionShape& shape, const btTransform& placed, const btVector3& centre,
+                                  btScalar radius) {
+  const btVector3 local = placed.invXform(centre);
+  if (shape.getShapeType() == BOX_SHAPE_PROXYTYPE) {
+    const btVector3 half = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+    const btVector3 nearest(btClamped(local.x(), -half.x(), half.x()), btClamped(local.y(), -half.y(), half.y()),
+                            btClamped(local.z(), -half.z(), half.z()));
+    return (local - nearest).length2() <= radius * radius;
+  }
+  if (shape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+    const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+    const int up = capsule.getUpAxis();
+    btVector3 onAxis(0, 0, 0);
+    onAxis[up] = btClamped(local[up], -capsule.getHalfHeight(), capsule.getHalfHeight());
+    const btScalar reach = radius + capsule.getRadius();
+    return (local - onAxis).length2() <= reach * reach;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 struct PhysicsWorld::Impl : btOverlapFilterCallback {
@@ -365,19 +396,63 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     }
   }
 
+  // Boxes and capsules met by the sphere are found from the broadphase and tested directly; an
+  // object holding any other shape gets the general contact test, so the hits are the same.
+  std::vector<ColliderHandle> overlapSphere(const btVector3& centre, btScalar radius, std::uint32_t mask) {
+    BoxCandidates candidates;
+    const btVector3 reach(radius, radius, radius);
+    world.getBroadphase()->aabbTest(centre - reach, centre + reach, candidates);
+    std::vector<ColliderRecord*> hits;
+    btSphereShape sphere(radius);
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), centre));
+    const auto inMask = [mask](const ColliderRecord& c) { return (mask >> c.layer) & 1u; };
+    for (const btCollisionObject* object : candidates.objects) {
+      bool general = false;
+      if (object->getUserIndex() == kColliderObject) {
+        auto* collider = static_cast<ColliderRecord*>(object->getUserPointer());
+        if (!inMask(*collider)) continue;
+        const std::optional<bool> touches =
+            sphereTouches(*object->getCollisionShape(), object->getWorldTransform(), centre, radius);
+        if (touches && *touches) hits.push_back(collider);
+        general = !touches;
+      } else {
+        const auto* body = static_cast<const BodyRecord*>(object->getUserPointer());
+        const btCompoundShape& compound = body->compound;
+        for (int i = 0; i < compound.getNumChildShapes() && !general; ++i) {
+          auto* collider = static_cast<ColliderRecord*>(compound.getChildShape(i)->getUserPointer());
+          if (!collider || !inMask(*collider)) continue;
+          const std::optional<bool> touches = sphereTouches(
+              *compound.getChildShape(i), object->getWorldTransform() * compound.getChildTransform(i), centre, radius);
+          if (touches && *touches) hits.push_back(collider);
+          general = !touches;
+        }
+      }
+      if (!general) continue;
+      OverlapCollector collector(probe, mask);
+      world.contactPairTest(&probe, const_cast<btCollisionObject*>(object), collector);
+      hits.insert(hits.end(), collector.hits.begin(), collector.hits.end());
+    }
+    return inCreationOrder(hits);
+  }
+
+  static std::vector<ColliderHandle> inCreationOrder(std::vector<ColliderRecord*>& hits) {
+    std::sort(hits.begin(), hits.end(), [](const ColliderRecord* l, const ColliderRecord* r) { return l->order < r->order; });
+    hits.erase(std::unique(hits.begin(), hits.end()), hits.end());
+    std::vector<ColliderHandle> result;
+    result.reserve(hits.size());
+    for (const ColliderRecord* c : hits) result.push_back(c->handle);
+    return result;
+  }
+
   std::vector<ColliderHandle> overlap(btCollisionShape& shape, const btTransform& transform, std::uint32_t mask) {
     btCollisionObject probe;
     probe.setCollisionShape(&shape);
     probe.setWorldTransform(transform);
     OverlapCollector collector(probe, mask);
     world.contactTest(&probe, collector);
-    std::sort(collector.hits.begin(), collector.hits.end(),
-              [](const ColliderRecord* l, const ColliderRecord* r) { return l->order < r->order; });
-    collector.hits.erase(std::unique(collector.hits.begin(), collector.hits.end()), collector.hits.end());
-    std::vector<ColliderHandle> result;
-    result.reserve(collector.hits.size());
-    for (const ColliderRecord* c : collector.hits) result.push_back(c->handle);
-    return result;
+    return inCreationOrder(collector.hits);
   }
 };
 
@@ -746,8 +821,7 @@ std::uint64_t PhysicsWorld::creationOrder(ColliderHandle handle) const {
 std::vector<ColliderHandle> PhysicsWorld::overlapSphere(const Vec3& centre, float radius, std::uint32_t layerMask) const {
   requireFinite(centre, "overlapSphere", "centre");
   if (!(radius >= 0.0f) || !std::isfinite(radius)) reject("overlapSphere", "radius must be finite and not negative");
-  btSphereShape sphere(radius);
-  return impl_->overlap(sphere, toBullet(centre, Quat(1.0f, 0.0f, 0.0f, 0.0f)), layerMask);
+  return impl_->overlapSphere(toBullet(centre), radius, layerMask);
 }
 
 std::optional<SweepHit> PhysicsWorld::sweepCapsule(const Vec3& from, const Vec3& to, float radius, float height,

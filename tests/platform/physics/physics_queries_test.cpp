@@ -120,5 +120,63 @@ TEST(QueryAfterStep, SeesBodiesWhereTheStepLeftThem) {
   EXPECT_THAT(world.overlapSphere({0.0f, 0.0f, 0.0f}, 0.05f), IsEmpty());
 }
 
+// Random worlds of turned boxes and capsules, static and on bodies: every sphere query finds
+// exactly the shapes that the distance from the sphere's centre says it reaches.
+TEST(QueryOnRandomWorlds, SphereFindsExactlyTheShapesItReaches) {
+  struct Placed {
+    ColliderHandle handle;
+    bool box;
+    Vec3 size;  // half extents, or (radius, half the straight part, 0)
+    Pose pose;
+  };
+  std::uint32_t state = 12345;
+  const auto uniform = [&state](float low, float high) {
+    state = state * 1664525u + 1013904223u;
+    return low + (high - low) * static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
+  };
+  for (int round = 0; round < 5; ++round) {
+    PhysicsWorld world;
+    std::vector<Placed> placed;
+    for (int i = 0; i < 120; ++i) {
+      const Pose pose{{uniform(-10, 10), uniform(-2, 2), uniform(-10, 10)},
+                      glm::normalize(Quat(uniform(-1, 1), uniform(-1, 1), uniform(-1, 1), uniform(-1, 1)))};
+      const bool box = i % 3 != 0;
+      const Vec3 size = box ? Vec3(uniform(0.1f, 1), uniform(0.1f, 1), uniform(0.1f, 1)) : Vec3(uniform(0.1f, 0.6f), 0, 0);
+      ColliderDesc desc{.layer = i % 4};
+      if (box) {
+        desc.shape = BoxShape{size};
+      } else {
+        const float height = 2 * size.x + uniform(0, 2);
+        desc.shape = CapsuleShape{size.x, height};
+        placed.push_back({{}, false, Vec3(size.x, height / 2 - size.x, 0), pose});
+      }
+      if (i % 5 == 0) {
+        desc.body = world.createBody({.pose = pose, .kinematic = true});
+      } else {
+        desc.pose = pose;
+      }
+      if (box) placed.push_back({{}, true, size, pose});
+      placed.back().handle = world.createCollider(desc);
+    }
+    for (int q = 0; q < 300; ++q) {
+      const Vec3 centre{uniform(-10, 10), uniform(-2, 2), uniform(-10, 10)};
+      const float radius = uniform(0.1f, 2.5f);
+      const std::uint32_t mask = q % 2 ? kAllLayers : 0b0101u;
+      std::vector<ColliderHandle> expected;
+      bool borderline = false;
+      for (const Placed& p : placed) {
+        if (!((mask >> (&p - placed.data()) % 4) & 1u)) continue;
+        const Vec3 local = glm::inverse(p.pose.rotation) * (centre - p.pose.position);
+        const Vec3 nearest = p.box ? glm::clamp(local, -p.size, p.size) : Vec3(0, glm::clamp(local.y, -p.size.y, p.size.y), 0);
+        const float gap = glm::length(local - nearest) - (p.box ? 0.0f : p.size.x) - radius;
+        borderline = borderline || std::abs(gap) < 1e-3f;
+        if (gap <= 0) expected.push_back(p.handle);
+      }
+      if (borderline) continue;
+      EXPECT_EQ(world.overlapSphere(centre, radius, mask), expected) << "round " << round << " query " << q;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace sw::test
