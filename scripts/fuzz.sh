@@ -1,21 +1,35 @@
 #!/usr/bin/env bash
-# Builds the scene-file fuzzer with clang and runs it for a bounded time on the seed corpus.
-# Usage: scripts/fuzz.sh [seconds]   (default 60; SW_FUZZ_BUILD_DIR picks the build folder)
+# Builds every fuzz target with the fuzz preset (clang, the whole project instrumented) and runs
+# each for a bounded time on its seed corpus; a crash stops the script with the fuzzer's report.
+# Usage: scripts/fuzz.sh [seconds per target, default 10] [target...]
 set -euo pipefail
 
-seconds="${1:-60}"
+seconds="${1:-10}"
+shift || true
 repo="$(cd "$(dirname "$0")/.." && pwd)"
-build="${SW_FUZZ_BUILD_DIR:-$repo/build/fuzz}"
-seeds="$repo/tests/platform/data/corpus"
-# New inputs the fuzzer finds go to the build folder, so the seed corpus stays as written.
-work="$build/fuzz_corpus"
+build="$repo/build/fuzz"
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+  targets=(fuzz_scene_loader fuzz_clip fuzz_controller fuzz_material fuzz_sound fuzz_recording fuzz_stored_value)
+fi
 
-cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
-  -DSW_FUZZ=ON -DSW_BUILD_TESTS=OFF -DSW_BUILD_BENCH=OFF ${SW_SKIP_MODULES:+"-DSW_SKIP_MODULES=$SW_SKIP_MODULES"}
-cmake --build "$build" --target fuzz_scene_loader -j4
+cd "$repo"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz --target "${targets[@]}" -j "$(nproc)"
 
-mkdir -p "$work"
-cd "$build"
-"$build/src/platform/data/fuzz_scene_loader" -max_total_time="$seconds" -max_len=4096 -timeout=10 \
-  -rss_limit_mb=2048 -print_final_stats=1 "$work" "$seeds"
+for target in "${targets[@]}"; do
+  binary=$(find "$build" -name "$target" -type f -perm -u+x | head -1)
+  seeds="$repo/fuzz/corpus/${target#fuzz_}"
+  # New inputs the fuzzer finds go to the build folder, so the seed corpus stays as written.
+  work="$build/corpus/$target"
+  mkdir -p "$work"
+  log="$build/$target.log"
+  echo "== $target: ${seconds} s"
+  if ! (cd "$build" && SDL_AUDIODRIVER=dummy "$binary" -max_total_time="$seconds" -max_len=8192 -timeout=10 \
+      -rss_limit_mb=2048 -print_final_stats=1 "$work" "$seeds" >"$log" 2>&1); then
+    cat "$log" >&2
+    echo "$target found a fault; the failing input is in $build" >&2
+    exit 1
+  fi
+  grep -E "^stat::(number_of_executed_units|peak_rss_mb|new_units_added)|cov: " "$log" | tail -4
+done

@@ -16,5 +16,5 @@ LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" UBSAN_OPTI
   xvfb-run -a -s "-screen 0 1280x720x24" ctest --preset asan -j "$jobs"
 
 if [ -x scripts/fuzz.sh ]; then
-  bash scripts/fuzz.sh "${FUZZ_SECONDS:-30}"
+  bash scripts/fuzz.sh "${FUZZ_SECONDS:-5}"
 fi

@@ -1,19 +1,57 @@
 #include "platform/audio/sound_clip.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/audio/audio_device.h"
 
 namespace sw {
 
+namespace {
+
+std::uint32_t littleEndian32(std::span<const std::uint8_t> bytes, std::size_t at) {
+  return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
+         static_cast<std::uint32_t>(bytes[at + 2]) << 16 | static_cast<std::uint32_t>(bytes[at + 3]) << 24;
+}
+
+bool startsWith(std::span<const std::uint8_t> bytes, std::size_t at, const char (&tag)[5]) {
+  return bytes.size() >= at + 4 && std::equal(tag, tag + 4, bytes.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+// What is wrong with a WAV file's chunk layout, or empty text. The decoder trusts the sizes its
+// header gives, so a damaged header could make it ask for gigabytes: every chunk must fit the file.
+std::string wavLayoutProblem(std::span<const std::uint8_t> bytes) {
+  if (bytes.size() < 12 || !startsWith(bytes, 8, "WAVE")) return "not a WAV file";
+  bool hasData = false;
+  for (std::size_t at = 12; at + 8 <= bytes.size();) {
+    const std::uint64_t size = littleEndian32(bytes, at + 4);
+    if (at + 8 + size > bytes.size()) return "a chunk runs past the end of the file";
+    hasData = hasData || startsWith(bytes, at, "data");
+    at += 8 + static_cast<std::size_t>(size + (size & 1));  // chunks are padded to even sizes
+  }
+  return hasData ? "" : "no sound data";
+}
+
+}  // namespace
+
 SoundClip SoundClip::load(const AudioDevice& device, const std::string& path) {
-  SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
-  if (!file) throw std::runtime_error("sound clip '" + path + "' cannot be opened: " + SDL_GetError());
-  return decode(device, file, path);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("sound clip '" + path + "' cannot be opened: " + std::strerror(errno));
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) throw std::runtime_error("sound clip '" + path + "' cannot be read: " + std::strerror(errno));
+  return fromMemory(device, bytes, path);
 }
 
 SoundClip SoundClip::fromMemory(const AudioDevice& device, std::span<const std::uint8_t> bytes,
                                 const std::string& name) {
+  if (startsWith(bytes, 0, "RIFF"))
+    if (const std::string problem = wavLayoutProblem(bytes); !problem.empty())
+      throw std::runtime_error("sound clip '" + name + "' cannot be decoded: " + problem);
   SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!memory) throw std::runtime_error("sound clip '" + name + "': " + SDL_GetError());
   return decode(device, memory, name);

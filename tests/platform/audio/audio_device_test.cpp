@@ -99,6 +99,27 @@ TEST_F(AudioDeviceTest, BadClipsAreNamedInTheError) {
   }
 }
 
+// A damaged header claims more sound than the file holds; the decoder must never be asked to
+// make room for it.
+TEST_F(AudioDeviceTest, AWavWhoseChunksRunPastTheFileIsRefused) {
+  struct Case {
+    const char* name;
+    std::size_t sizeAt;  // where the damaged little-endian size sits
+  };
+  for (const Case c : {Case{"data chunk", 40}, Case{"format chunk", 16}}) {
+    std::vector<std::uint8_t> bytes = halfSecondBytes;
+    for (int i = 0; i < 4; ++i) bytes[c.sizeAt + i] = 0xf0;
+    try {
+      SoundClip::fromMemory(device, bytes, "damaged.wav");
+      ADD_FAILURE() << "accepted a WAV with a damaged " << c.name;
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find("'damaged.wav' cannot be decoded: a chunk runs past the end"),
+                std::string::npos)
+          << e.what();
+    }
+  }
+}
+
 TEST_F(AudioDeviceTest, GeneratedGameClipsLoad) {
   for (const char* name : {"StoneCrack", "BrickLaid", "Fall", "Win", "Lose", "Coin"}) {
     const SoundClip clip = SoundClip::load(device, std::string(SW_ASSET_DIR) + "/sounds/" + name + ".wav");
