@@ -38,6 +38,8 @@ GameObject* Scene::createObject(std::string name, GameObject* parent) { return c
 void Scene::registerComponent(Component& c) {
   c.slot_ = components_.size();
   components_.push_back(&c);
+  for (std::size_t h = 0; h < kHooks.size(); ++h)
+    if (c.hooks_ & kHooks[h]) hookSlots_[h].push_back(c.slot_);
   if (constructing_ == 0 && c.object_->activeInHierarchy()) activate(c);
 }
 
@@ -257,22 +259,13 @@ void Scene::notifySceneLoaded() {
 
 void Scene::fixedUpdate(float dt) {
   runPendingStarts();
-  std::size_t n = components_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && (c->hooks_ & Component::kFixedUpdate) && c->started_ && c->isActiveAndEnabled() && runs(*c))
-      c->fixedUpdate();
-  }
+  dispatch(1, &Component::fixedUpdate);
   for (std::size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->onPhysicsStep(dt);
 }
 
 void Scene::update(float dt) {
   runPendingStarts();
-  std::size_t n = components_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && (c->hooks_ & Component::kUpdate) && c->started_ && c->isActiveAndEnabled() && runs(*c)) c->update();
-  }
+  dispatch(0, &Component::update);
   for (std::size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->onFrameUpdate(dt);
 }
 
@@ -294,13 +287,24 @@ void Scene::animate(float dt) {
   for (std::size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->onAnimate(dt);
 }
 
-void Scene::lateUpdate() {
-  std::size_t n = components_.size();
+void Scene::lateUpdate() { dispatch(2, &Component::lateUpdate); }
+
+// Components added meanwhile wait for the next tick; destroyed ones read as null by their slot.
+void Scene::dispatch(std::size_t hook, void (Component::*work)()) {
+  std::vector<std::size_t>& slots = hookSlots_[hook];
+  const std::size_t n = slots.size();
+  bool dropped = false;
   for (std::size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && (c->hooks_ & Component::kLateUpdate) && c->started_ && c->isActiveAndEnabled() && runs(*c))
-      c->lateUpdate();
+    Component* c = components_[slots[i]];
+    if (!c) continue;
+    if (!(c->hooks_ & kHooks[hook])) {
+      slots[i] = kNoSlot;  // the component does not have this hook after all
+      dropped = true;
+      continue;
+    }
+    if (c->started_ && c->isActiveAndEnabled() && runs(*c)) (c->*work)();
   }
+  if (dropped) std::erase(slots, kNoSlot);
 }
 
 void Scene::render() {
@@ -332,7 +336,12 @@ void Scene::compact() {
   if (!dirty_) return;
   dirty_ = false;
   std::erase(components_, nullptr);
-  for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->slot_ = i;
+  for (auto& slots : hookSlots_) slots.clear();
+  for (std::size_t i = 0; i < components_.size(); ++i) {
+    components_[i]->slot_ = i;
+    for (std::size_t h = 0; h < kHooks.size(); ++h)
+      if (components_[i]->hooks_ & kHooks[h]) hookSlots_[h].push_back(i);
+  }
   std::erase_if(objects_, [](const auto& p) { return p == nullptr; });
   for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->slot_ = i;
 }
