@@ -164,7 +164,7 @@ class PhysicsWorld {
   // Shape tests against enabled colliders whose layer bit is in layerMask, triggers included.
   // Results come in creation order, each collider once. A sphere meets boxes and capsules exactly;
   // convex hulls, and every shape for a box query, go through Bullet's contact test, which also
-  // counts shapes within its small contact distance as touching.
+  // may also count shapes a little beyond reach as touching.
   std::vector<ColliderHandle> overlapSphere(const Vec3& centre, float radius,
                                             std::uint32_t layerMask = kAllLayers) const;
   // The first static solid collider (no body, not a trigger) in layerMask that an upright capsule
