@@ -23,8 +23,8 @@ struct EnumNames<Intelligents> {
   static constexpr std::array<const char*, 3> names{"Low", "Medium", "High"};
 };
 
-// A computer-controlled competitor. Its behaviour loop comes with the competitor work; the
-// assembly needs its colouring, its stones and its place at the site.
+// A computer-controlled competitor: its colouring, its stones and its place at the site.
+// TODO: the behaviour loop.
 class Competitors : public Component {
 public:
   Ref<GameObject> Hammer;
