@@ -5,6 +5,7 @@
 #include "camera/main_camera.h"
 #include "competitors/competitors.h"
 #include "flow/main_game.h"
+#include "platform/core/reflect.h"
 #include "player/character.h"
 #include "player/hammer.h"
 #include "player/player_controller.h"

@@ -5,6 +5,7 @@
 #include "competitors/competitors.h"
 #include "flow/main_game.h"
 #include "flow/vocabulary.h"
+#include "platform/core/reflect.h"
 #include "platform/core/scene.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/mesh_collider.h"

@@ -1,6 +1,7 @@
 #include "player/hammer.h"
 
 #include "flow/vocabulary.h"
+#include "platform/core/reflect.h"
 
 namespace sw {
 

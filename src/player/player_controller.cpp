@@ -2,6 +2,7 @@
 
 #include "flow/main_game.h"
 #include "flow/vocabulary.h"
+#include "platform/core/reflect.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/input/joystick.h"

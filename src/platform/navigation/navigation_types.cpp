@@ -1,5 +1,6 @@
 #include "platform/navigation/navigation_types.h"
 
+#include "platform/core/reflect.h"
 #include "platform/navigation/nav_agent.h"
 #include "platform/navigation/nav_area.h"
 #include "platform/navigation/nav_bake_settings_component.h"

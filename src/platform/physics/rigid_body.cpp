@@ -3,10 +3,25 @@
 #include <cmath>
 
 #include "platform/core/log.h"
+#include "platform/core/reflect.h"
 #include "platform/core/scene.h"
 #include "platform/physics/physics_system.h"
 
 namespace sw {
+
+void RigidBody::reflect(Reflect<RigidBody>& r) {
+  r.field("Mass", &RigidBody::Mass)
+      .field("Drag", &RigidBody::Drag)
+      .field("AngularDrag", &RigidBody::AngularDrag)
+      .field("IsKinematic", &RigidBody::IsKinematic)
+      .field("UseGravity", &RigidBody::UseGravity)
+      .field("FreezePositionX", &RigidBody::FreezePositionX)
+      .field("FreezePositionY", &RigidBody::FreezePositionY)
+      .field("FreezePositionZ", &RigidBody::FreezePositionZ)
+      .field("FreezeRotationX", &RigidBody::FreezeRotationX)
+      .field("FreezeRotationY", &RigidBody::FreezeRotationY)
+      .field("FreezeRotationZ", &RigidBody::FreezeRotationZ);
+}
 
 PhysicsWorld* RigidBody::world() const { return system_ ? &system_->world() : nullptr; }
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/core/reflect.h"
+#include "platform/core/component.h"
 #include "platform/physics/physics_world.h"
 
 namespace sw {
@@ -19,19 +19,7 @@ public:
   bool FreezePositionX = false, FreezePositionY = false, FreezePositionZ = false;
   bool FreezeRotationX = false, FreezeRotationY = false, FreezeRotationZ = false;
 
-  static void reflect(Reflect<RigidBody>& r) {
-    r.field("Mass", &RigidBody::Mass)
-        .field("Drag", &RigidBody::Drag)
-        .field("AngularDrag", &RigidBody::AngularDrag)
-        .field("IsKinematic", &RigidBody::IsKinematic)
-        .field("UseGravity", &RigidBody::UseGravity)
-        .field("FreezePositionX", &RigidBody::FreezePositionX)
-        .field("FreezePositionY", &RigidBody::FreezePositionY)
-        .field("FreezePositionZ", &RigidBody::FreezePositionZ)
-        .field("FreezeRotationX", &RigidBody::FreezeRotationX)
-        .field("FreezeRotationY", &RigidBody::FreezeRotationY)
-        .field("FreezeRotationZ", &RigidBody::FreezeRotationZ);
-  }
+  static void reflect(Reflect<RigidBody>& r);
 
   // Zero while not in a world.
   Vec3 velocity() const;

@@ -1,5 +1,6 @@
 #include "platform/render/render_types.h"
 
+#include "platform/core/reflect.h"
 #include "platform/render/body_renderer.h"
 #include "platform/render/camera_component.h"
 #include "platform/render/environment_component.h"

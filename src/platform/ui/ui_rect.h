@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/core/reflect.h"
+#include "platform/core/component.h"
 #include "platform/ui/rect_layout.h"
 
 namespace sw {
@@ -18,14 +18,7 @@ public:
   Vec2 Pivot{0.5f};
   float Rotation = 0.0f;  // degrees, counter-clockwise on screen
 
-  static void reflect(Reflect<UiRect>& r) {
-    r.field("AnchorMin", &UiRect::AnchorMin)
-        .field("AnchorMax", &UiRect::AnchorMax)
-        .field("OffsetMin", &UiRect::OffsetMin)
-        .field("OffsetMax", &UiRect::OffsetMax)
-        .field("Pivot", &UiRect::Pivot)
-        .field("Rotation", &UiRect::Rotation);
-  }
+  static void reflect(Reflect<UiRect>& r);
 
   // The layout with offsets turned into screen pixels.
   RectLayout layout(float pixelScale) const;

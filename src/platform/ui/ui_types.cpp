@@ -1,5 +1,6 @@
 #include "platform/ui/ui_types.h"
 
+#include "platform/core/reflect.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_label.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/core/reflect.h"
 #include "platform/data/scene_file.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
