@@ -102,7 +102,7 @@ def level(number, site_x, groups, seed):
                 obj('Point Building', [site_x, 0, 0], None, None, None, tag='Point Building')], active=False)
 
 def canvas_rect(amin, amax, omin=(0, 0), omax=(0, 0), **kw):
-    return dict(type='CanvasRect', AnchorMin=list(amin), AnchorMax=list(amax), OffsetMin=list(omin), OffsetMax=list(omax), **kw)
+    return dict(type='UiRect', AnchorMin=list(amin), AnchorMax=list(amax), OffsetMin=list(omin), OffsetMax=list(omax), **kw)
 
 def label(name, text, size, rect=None, align='Center', color=(1, 1, 1, 1)):
     return obj(name, None, None, [rect or canvas_rect((0, 0), (1, 1)),

@@ -9,7 +9,7 @@ namespace sw {
 class MoveInput;
 
 // The on-screen stick of the engine-wide MoveInput service. Each frame it hands the service's
-// joystick its settings: the pick-up area is this object's CanvasRect (so buttons outside it stay
+// joystick its settings: the pick-up area is this object's UiRect (so buttons outside it stay
 // free), the handle range in canvas units and the dead zone. While it is disabled or inactive the
 // stick picks nothing up. Without a MoveInput service the axes are 0 and nothing is drawn.
 class Joystick : public CanvasElement {

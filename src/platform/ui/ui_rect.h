@@ -6,7 +6,7 @@ namespace sw {
 
 class CanvasSystem;
 
-// Where a UI object sits inside its parent's rect (the nearest ancestor with a CanvasRect, else
+// Where a UI object sits inside its parent's rect (the nearest ancestor with a UiRect, else
 // the whole screen). Offsets are in canvas units: screen pixels times the canvas's pixel scale.
 // Rotation turns only this rect's own drawing and hit area, not its children.
 class UiRect : public Component {
@@ -36,7 +36,7 @@ private:
   CanvasSystem& canvas() const;
 };
 
-// The screen rect of an object's own CanvasRect, or of the nearest ancestor's when it has none
+// The screen rect of an object's own UiRect, or of the nearest ancestor's when it has none
 // (the whole screen at the top): an Image without a rect fills its parent.
 ScreenRect canvasRectOf(const GameObject* object, const CanvasSystem& canvas);
 // The same turned by the object's own rotation about its pivot (no rotation without a rect).

@@ -10,7 +10,7 @@ namespace sw {
 
 void registerUiTypes() {
   TypeRegistry& types = TypeRegistry::instance();
-  types.add<UiRect>("CanvasRect");
+  types.add<UiRect>("UiRect");
   types.add<UiImage>("Image");
   types.add<UiLabel>("Label");
   types.add<UiButton>("Button");

@@ -2,7 +2,7 @@
 
 namespace sw {
 
-// "CanvasRect", "Image", "Label" and "Button".
+// "UiRect", "Image", "Label" and "Button".
 void registerUiTypes();
 
 }  // namespace sw
