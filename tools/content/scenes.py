@@ -109,16 +109,16 @@ def label(name, text, size, rect=None, align='Center', color=(1, 1, 1, 1)):
                                   {'type': 'Label', 'Text': text, 'FontSize': size, 'Color': list(color), 'Alignment': align}])
 
 def button(name, text, method, amin, amax, color):
-    return obj(name, None, None, [canvas_rect(amin, amax), {'type': 'Image', 'Color': color, 'CornerRadius': 18},
+    return obj(name, None, None, [canvas_rect(amin, amax), {'type': 'UiImage', 'Color': color, 'CornerRadius': 18},
                                   {'type': 'Button', 'Target': '/MainGame', 'Method': method}], [label('Label', text, 34)])
 
 def panel(name, title, buttons):
-    return obj(name, None, None, [canvas_rect((0, 0), (1, 1)), {'type': 'Image', 'Color': [0, 0, 0, 0.45]}],
+    return obj(name, None, None, [canvas_rect((0, 0), (1, 1)), {'type': 'UiImage', 'Color': [0, 0, 0, 0.45]}],
                [label('Title', title, 64, canvas_rect((0, 0.6), (1, 0.75)))] + buttons, active=False)
 
 def canvas():
     rows = [obj(f'Row{i}', None, None, [canvas_rect((0, 1), (1, 1), (10, -70 - 64 * i), (-10, -10 - 64 * i)),
-                                        {'type': 'Image', 'Color': [1, 1, 1, 1], 'CornerRadius': 10}],
+                                        {'type': 'UiImage', 'Color': [1, 1, 1, 1], 'CornerRadius': 10}],
                 [label('Label', '0', 36, canvas_rect((0, 0), (1, 1), (16, 0), (-16, 0)), 'Right', (0.1, 0.1, 0.15, 1))], active=False)
             for i in range(6)]
     return obj('Canvas', None, None, None, [
@@ -126,11 +126,11 @@ def canvas():
                                      {'type': 'CommonOnScreenControl'}], tag='Joystick'),
         label('Level Progress', 'Level 1', 44, canvas_rect((0.5, 1), (0.5, 1), (-200, -100), (200, -30))),
         obj('Panel Menu', None, None, [canvas_rect((0, 0), (1, 1))], [
-            obj('Hint', None, None, [canvas_rect((0.1, 0.22), (0.9, 0.32)), {'type': 'Image', 'Color': [0, 0, 0, 0.35], 'CornerRadius': 24}],
+            obj('Hint', None, None, [canvas_rect((0.1, 0.22), (0.9, 0.32)), {'type': 'UiImage', 'Color': [0, 0, 0, 0.35], 'CornerRadius': 24}],
                 [label('Label', 'Drag to play', 48)])]),
         obj('Way Point', None, None, [canvas_rect((0, 0), (1, 1))], active=False),
         obj('Panel Result', None, None, [canvas_rect((1, 1), (1, 1), (-260, -440), (-20, -120)),
-                                         {'type': 'Image', 'Color': [0, 0, 0, 0.3], 'CornerRadius': 14}], rows, active=False),
+                                         {'type': 'UiImage', 'Color': [0, 0, 0, 0.3], 'CornerRadius': 14}], rows, active=False),
         panel('Panel Win', 'Level complete!', [button('Next', 'Next level', 'NextLevel', (0.3, 0.3), (0.7, 0.4), [0.0, 0.62, 0.451, 1])]),
         panel('Panel Lose', 'Out-built!', [button('Try Again', 'Try again', 'TryAgain', (0.3, 0.36), (0.7, 0.46), [0.902, 0.624, 0.0, 1]),
                                           button('Skip', 'Skip level', 'SkipLevel', (0.3, 0.22), (0.7, 0.32), [0.5, 0.5, 0.55, 1])])])

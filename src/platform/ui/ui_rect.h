@@ -37,7 +37,7 @@ private:
 };
 
 // The screen rect of an object's own UiRect, or of the nearest ancestor's when it has none
-// (the whole screen at the top): an Image without a rect fills its parent.
+// (the whole screen at the top): a UiImage without a rect fills its parent.
 ScreenRect canvasRectOf(const GameObject* object, const CanvasSystem& canvas);
 // The same turned by the object's own rotation about its pivot (no rotation without a rect).
 RotatedRect rotatedCanvasRectOf(const GameObject& object, const CanvasSystem& canvas);

@@ -11,7 +11,7 @@ namespace sw {
 void registerUiTypes() {
   TypeRegistry& types = TypeRegistry::instance();
   types.add<UiRect>("UiRect");
-  types.add<UiImage>("Image");
+  types.add<UiImage>("UiImage");
   types.add<UiLabel>("Label");
   types.add<UiButton>("Button");
 }

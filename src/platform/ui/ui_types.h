@@ -2,7 +2,7 @@
 
 namespace sw {
 
-// "UiRect", "Image", "Label" and "Button".
+// "UiRect", "UiImage", "Label" and "Button".
 void registerUiTypes();
 
 }  // namespace sw
