@@ -106,7 +106,7 @@ def canvas_rect(amin, amax, omin=(0, 0), omax=(0, 0), **kw):
 
 def label(name, text, size, rect=None, align='Center', color=(1, 1, 1, 1)):
     return obj(name, None, None, [rect or canvas_rect((0, 0), (1, 1)),
-                                  {'type': 'Label', 'Text': text, 'FontSize': size, 'Color': list(color), 'Alignment': align}])
+                                  {'type': 'UiLabel', 'Text': text, 'FontSize': size, 'Color': list(color), 'Alignment': align}])
 
 def button(name, text, method, amin, amax, color):
     return obj(name, None, None, [canvas_rect(amin, amax), {'type': 'UiImage', 'Color': color, 'CornerRadius': 18},

@@ -12,7 +12,7 @@ void registerUiTypes() {
   TypeRegistry& types = TypeRegistry::instance();
   types.add<UiRect>("UiRect");
   types.add<UiImage>("UiImage");
-  types.add<UiLabel>("Label");
+  types.add<UiLabel>("UiLabel");
   types.add<UiButton>("Button");
 }
 

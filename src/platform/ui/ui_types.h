@@ -2,7 +2,7 @@
 
 namespace sw {
 
-// "UiRect", "UiImage", "Label" and "Button".
+// "UiRect", "UiImage", "UiLabel" and "Button".
 void registerUiTypes();
 
 }  // namespace sw

@@ -82,7 +82,7 @@ protected:
       {"name": "Rows", "children": [{"name": "Row0", "active": false}, {"name": "Row1", "active": false},
                                     {"name": "Row2", "active": false}]},
       {"name": "Menu"}, {"name": "WayPoint", "active": false},
-      {"name": "Label", "components": [{"type": "Label"}]},
+      {"name": "Label", "components": [{"type": "UiLabel"}]},
       {"name": "Levels", "children": [
         {"name": "Level0", "active": false, "children": [)" + stoneGroups() + R"(]},
         {"name": "Level1", "active": false, "children": [)" + stoneGroups() + R"(]}]},
