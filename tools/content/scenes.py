@@ -110,7 +110,7 @@ def label(name, text, size, rect=None, align='Center', color=(1, 1, 1, 1)):
 
 def button(name, text, method, amin, amax, color):
     return obj(name, None, None, [canvas_rect(amin, amax), {'type': 'UiImage', 'Color': color, 'CornerRadius': 18},
-                                  {'type': 'Button', 'Target': '/MainGame', 'Method': method}], [label('Label', text, 34)])
+                                  {'type': 'UiButton', 'Target': '/MainGame', 'Method': method}], [label('Label', text, 34)])
 
 def panel(name, title, buttons):
     return obj(name, None, None, [canvas_rect((0, 0), (1, 1)), {'type': 'UiImage', 'Color': [0, 0, 0, 0.45]}],

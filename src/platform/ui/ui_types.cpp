@@ -13,7 +13,7 @@ void registerUiTypes() {
   types.add<UiRect>("UiRect");
   types.add<UiImage>("UiImage");
   types.add<UiLabel>("UiLabel");
-  types.add<UiButton>("Button");
+  types.add<UiButton>("UiButton");
 }
 
 }  // namespace sw

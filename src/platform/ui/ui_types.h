@@ -2,7 +2,7 @@
 
 namespace sw {
 
-// "UiRect", "UiImage", "UiLabel" and "Button".
+// "UiRect", "UiImage", "UiLabel" and "UiButton".
 void registerUiTypes();
 
 }  // namespace sw
