@@ -94,7 +94,7 @@ def player(look):
                  'CarryBag': b + '/Torso/CarryBagWithRig/CarryBag', 'CarryBagWithRig': b + '/Torso/CarryBagWithRig',
                  'CarryBagWithoutRig': b + '/CarryBagWithoutRig', 'Radius': 1.5, 'Mask_Stone': 1 << 11,
                  'Mask_Competitors': 1 << 10, 'Body': b, 'ClipRock': 'sounds/StoneCrack.wav', 'ClipBuilding': 'sounds/BrickLaid.wav'},
-                {'type': 'PlayerController', 'Speed': 6}] + physics(look) + [agent(60), {'type': 'AudioSource'}],
+                {'type': 'PlayerController', 'Speed': 6}] + physics(look) + [agent(60), {'type': 'AudioSourceComponent'}],
             'children': [{'template': f'templates/characters/{look}Body.json'}]}
 
 def competitor(look):
@@ -106,7 +106,7 @@ def competitor(look):
             'components': [
                 {'type': 'Competitors', 'Hammer': b + '/ArmR/Hand/Hammer', 'Crown': b + '/Crown', 'FX_Tear': f'/{root}/FX_Tear',
                  'ListBrick': slots(root), 'Radius': 1.5, 'Mask_Stone': 1 << 12, 'Body': b, 'ClipFall': 'sounds/Fall.wav'}]
-            + physics(look) + [agent(50), {'type': 'AudioSource'}],
+            + physics(look) + [agent(50), {'type': 'AudioSourceComponent'}],
             'children': [{'template': f'templates/characters/{look}Body.json'},
                          obj('FX_Tear', [0, 1.75 if look == 'Human' else 1.72, 0], None, None, tears, active=False)]}
 

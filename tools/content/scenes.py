@@ -158,7 +158,7 @@ def world(name, records, levels):
          'Materials': [f'materials/palette/Slot{i}.json' for i in range(6)],
          'LevelProgress': '/Canvas/Level Progress', 'LevelSystem': records,
          'ClipWin': 'sounds/Win.wav', 'ClipLose': 'sounds/Lose.wav'},
-        {'type': 'AudioSource'}], tag='MainGame')
+        {'type': 'AudioSourceComponent'}], tag='MainGame')
     write(f'scenes/{name}.json', {'objects': [
         game,
         obj('Main Camera', [first_site, 10, -16], [45, 0, 0],

@@ -6,7 +6,7 @@
 
 namespace sw {
 
-void registerAudioTypes() { TypeRegistry::instance().add<AudioSourceComponent>("AudioSource"); }
+void registerAudioTypes() { TypeRegistry::instance().add<AudioSourceComponent>("AudioSourceComponent"); }
 
 void addAudioLoaders(AssetRegistry& assets) {
   assets.addLoader<SoundClip>([](AssetRegistry& registry, const std::string& path) {

@@ -86,7 +86,7 @@ protected:
       {"name": "Levels", "children": [
         {"name": "Level0", "active": false, "children": [)" + stoneGroups() + R"(]},
         {"name": "Level1", "active": false, "children": [)" + stoneGroups() + R"(]}]},
-      {"name": "Game", "tag": "MainGame", "components": [{"type": "AudioSource"}, {"type": "MainGame",
+      {"name": "Game", "tag": "MainGame", "components": [{"type": "AudioSourceComponent"}, {"type": "MainGame",
         "Human": ["templates/Player.json", "templates/Rival.json", "templates/Rival.json"],
         "ListResult": ["/Rows/Row0", "/Rows/Row1", "/Rows/Row2"],
         "Levels": ["/Levels/Level0", "/Levels/Level1"],
