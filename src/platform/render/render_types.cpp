@@ -16,7 +16,7 @@ void registerRenderTypes() {
   types.add<MeshRenderer>("MeshRenderer");
   types.add<BodyRenderer>("BodyRenderer");
   types.add<BodyPart>("BodyPart");
-  types.add<CameraComponent>("Camera");
+  types.add<CameraComponent>("CameraComponent");
   types.add<LightComponent>("Light");
   types.add<EnvironmentComponent>("Environment");
 }
