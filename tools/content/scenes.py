@@ -166,7 +166,7 @@ def world(name, records, levels):
         obj('Sun', None, [50, -30, 0], [{'type': 'Light', 'Intensity': 1.0, 'CastShadows': True, 'ShadowStrength': 0.6, 'ShadowDistance': 60}]),
         obj('Sky', None, None, [{'type': 'Environment', 'SkyColor': [0.62, 0.8, 0.95], 'GroundColor': [0.45, 0.5, 0.4],
                                  'ClearColor': [0.62, 0.8, 0.95, 1], 'Fog': True, 'FogColor': [0.62, 0.8, 0.95, 1], 'FogStart': 45, 'FogEnd': 120}]),
-        obj('Navigation', None, None, [{'type': 'NavBakeSettings', 'CellSize': 0.3, 'AgentRadius': 0.4, 'AgentHeight': 1.9}]),
+        obj('Navigation', None, None, [{'type': 'NavBakeSettingsComponent', 'CellSize': 0.3, 'AgentRadius': 0.4, 'AgentHeight': 1.9}]),
         obj('Start Points', None, None, None, start),
         obj('Levels', None, None, None, [level(*l) for l in levels]),
         canvas()]})

@@ -4,8 +4,8 @@
 
 namespace sw {
 
-// The scene's navmesh bake settings as scene data (type name "NavBakeSettings"), one per scene; without one
-// the scene bakes with NavBakeSettings' defaults. Field meanings are those of NavBakeSettings.
+// The scene's navmesh bake settings as scene data, one per scene; without one the scene bakes with
+// NavBakeSettings' defaults. Field meanings are those of NavBakeSettings.
 class NavBakeSettingsComponent : public Component {
 public:
   float CellSize = NavBakeSettings{}.cellSize;

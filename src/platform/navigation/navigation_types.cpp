@@ -11,7 +11,7 @@ namespace sw {
 void registerNavigationTypes() {
   TypeRegistry& types = TypeRegistry::instance();
   types.add<NavArea>("NavArea");
-  types.add<NavBakeSettingsComponent>("NavBakeSettings");
+  types.add<NavBakeSettingsComponent>("NavBakeSettingsComponent");
   types.add<NavAgent>("NavAgent");
   types.add<NavObstacle>("NavObstacle");
 }
