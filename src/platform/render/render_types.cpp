@@ -17,7 +17,7 @@ void registerRenderTypes() {
   types.add<BodyRenderer>("BodyRenderer");
   types.add<BodyPart>("BodyPart");
   types.add<CameraComponent>("CameraComponent");
-  types.add<LightComponent>("Light");
+  types.add<LightComponent>("LightComponent");
   types.add<EnvironmentComponent>("Environment");
 }
 
