@@ -164,7 +164,7 @@ def world(name, records, levels):
         obj('Main Camera', [first_site, 10, -16], [45, 0, 0],
             [{'type': 'CameraComponent', 'FieldOfView': 50, 'Far': 220}, {'type': 'MainCamera', 'OffSet': [0, 10, -9]}], tag='MainCamera'),
         obj('Sun', None, [50, -30, 0], [{'type': 'LightComponent', 'Intensity': 1.0, 'CastShadows': True, 'ShadowStrength': 0.6, 'ShadowDistance': 60}]),
-        obj('Sky', None, None, [{'type': 'Environment', 'SkyColor': [0.62, 0.8, 0.95], 'GroundColor': [0.45, 0.5, 0.4],
+        obj('Sky', None, None, [{'type': 'EnvironmentComponent', 'SkyColor': [0.62, 0.8, 0.95], 'GroundColor': [0.45, 0.5, 0.4],
                                  'ClearColor': [0.62, 0.8, 0.95, 1], 'Fog': True, 'FogColor': [0.62, 0.8, 0.95, 1], 'FogStart': 45, 'FogEnd': 120}]),
         obj('Navigation', None, None, [{'type': 'NavBakeSettingsComponent', 'CellSize': 0.3, 'AgentRadius': 0.4, 'AgentHeight': 1.9}]),
         obj('Start Points', None, None, None, start),

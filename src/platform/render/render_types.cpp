@@ -18,7 +18,7 @@ void registerRenderTypes() {
   types.add<BodyPart>("BodyPart");
   types.add<CameraComponent>("CameraComponent");
   types.add<LightComponent>("LightComponent");
-  types.add<EnvironmentComponent>("Environment");
+  types.add<EnvironmentComponent>("EnvironmentComponent");
 }
 
 void addRenderLoaders(AssetRegistry& assets) {
