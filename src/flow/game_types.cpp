@@ -1,7 +1,7 @@
 #include "flow/game_types.h"
 
+#include "building/brick_layout_tool.h"
 #include "building/building.h"
-#include "building/test.h"
 #include "camera/main_camera.h"
 #include "competitors/competitors.h"
 #include "flow/main_game.h"

@@ -1,4 +1,4 @@
-#include "building/test.h"
+#include "building/brick_layout_tool.h"
 
 #include "flow/vocabulary.h"
 #include "platform/core/reflect.h"
