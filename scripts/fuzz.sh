@@ -10,9 +10,8 @@ seeds="$repo/tests/platform/data/corpus"
 # New inputs the fuzzer finds go to the build folder, so the seed corpus stays as written.
 work="$build/fuzz_corpus"
 
-cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang \
-  -DSW_FUZZ=ON -DSW_BUILD_TESTS=OFF -DSW_BUILD_BENCH=OFF ${SW_SKIP_MODULES:+"-DSW_SKIP_MODULES=$SW_SKIP_MODULES"}
+cd "$repo"
+cmake --preset fuzz -B "$build" ${SW_SKIP_MODULES:+"-DSW_SKIP_MODULES=$SW_SKIP_MODULES"} >/dev/null
 cmake --build "$build" --target fuzz_scene_loader -j4
 
 mkdir -p "$work"
