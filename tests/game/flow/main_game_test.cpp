@@ -9,10 +9,10 @@
 #include "platform/data/scene_file.h"
 #include "platform/navigation/nav_agent.h"
 #include "platform/render/mesh_renderer.h"
-#include "platform/services/recording_services.h"
 #include "player/character.h"
 #include "resources/stone.h"
 #include "flow_fixture.h"
+#include "recording_services.h"
 
 #include <SDL_mixer.h>
 
