@@ -8,7 +8,6 @@
 #include "platform/input/joystick.h"
 #include "platform/physics/physics_system.h"
 #include "platform/physics/rigid_body.h"
-#include "player/carrier.h"
 #include "player/character.h"
 
 namespace sw {
@@ -51,7 +50,7 @@ void PlayerController::update() {
       }
       drag_ = true;
       character_->Move(true);
-      if (body_) setAxisLocks(*body_, kUpright);
+      if (body_) body_->setAxisLocks(kUpright);
       transform().setForward(Vec3(horizontal, 0, vertical));
     } else {
       drag_ = false;

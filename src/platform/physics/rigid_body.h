@@ -38,6 +38,9 @@ public:
   void setAngularDrag(float angularDrag);
   // Locks or frees all three rotation axes ("fixed rotation").
   void setFreezeRotation(bool freeze);
+  // Locks or frees each world axis on its own; the Freeze fields follow.
+  void setAxisLocks(const AxisLocks& locks);
+  AxisLocks axisLocks() const;
   // Pushes are lost while not in a world; kinematic bodies ignore them.
   void addForce(const Vec3& force, ForceMode mode = ForceMode::Force);
   void addExplosionForce(float strength, const Vec3& centre, float radius, float upwardsModifier = 0,
@@ -52,7 +55,6 @@ protected:
 private:
   friend class PhysicsSystem;
   BodyDesc desc() const;
-  AxisLocks locks() const;
   PhysicsWorld* world() const;
 
   PhysicsSystem* system_ = nullptr;  // set while in a world; the scene's systems outlive its components

@@ -124,6 +124,22 @@ TEST_F(PhysicsComponentsTest, FrozenAxesStayFrozenUnderPushes) {
   EXPECT_GT(hammer->transform().position().x, -3.0f);
 }
 
+TEST_F(PhysicsComponentsTest, SingleAxisLocksSetAtRunTimeReachTheWorldAndTheFields) {
+  GameObject* box = dynamicBox("Box", {0, 0.5f, 0});
+  auto* body = box->getComponent<RigidBody>();
+  run(1);
+  const AxisLocks upright{false, false, false, true, false, true};
+  body->setAxisLocks(upright);
+  body->setSpin({3, 3, 3});
+  run(1);
+  EXPECT_EQ(body->axisLocks(), upright);
+  EXPECT_TRUE(body->FreezeRotationX && !body->FreezeRotationY && body->FreezeRotationZ);
+  const Vec3 spin = body->spin();
+  EXPECT_NEAR(spin.x, 0.0f, 1e-5f);
+  EXPECT_GT(spin.y, 1.0f);
+  EXPECT_NEAR(spin.z, 0.0f, 1e-5f);
+}
+
 TEST_F(PhysicsComponentsTest, ExplosionWithRadiusZeroPushesAFarBody) {
   GameObject* far = dynamicBox("Far", {40, 0.5f, 0});
   run(5);
