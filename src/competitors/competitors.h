@@ -1,4 +1,5 @@
 #pragma once
+#include "flow/vocabulary.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio_source_component.h"
 #include "platform/audio/sound_clip.h"
@@ -57,7 +58,7 @@ public:
   bool GoToBuilding = false;
   bool CountBricksCollected = false;
   bool SwitchIntelligentMedium = false;
-  int Mask_Stone = 1 << 12;
+  int Mask_Stone = vocab::layer::mask(vocab::layer::CompetitorStone);
   NavAgent* NMA = nullptr;
   std::shared_ptr<Material> Original_Material;
   Ref<BodyRenderer> Body;
