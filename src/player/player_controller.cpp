@@ -20,58 +20,66 @@ constexpr float kRunningFall = -9.81f;
 constexpr AxisLocks kUpright{false, false, false, true, false, true};
 }  // namespace
 
-void PlayerController::reflect(Reflect<PlayerController>& r) { r.field("Speed", &PlayerController::Speed); }
+void PlayerController::reflect(Reflect<PlayerController>& r) {
+  r.field("RB", &PlayerController::RB)
+      .field("Speed", &PlayerController::Speed)
+      .field("Drag", &PlayerController::Drag)
+      .field("FirstDrag", &PlayerController::FirstDrag)
+      .field("Joystick", &PlayerController::Joystick)
+      .field("Character", &PlayerController::Character)
+      .field("MG", &PlayerController::MG);
+}
 
 void PlayerController::start() {
   GameObject* stick = scene().findWithTag(vocab::tag::Joystick);
-  joystick_ = stick ? stick->getComponent<Joystick>() : nullptr;
+  Joystick = stick ? stick->getComponent<sw::Joystick>() : nullptr;
   GameObject* game = scene().findWithTag(vocab::tag::MainGame);
-  game_ = game ? game->getComponent<MainGame>() : nullptr;
-  character_ = gameObject().getComponent<Character>();
-  body_ = gameObject().getComponent<RigidBody>();
+  MG = game ? game->getComponent<MainGame>() : nullptr;
+  Character = gameObject().getComponent<sw::Character>();
+  RB = gameObject().getComponent<RigidBody>();
 }
 
 void PlayerController::update() {
-  if (!character_) return;
-  if (character_->StopMove) {
-    if (drag_) {
-      drag_ = false;
-      character_->Move(false);
+  if (!Character) return;
+  if (Character->StopMove) {
+    if (Drag) {
+      Drag = false;
+      Character->Move(false);
     }
     return;
   }
-  if (!character_->IsCraft && !character_->IsBuild) {
-    const float horizontal = joystick_ ? joystick_->horizontal() : 0.0f;
-    const float vertical = joystick_ ? joystick_->vertical() : 0.0f;
+  if (!Character->IsCraft && !Character->IsBuild) {
+    const float horizontal = Joystick ? Joystick->horizontal() : 0.0f;
+    const float vertical = Joystick ? Joystick->vertical() : 0.0f;
     if (horizontal != 0.0f || vertical != 0.0f) {
-      if (!firstDrag_) {
-        if (game_) game_->ManageMenu();
-        firstDrag_ = true;
+      if (!FirstDrag) {
+        if (MG) MG->ManageMenu();
+        FirstDrag = true;
       }
-      drag_ = true;
-      character_->Move(true);
-      if (body_) body_->setAxisLocks(kUpright);
+      Drag = true;
+      Character->Move(true);
+      if (RB) RB->setAxisLocks(kUpright);
       transform().setForward(Vec3(horizontal, 0, vertical));
     } else {
-      drag_ = false;
-      character_->Move(false);
+      Drag = false;
+      Character->Move(false);
     }
   }
-  if (drag_) {
+  if (Drag) {
     Move();
-  } else if (body_) {
-    body_->setFreezeRotation(true);
-    body_->setVelocity(Vec3(0, scene().system<PhysicsSystem>().gravity().y, 0));
+  } else if (RB) {
+    RB->setFreezeRotation(true);
+    RB->setVelocity(Vec3(0, scene().system<PhysicsSystem>().gravity().y, 0));
   }
 }
 
 void PlayerController::Move() {
-  if (body_ && body_->isKinematic()) return;
+  if (RB && RB->isKinematic()) return;
   transform().setPosition(transform().position() + transform().forward() * (Speed * Time::smoothDeltaTime()));
-  if (!body_) return;
-  Vec3 velocity = body_->velocity();
+  if (!RB) return;
+  Vec3 velocity = RB->velocity();
   velocity.y = velocity.y <= kFallingBelow ? kRunningFall : 0.0f;
-  body_->setVelocity(velocity);
+  RB->setVelocity(velocity);
 }
 
 }  // namespace sw

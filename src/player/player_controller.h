@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/component.h"
+#include "platform/core/ref.h"
 
 namespace sw {
 
@@ -23,12 +24,12 @@ protected:
   void update() override;
 
 private:
-  Joystick* joystick_ = nullptr;
-  Character* character_ = nullptr;
-  RigidBody* body_ = nullptr;
-  MainGame* game_ = nullptr;
-  bool drag_ = false;
-  bool firstDrag_ = false;
+  Ref<RigidBody> RB;
+  bool Drag = false;
+  bool FirstDrag = false;
+  Ref<sw::Joystick> Joystick;
+  Ref<sw::Character> Character;
+  Ref<MainGame> MG;
 };
 
 // The on-screen control's own component; it has no behaviour of its own.
