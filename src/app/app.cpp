@@ -18,6 +18,7 @@
 #include "platform/ui/safe_area.h"
 
 #include <SDL.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdio>
 #include <cstring>

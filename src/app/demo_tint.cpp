@@ -1,8 +1,11 @@
 #include "app/demo_tint.h"
 
+#include "platform/core/reflect.h"
 #include "platform/render/mesh_renderer.h"
 
 namespace sw::app {
+
+void DemoTint::reflect(Reflect<DemoTint>& r) { r.field("Tints", &DemoTint::Tints).method("NextTint", &DemoTint::NextTint); }
 
 void DemoTint::start() { apply(); }
 

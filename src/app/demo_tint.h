@@ -1,5 +1,7 @@
 #pragma once
-#include "platform/core/reflect.h"
+#include "platform/core/component.h"
+
+#include <vector>
 
 namespace sw::app {
 
@@ -9,7 +11,7 @@ class DemoTint : public Component {
 public:
   std::vector<Color> Tints;
 
-  static void reflect(Reflect<DemoTint>& r) { r.field("Tints", &DemoTint::Tints).method("NextTint", &DemoTint::NextTint); }
+  static void reflect(Reflect<DemoTint>& r);
 
   void NextTint();
 

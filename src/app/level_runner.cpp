@@ -5,9 +5,11 @@
 #include "flow/main_game.h"
 #include "flow/progress.h"
 #include "flow/vocabulary.h"
+#include "platform/core/type_info.h"
 #include "player/character.h"
 
 #include <SDL.h>
+#include <nlohmann/json.hpp>
 
 namespace sw::app {
 namespace {

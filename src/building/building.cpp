@@ -4,6 +4,7 @@
 #include "flow/main_game.h"
 #include "flow/vocabulary.h"
 #include "platform/animation/animator.h"
+#include "platform/core/reflect.h"
 #include "platform/core/scene.h"
 #include "platform/core/sequence.h"
 #include "platform/core/time.h"

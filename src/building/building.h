@@ -1,5 +1,6 @@
 #pragma once
-#include "platform/core/reflect.h"
+#include "platform/core/asset.h"
+#include "platform/core/component.h"
 #include "platform/data/template.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"

@@ -2,6 +2,7 @@
 
 #include "platform/core/object.h"
 #include "platform/core/random.h"
+#include "platform/core/reflect.h"
 #include "platform/core/time.h"
 
 namespace sw {

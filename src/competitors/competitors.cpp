@@ -2,6 +2,7 @@
 
 #include "flow/main_game.h"
 #include "flow/vocabulary.h"
+#include "platform/core/reflect.h"
 #include "platform/core/scene.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/render/mesh_renderer.h"

@@ -1,8 +1,10 @@
 #pragma once
+#include "flow/vocabulary.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio_source_component.h"
 #include "platform/audio/sound_clip.h"
-#include "platform/core/reflect.h"
+#include "platform/core/asset.h"
+#include "platform/core/component.h"
 #include "platform/navigation/nav_agent.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/body_renderer.h"
@@ -23,8 +25,8 @@ struct EnumNames<Intelligents> {
   static constexpr std::array<const char*, 3> names{"Low", "Medium", "High"};
 };
 
-// A computer-controlled competitor. Its behaviour loop comes with the competitor work; the
-// assembly needs its colouring, its stones and its place at the site.
+// A computer-controlled competitor: its colouring, its stones and its place at the site.
+// TODO: the behaviour loop.
 class Competitors : public Component {
 public:
   Ref<GameObject> Hammer;
@@ -56,7 +58,7 @@ public:
   bool GoToBuilding = false;
   bool CountBricksCollected = false;
   bool SwitchIntelligentMedium = false;
-  int Mask_Stone = 1 << 12;
+  int Mask_Stone = vocab::layer::mask(vocab::layer::CompetitorStone);
   NavAgent* NMA = nullptr;
   std::shared_ptr<Material> Original_Material;
   Ref<BodyRenderer> Body;

@@ -1,10 +1,11 @@
 #include "flow/game_types.h"
 
+#include "building/brick_layout_tool.h"
 #include "building/building.h"
-#include "building/test.h"
 #include "camera/main_camera.h"
 #include "competitors/competitors.h"
 #include "flow/main_game.h"
+#include "platform/core/reflect.h"
 #include "player/character.h"
 #include "player/hammer.h"
 #include "player/player_controller.h"

@@ -1,6 +1,15 @@
 #include "flow/level_system.h"
 
+#include "platform/core/reflect.h"
+
 namespace sw {
+
+void LevelSystem::reflect(Reflect<LevelSystem>& r) {
+  r.field("ListBuilding", &LevelSystem::ListBuilding)
+      .field("NumberOfCompetitors", &LevelSystem::NumberOfCompetitors)
+      .field("TypeCharacter", &LevelSystem::TypeCharacter)
+      .field("IntelligentCompetitors", &LevelSystem::IntelligentCompetitors);
+}
 
 const char* kindText(TypeCharacters type) {
   return EnumNames<TypeCharacters>::names[static_cast<std::size_t>(type)];

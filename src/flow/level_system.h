@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/core/asset.h"
-#include "platform/core/reflect.h"
+#include "platform/core/component.h"
 #include "platform/data/template.h"
 
 #include <array>
@@ -30,12 +30,7 @@ struct LevelSystem {
   std::vector<TypeCharacters> TypeCharacter;
   std::vector<IntelligentCompetitor> IntelligentCompetitors;
 
-  static void reflect(Reflect<LevelSystem>& r) {
-    r.field("ListBuilding", &LevelSystem::ListBuilding)
-        .field("NumberOfCompetitors", &LevelSystem::NumberOfCompetitors)
-        .field("TypeCharacter", &LevelSystem::TypeCharacter)
-        .field("IntelligentCompetitors", &LevelSystem::IntelligentCompetitors);
-  }
+  static void reflect(Reflect<LevelSystem>& r);
 };
 
 }  // namespace sw

@@ -7,6 +7,7 @@
 #include "flow/vocabulary.h"
 #include "platform/core/engine.h"
 #include "platform/core/random.h"
+#include "platform/core/reflect.h"
 #include "platform/navigation/nav_agent.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/services/analytics.h"

@@ -2,7 +2,8 @@
 #include "flow/level_system.h"
 #include "platform/audio/audio_source_component.h"
 #include "platform/audio/sound_clip.h"
-#include "platform/core/reflect.h"
+#include "platform/core/asset.h"
+#include "platform/core/component.h"
 #include "platform/render/material.h"
 #include "platform/ui/ui_label.h"
 

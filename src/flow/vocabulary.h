@@ -23,6 +23,8 @@ inline constexpr int Competitor = 10;
 inline constexpr int PlayerStone = 11;
 inline constexpr int CompetitorStone = 12;
 inline constexpr int LooseBrick = 13;
+// The overlap-query mask that selects this one layer.
+constexpr int mask(int layer) { return 1 << layer; }
 }  // namespace layer
 
 namespace anim {

@@ -3,8 +3,6 @@
 #include "flow/vocabulary.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
-#include "platform/physics/physics_system.h"
-#include "platform/physics/rigid_body.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_label.h"
@@ -67,16 +65,6 @@ bool countUpBricks(float& current, int total, GameObject* row) {
 Vec3 atOwnHeight(const Transform& own, const Vec3& point) { return Vec3(point.x, own.position().y, point.z); }
 
 void faceAtOwnHeight(Transform& own, const Vec3& point) { own.lookAt(atOwnHeight(own, point)); }
-
-void setAxisLocks(RigidBody& body, const AxisLocks& locks) {
-  body.FreezePositionX = locks.positionX;
-  body.FreezePositionY = locks.positionY;
-  body.FreezePositionZ = locks.positionZ;
-  body.FreezeRotationX = locks.rotationX;
-  body.FreezeRotationY = locks.rotationY;
-  body.FreezeRotationZ = locks.rotationZ;
-  if (body.handle().valid()) body.scene().system<PhysicsSystem>().world().setLocks(body.handle(), locks);
-}
 
 bool animatorFlag(const Animator* animator, const char* name) { return animator && animator->getBool(name); }
 

@@ -4,7 +4,6 @@
 // the animation flags read back.
 #include "platform/animation/animator.h"
 #include "platform/core/object.h"
-#include "platform/physics/physics_world.h"
 #include "platform/render/body_renderer.h"
 #include "platform/render/material.h"
 
@@ -13,8 +12,6 @@
 #include <vector>
 
 namespace sw {
-
-class RigidBody;
 
 // One arriving brick: shows the slot at `count`; counts it (and tags the carrier "Full") only
 // while a later slot is left, so with n slots the count stops at n - 1.
@@ -36,10 +33,6 @@ bool countUpBricks(float& current, int total, GameObject* row);
 Vec3 atOwnHeight(const Transform& own, const Vec3& point);
 // Turns about the vertical axis only, to face the point.
 void faceAtOwnHeight(Transform& own, const Vec3& point);
-
-// A body's axis locks at run time, per axis (the body component itself only locks all three
-// rotations at once).
-void setAxisLocks(RigidBody& body, const AxisLocks& locks);
 
 bool animatorFlag(const Animator* animator, const char* name);
 void setAnimatorFlag(Animator* animator, const char* name, bool value);

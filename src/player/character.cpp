@@ -5,6 +5,7 @@
 #include "competitors/competitors.h"
 #include "flow/main_game.h"
 #include "flow/vocabulary.h"
+#include "platform/core/reflect.h"
 #include "platform/core/scene.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/mesh_collider.h"
@@ -232,7 +233,7 @@ void Character::ManageGoToPointResult(const Vec3& Point) {
   IsCraft = false;
   IsBuild = false;
   StopMove = true;
-  if (RB) setAxisLocks(*RB, {true, true, true, true, true, true});
+  if (RB) RB->setAxisLocks({true, true, true, true, true, true});
   if (auto* capsule = gameObject().getComponent<CapsuleCollider>()) scene().destroy(capsule);
   Point_Result = atOwnHeight(transform(), Point);
   if (NMA) {

@@ -1,8 +1,10 @@
 #pragma once
+#include "flow/vocabulary.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio_source_component.h"
 #include "platform/audio/sound_clip.h"
-#include "platform/core/reflect.h"
+#include "platform/core/asset.h"
+#include "platform/core/component.h"
 #include "platform/navigation/nav_agent.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/body_renderer.h"
@@ -43,8 +45,8 @@ public:
   bool IsDrag = false;
   bool GoToPointResult = false;
   bool CountBricksCollected = false;
-  int Mask_Stone = 1 << 11;
-  int Mask_Competitors = 1 << 10;
+  int Mask_Stone = vocab::layer::mask(vocab::layer::PlayerStone);
+  int Mask_Competitors = vocab::layer::mask(vocab::layer::Competitor);
   NavAgent* NMA = nullptr;
   RigidBody* RB = nullptr;
   std::shared_ptr<Material> Original_Material;

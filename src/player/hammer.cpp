@@ -1,6 +1,7 @@
 #include "player/hammer.h"
 
 #include "flow/vocabulary.h"
+#include "platform/core/reflect.h"
 
 namespace sw {
 
@@ -8,7 +9,7 @@ void Hammer::reflect(Reflect<Hammer>& r) { r.field("Stop", &Hammer::Stop); }
 
 void Hammer::onTriggerBegin(Component& other) {
   if (Stop || !other.gameObject().compareTag(vocab::tag::Building)) return;
-  // Loosening the site's bricks (UnKinematicBricks of Building) arrives with the building's finale.
+  // TODO: loosen the site's bricks (UnKinematicBricks of Building) once the building's finale has it.
   Stop = true;
 }
 

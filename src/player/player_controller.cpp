@@ -2,6 +2,7 @@
 
 #include "flow/main_game.h"
 #include "flow/vocabulary.h"
+#include "platform/core/reflect.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/input/joystick.h"
@@ -9,7 +10,6 @@
 #include "platform/physics/capsule_sweep.h"
 #include "platform/physics/physics_system.h"
 #include "platform/physics/rigid_body.h"
-#include "player/carrier.h"
 #include "player/character.h"
 
 namespace sw {
@@ -29,74 +29,82 @@ constexpr float kStandingGap = 0.1f;
 bool blocksRunning(const Collider& collider) { return !collider.gameObject().compareTag(vocab::tag::Building); }
 }  // namespace
 
-void PlayerController::reflect(Reflect<PlayerController>& r) { r.field("Speed", &PlayerController::Speed); }
+void PlayerController::reflect(Reflect<PlayerController>& r) {
+  r.field("RB", &PlayerController::RB)
+      .field("Speed", &PlayerController::Speed)
+      .field("Drag", &PlayerController::Drag)
+      .field("FirstDrag", &PlayerController::FirstDrag)
+      .field("Joystick", &PlayerController::Joystick)
+      .field("Character", &PlayerController::Character)
+      .field("MG", &PlayerController::MG);
+}
 
 void PlayerController::start() {
   GameObject* stick = scene().findWithTag(vocab::tag::Joystick);
-  joystick_ = stick ? stick->getComponent<Joystick>() : nullptr;
+  Joystick = stick ? stick->getComponent<sw::Joystick>() : nullptr;
   GameObject* game = scene().findWithTag(vocab::tag::MainGame);
-  game_ = game ? game->getComponent<MainGame>() : nullptr;
-  character_ = gameObject().getComponent<Character>();
-  body_ = gameObject().getComponent<RigidBody>();
+  MG = game ? game->getComponent<MainGame>() : nullptr;
+  Character = gameObject().getComponent<sw::Character>();
+  RB = gameObject().getComponent<RigidBody>();
   capsule_ = gameObject().getComponent<CapsuleCollider>();
   lastSafe_ = transform().position();
 }
 
 void PlayerController::update() {
-  if (!character_) return;
+  if (!Character) return;
   keepOnTheWorld();
-  if (character_->StopMove) {
-    if (drag_) {
-      drag_ = false;
-      character_->Move(false);
+  if (Character->StopMove) {
+    if (Drag) {
+      Drag = false;
+      Character->Move(false);
     }
     return;
   }
-  if (!character_->IsCraft && !character_->IsBuild) {
-    const float horizontal = joystick_ ? joystick_->horizontal() : 0.0f;
-    const float vertical = joystick_ ? joystick_->vertical() : 0.0f;
+  if (!Character->IsCraft && !Character->IsBuild) {
+    const float horizontal = Joystick ? Joystick->horizontal() : 0.0f;
+    const float vertical = Joystick ? Joystick->vertical() : 0.0f;
     if (horizontal != 0.0f || vertical != 0.0f) {
-      if (!firstDrag_) {
-        if (game_) game_->ManageMenu();
-        firstDrag_ = true;
+      if (!FirstDrag) {
+        if (MG) MG->ManageMenu();
+        FirstDrag = true;
       }
-      drag_ = true;
-      character_->Move(true);
-      if (body_) setAxisLocks(*body_, kUpright);
+      Drag = true;
+      Character->Move(true);
+      if (RB) RB->setAxisLocks(kUpright);
       transform().setForward(Vec3(horizontal, 0, vertical));
     } else {
-      drag_ = false;
-      character_->Move(false);
+      Drag = false;
+      Character->Move(false);
     }
   }
-  if (drag_) {
+  if (Drag) {
     Move();
-  } else if (body_) {
-    body_->setFreezeRotation(true);
-    body_->setVelocity(Vec3(0, scene().system<PhysicsSystem>().gravity().y, 0));
+  } else if (RB) {
+    RB->setFreezeRotation(true);
+    RB->setVelocity(Vec3(0, scene().system<PhysicsSystem>().gravity().y, 0));
   }
 }
 
 void PlayerController::keepOnTheWorld() {
-  if (!body_ || body_->isKinematic()) return;
+  if (!RB || RB->isKinematic()) return;
   const Vec3 position = transform().position();
   if (position.y < lastSafe_.y - kFallenOff) {
     transform().setPosition(lastSafe_);
-    body_->setVelocity(Vec3(0));
+    RB->setVelocity(Vec3(0));
   } else if (capsule_ && capsule_->enabled() && standsOnStatic(scene(), *capsule_.get(), kStandingGap)) {
     lastSafe_ = position;
   }
 }
 
 void PlayerController::Move() {
-  if (body_ && body_->isKinematic()) return;
+  if (RB && RB->isKinematic()) return;
   const Vec3 step = transform().forward() * (Speed * Time::smoothDeltaTime());
   transform().setPosition(capsule_ && capsule_->enabled() ? sweptPosition(scene(), *capsule_.get(), step, blocksRunning)
                                                           : transform().position() + step);
-  if (!body_) return;
-  Vec3 velocity = body_->velocity();
+  if (!RB) return;
+  Vec3 velocity = RB->velocity();
   velocity.y = velocity.y <= kFallingBelow ? kRunningFall : 0.0f;
-  body_->setVelocity(velocity);
+  RB->setVelocity(velocity);
 }
 
 }  // namespace sw

@@ -1,6 +1,5 @@
 #pragma once
-#include "platform/core/reflect.h"
-
+#include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
 
@@ -31,15 +30,15 @@ private:
   // Puts a character that has fallen off the world back where it last stood.
   void keepOnTheWorld();
 
-  Joystick* joystick_ = nullptr;
-  Character* character_ = nullptr;
-  RigidBody* body_ = nullptr;
+  Ref<RigidBody> RB;
+  bool Drag = false;
+  bool FirstDrag = false;
+  Ref<sw::Joystick> Joystick;
+  Ref<sw::Character> Character;
+  Ref<MainGame> MG;
   Ref<CapsuleCollider> capsule_;  // gone once the result run starts
-  MainGame* game_ = nullptr;
   // Where the character last stood on something, to come back to should it ever fall off.
   Vec3 lastSafe_{0};
-  bool drag_ = false;
-  bool firstDrag_ = false;
 };
 
 // The on-screen control's own component; it has no behaviour of its own.

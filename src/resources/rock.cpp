@@ -3,6 +3,7 @@
 #include "competitors/competitors.h"
 #include "flow/vocabulary.h"
 #include "platform/core/object.h"
+#include "platform/core/reflect.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/physics/box_collider.h"

@@ -2,6 +2,7 @@
 
 #include "flow/vocabulary.h"
 #include "platform/core/object.h"
+#include "platform/core/reflect.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/physics/box_collider.h"

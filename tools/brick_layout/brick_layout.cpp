@@ -1,7 +1,7 @@
 #include "tools/brick_layout/brick_layout.h"
 
+#include "building/brick_layout_tool.h"
 #include "building/building.h"
-#include "building/test.h"
 #include "flow/vocabulary.h"
 
 namespace sw::brick_layout {

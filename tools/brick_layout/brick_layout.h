@@ -2,6 +2,8 @@
 #include "platform/core/engine.h"
 #include "platform/data/scene_file.h"
 
+#include <nlohmann/json.hpp>
+
 namespace sw::brick_layout {
 
 // Lays out the bricks of a building model: copies `model` into the engine's scene (which must be

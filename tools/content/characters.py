@@ -17,6 +17,10 @@ def obj(name, pos=None, rot=None, comps=None, children=None, active=True):
     if children: o['children'] = children
     return o
 
+# The game's named layers (flow/vocabulary.h); a query mask selects a layer by its bit.
+LAYER = dict(Player=9, Competitor=10, PlayerStone=11, CompetitorStone=12)
+def mask(layer): return 1 << LAYER[layer]
+
 BRICK_SLOTS = 8
 
 def hammer():
@@ -88,13 +92,13 @@ def slots(root):
 def player(look):
     root = f'{look}0'
     b = f'/{root}/Body'
-    return {'name': root, 'tag': 'Empty', 'layer': 9,
+    return {'name': root, 'tag': 'Empty', 'layer': LAYER['Player'],
             'components': [
                 {'type': 'Character', 'Hammer': b + '/ArmR/Hand/Hammer', 'Crown': b + '/Crown', 'ListBrick': slots(root),
                  'CarryBag': b + '/Torso/CarryBagWithRig/CarryBag', 'CarryBagWithRig': b + '/Torso/CarryBagWithRig',
-                 'CarryBagWithoutRig': b + '/CarryBagWithoutRig', 'Radius': 1.5, 'Mask_Stone': 1 << 11,
-                 'Mask_Competitors': 1 << 10, 'Body': b, 'ClipRock': 'sounds/StoneCrack.wav', 'ClipBuilding': 'sounds/BrickLaid.wav'},
-                {'type': 'PlayerController', 'Speed': 6}] + physics(look) + [agent(60), {'type': 'AudioSource'}],
+                 'CarryBagWithoutRig': b + '/CarryBagWithoutRig', 'Radius': 1.5, 'Mask_Stone': mask('PlayerStone'),
+                 'Mask_Competitors': mask('Competitor'), 'Body': b, 'ClipRock': 'sounds/StoneCrack.wav', 'ClipBuilding': 'sounds/BrickLaid.wav'},
+                {'type': 'PlayerController', 'Speed': 6}] + physics(look) + [agent(60), {'type': 'AudioSourceComponent'}],
             'children': [{'template': f'templates/characters/{look}Body.json'}]}
 
 def competitor(look):
@@ -102,11 +106,11 @@ def competitor(look):
     b = f'/{root}/Body'
     tears = [obj(f'Drop{side}', [0.09 * (1 if side == 'R' else -1), -0.05, 0.19], None,
                  mesh('Sphere', M + 'Tear.json', Radius=0.04)) for side in 'LR']
-    return {'name': root, 'tag': 'Empty', 'layer': 10,
+    return {'name': root, 'tag': 'Empty', 'layer': LAYER['Competitor'],
             'components': [
                 {'type': 'Competitors', 'Hammer': b + '/ArmR/Hand/Hammer', 'Crown': b + '/Crown', 'FX_Tear': f'/{root}/FX_Tear',
-                 'ListBrick': slots(root), 'Radius': 1.5, 'Mask_Stone': 1 << 12, 'Body': b, 'ClipFall': 'sounds/Fall.wav'}]
-            + physics(look) + [agent(50), {'type': 'AudioSource'}],
+                 'ListBrick': slots(root), 'Radius': 1.5, 'Mask_Stone': mask('CompetitorStone'), 'Body': b, 'ClipFall': 'sounds/Fall.wav'}]
+            + physics(look) + [agent(50), {'type': 'AudioSourceComponent'}],
             'children': [{'template': f'templates/characters/{look}Body.json'},
                          obj('FX_Tear', [0, 1.75 if look == 'Human' else 1.72, 0], None, None, tears, active=False)]}
 

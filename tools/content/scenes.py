@@ -102,23 +102,23 @@ def level(number, site_x, groups, seed):
                 obj('Point Building', [site_x, 0, 0], None, None, None, tag='Point Building')], active=False)
 
 def canvas_rect(amin, amax, omin=(0, 0), omax=(0, 0), **kw):
-    return dict(type='CanvasRect', AnchorMin=list(amin), AnchorMax=list(amax), OffsetMin=list(omin), OffsetMax=list(omax), **kw)
+    return dict(type='UiRect', AnchorMin=list(amin), AnchorMax=list(amax), OffsetMin=list(omin), OffsetMax=list(omax), **kw)
 
 def label(name, text, size, rect=None, align='Center', color=(1, 1, 1, 1)):
     return obj(name, None, None, [rect or canvas_rect((0, 0), (1, 1)),
-                                  {'type': 'Label', 'Text': text, 'FontSize': size, 'Color': list(color), 'Alignment': align}])
+                                  {'type': 'UiLabel', 'Text': text, 'FontSize': size, 'Color': list(color), 'Alignment': align}])
 
 def button(name, text, method, amin, amax, color):
-    return obj(name, None, None, [canvas_rect(amin, amax), {'type': 'Image', 'Color': color, 'CornerRadius': 18},
-                                  {'type': 'Button', 'Target': '/MainGame', 'Method': method}], [label('Label', text, 34)])
+    return obj(name, None, None, [canvas_rect(amin, amax), {'type': 'UiImage', 'Color': color, 'CornerRadius': 18},
+                                  {'type': 'UiButton', 'Target': '/MainGame', 'Method': method}], [label('Label', text, 34)])
 
 def panel(name, title, buttons):
-    return obj(name, None, None, [canvas_rect((0, 0), (1, 1)), {'type': 'Image', 'Color': [0, 0, 0, 0.45]}],
+    return obj(name, None, None, [canvas_rect((0, 0), (1, 1)), {'type': 'UiImage', 'Color': [0, 0, 0, 0.45]}],
                [label('Title', title, 64, canvas_rect((0, 0.6), (1, 0.75)))] + buttons, active=False)
 
 def canvas():
     rows = [obj(f'Row{i}', None, None, [canvas_rect((0, 1), (1, 1), (10, -70 - 64 * i), (-10, -10 - 64 * i)),
-                                        {'type': 'Image', 'Color': [1, 1, 1, 1], 'CornerRadius': 10}],
+                                        {'type': 'UiImage', 'Color': [1, 1, 1, 1], 'CornerRadius': 10}],
                 [label('Label', '0', 36, canvas_rect((0, 0), (1, 1), (16, 0), (-16, 0)), 'Right', (0.1, 0.1, 0.15, 1))], active=False)
             for i in range(6)]
     return obj('Canvas', None, None, None, [
@@ -126,11 +126,11 @@ def canvas():
                                      {'type': 'CommonOnScreenControl'}], tag='Joystick'),
         label('Level Progress', 'Level 1', 44, canvas_rect((0.5, 1), (0.5, 1), (-200, -100), (200, -30))),
         obj('Panel Menu', None, None, [canvas_rect((0, 0), (1, 1))], [
-            obj('Hint', None, None, [canvas_rect((0.1, 0.22), (0.9, 0.32)), {'type': 'Image', 'Color': [0, 0, 0, 0.35], 'CornerRadius': 24}],
+            obj('Hint', None, None, [canvas_rect((0.1, 0.22), (0.9, 0.32)), {'type': 'UiImage', 'Color': [0, 0, 0, 0.35], 'CornerRadius': 24}],
                 [label('Label', 'Drag to play', 48)])]),
         obj('Way Point', None, None, [canvas_rect((0, 0), (1, 1))], active=False),
         obj('Panel Result', None, None, [canvas_rect((1, 1), (1, 1), (-260, -440), (-20, -120)),
-                                         {'type': 'Image', 'Color': [0, 0, 0, 0.3], 'CornerRadius': 14}], rows, active=False),
+                                         {'type': 'UiImage', 'Color': [0, 0, 0, 0.3], 'CornerRadius': 14}], rows, active=False),
         panel('Panel Win', 'Level complete!', [button('Next', 'Next level', 'NextLevel', (0.3, 0.3), (0.7, 0.4), [0.0, 0.62, 0.451, 1])]),
         panel('Panel Lose', 'Out-built!', [button('Try Again', 'Try again', 'TryAgain', (0.3, 0.36), (0.7, 0.46), [0.902, 0.624, 0.0, 1]),
                                           button('Skip', 'Skip level', 'SkipLevel', (0.3, 0.22), (0.7, 0.32), [0.5, 0.5, 0.55, 1])])])
@@ -158,15 +158,15 @@ def world(name, records, levels):
          'Materials': [f'materials/palette/Slot{i}.json' for i in range(6)],
          'LevelProgress': '/Canvas/Level Progress', 'LevelSystem': records,
          'ClipWin': 'sounds/Win.wav', 'ClipLose': 'sounds/Lose.wav'},
-        {'type': 'AudioSource'}], tag='MainGame')
+        {'type': 'AudioSourceComponent'}], tag='MainGame')
     write(f'scenes/{name}.json', {'objects': [
         game,
         obj('Main Camera', [first_site, 10, -16], [45, 0, 0],
-            [{'type': 'Camera', 'FieldOfView': 50, 'Far': 220}, {'type': 'MainCamera', 'OffSet': [0, 10, -9]}], tag='MainCamera'),
-        obj('Sun', None, [50, -30, 0], [{'type': 'Light', 'Intensity': 1.0, 'CastShadows': True, 'ShadowStrength': 0.6, 'ShadowDistance': 60}]),
-        obj('Sky', None, None, [{'type': 'Environment', 'SkyColor': [0.62, 0.8, 0.95], 'GroundColor': [0.45, 0.5, 0.4],
+            [{'type': 'CameraComponent', 'FieldOfView': 50, 'Far': 220}, {'type': 'MainCamera', 'OffSet': [0, 10, -9]}], tag='MainCamera'),
+        obj('Sun', None, [50, -30, 0], [{'type': 'LightComponent', 'Intensity': 1.0, 'CastShadows': True, 'ShadowStrength': 0.6, 'ShadowDistance': 60}]),
+        obj('Sky', None, None, [{'type': 'EnvironmentComponent', 'SkyColor': [0.62, 0.8, 0.95], 'GroundColor': [0.45, 0.5, 0.4],
                                  'ClearColor': [0.62, 0.8, 0.95, 1], 'Fog': True, 'FogColor': [0.62, 0.8, 0.95, 1], 'FogStart': 45, 'FogEnd': 120}]),
-        obj('Navigation', None, None, [{'type': 'NavBakeSettings', 'CellSize': 0.3, 'AgentRadius': 0.4, 'AgentHeight': 1.9}]),
+        obj('Navigation', None, None, [{'type': 'NavBakeSettingsComponent', 'CellSize': 0.3, 'AgentRadius': 0.4, 'AgentHeight': 1.9}]),
         obj('Start Points', None, None, None, start),
         obj('Levels', None, None, None, [level(*l) for l in levels]),
         canvas()]})

@@ -1,6 +1,7 @@
 #include "platform/animation/animation_types.h"
 
 #include "platform/animation/animator.h"
+#include "platform/core/reflect.h"
 
 namespace sw {
 

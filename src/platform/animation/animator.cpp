@@ -4,9 +4,12 @@
 
 #include "platform/animation/animation_system.h"
 #include "platform/core/log.h"
+#include "platform/core/reflect.h"
 #include "platform/core/scene.h"
 
 namespace sw {
+
+void Animator::reflect(Reflect<Animator>& r) { r.field("Controller", &Animator::Controller); }
 
 class Animator::TransformSink : public PoseSink {
 public:

@@ -5,7 +5,8 @@
 #include <string_view>
 
 #include "platform/animation/controller_instance.h"
-#include "platform/core/reflect.h"
+#include "platform/core/asset.h"
+#include "platform/core/component.h"
 
 namespace sw {
 
@@ -19,7 +20,7 @@ public:
   // The definition is immutable and shared by every Animator that plays it.
   Asset<const ControllerDefinition> Controller;
 
-  static void reflect(Reflect<Animator>& r) { r.field("Controller", &Animator::Controller); }
+  static void reflect(Reflect<Animator>& r);
 
   // For definitions built or loaded in code; it has no asset path, so it saves as null.
   void setController(std::shared_ptr<const ControllerDefinition> definition);

@@ -4,8 +4,11 @@
 
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
+#include "platform/core/reflect.h"
 
 namespace sw {
+
+void AudioSourceComponent::reflect(Reflect<AudioSourceComponent>& r) { r.field("Volume", &AudioSourceComponent::Volume); }
 
 namespace {
 

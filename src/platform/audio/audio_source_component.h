@@ -2,7 +2,7 @@
 #include <optional>
 
 #include "platform/audio/audio_source.h"
-#include "platform/core/reflect.h"
+#include "platform/core/component.h"
 
 namespace sw {
 
@@ -13,7 +13,7 @@ class AudioSourceComponent : public Component {
 public:
   float Volume = 1.0f;  // 0..1, scales every one-shot
 
-  static void reflect(Reflect<AudioSourceComponent>& r) { r.field("Volume", &AudioSourceComponent::Volume); }
+  static void reflect(Reflect<AudioSourceComponent>& r);
 
   // Overlaps the sounds already playing; false when there is no device or no free channel.
   bool playOneShot(const SoundClip& clip);

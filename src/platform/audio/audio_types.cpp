@@ -2,10 +2,11 @@
 
 #include "platform/audio/audio_source_component.h"
 #include "platform/core/engine.h"
+#include "platform/core/reflect.h"
 
 namespace sw {
 
-void registerAudioTypes() { TypeRegistry::instance().add<AudioSourceComponent>("AudioSource"); }
+void registerAudioTypes() { TypeRegistry::instance().add<AudioSourceComponent>("AudioSourceComponent"); }
 
 void addAudioLoaders(AssetRegistry& assets) {
   assets.addLoader<SoundClip>([](AssetRegistry& registry, const std::string& path) {

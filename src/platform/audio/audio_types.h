@@ -3,7 +3,7 @@
 
 namespace sw {
 
-// "AudioSource".
+// "AudioSourceComponent".
 void registerAudioTypes();
 // Loads SoundClip assets (WAV or OGG, e.g. "sounds/StoneCrack.wav") on the engine's AudioDevice
 // service; loading one without a device is a DataError.

@@ -4,6 +4,7 @@
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
+#include "platform/core/type_info.h"
 
 namespace sw {
 

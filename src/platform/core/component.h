@@ -1,7 +1,6 @@
 #pragma once
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
-#include "platform/core/type_info.h"
 
 #include <string_view>
 
@@ -11,6 +10,16 @@ class GameObject;
 class Scene;
 class Sequence;
 class Transform;
+struct TypeInfo;
+class Component;
+
+// A component header declares its fields with `static void reflect(Reflect<T>&)` and defines it in
+// its source file, where reflect.h (and with it the JSON library) is included.
+template <class Owner>
+class Reflect;
+// Names of an enumeration's values, in value order: specialise with `static constexpr std::array names`.
+template <class E>
+struct EnumNames;
 
 // What a collision-begin hook learns of the other side.
 struct Collision {

@@ -2,6 +2,7 @@
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/core/transform.h"
+#include "platform/core/type_info.h"
 
 #include <cstdint>
 #include <memory>

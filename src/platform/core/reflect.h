@@ -5,6 +5,8 @@
 #include "platform/core/object.h"
 #include "platform/core/type_info.h"
 
+#include <nlohmann/json.hpp>
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -22,15 +24,8 @@ struct FieldError {
   std::string message;
 };
 
-// Names of an enumeration's values, in value order: specialise with `static constexpr std::array names`.
-template <class E>
-struct EnumNames;
-
 template <class T, class = void>
 struct FieldCodec;
-
-template <class Owner>
-class Reflect;
 
 namespace detail {
 template <class T>

@@ -1,5 +1,6 @@
 #include "platform/input/input_types.h"
 
+#include "platform/core/reflect.h"
 #include "platform/input/joystick.h"
 
 namespace sw {

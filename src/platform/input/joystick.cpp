@@ -4,11 +4,19 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/reflect.h"
 #include "platform/input/move_input.h"
 #include "platform/ui/canvas_system.h"
 #include "platform/ui/ui_rect.h"
 
 namespace sw {
+
+void Joystick::reflect(Reflect<Joystick>& r) {
+  r.field("HandleRange", &Joystick::HandleRange)
+      .field("DeadZone", &Joystick::DeadZone)
+      .field("BaseColor", &Joystick::BaseColor)
+      .field("KnobColor", &Joystick::KnobColor);
+}
 
 namespace {
 

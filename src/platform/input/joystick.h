@@ -1,7 +1,6 @@
 #pragma once
 #include <optional>
 
-#include "platform/core/reflect.h"
 #include "platform/input/floating_joystick.h"
 #include "platform/ui/canvas_element.h"
 
@@ -10,7 +9,7 @@ namespace sw {
 class MoveInput;
 
 // The on-screen stick of the engine-wide MoveInput service. Each frame it hands the service's
-// joystick its settings: the pick-up area is this object's CanvasRect (so buttons outside it stay
+// joystick its settings: the pick-up area is this object's UiRect (so buttons outside it stay
 // free), the handle range in canvas units and the dead zone. While it is disabled or inactive the
 // stick picks nothing up. Without a MoveInput service the axes are 0 and nothing is drawn.
 class Joystick : public CanvasElement {
@@ -20,12 +19,7 @@ public:
   sw::Color BaseColor{1.0f, 1.0f, 1.0f, 0.25f};
   sw::Color KnobColor{1.0f, 1.0f, 1.0f, 0.6f};
 
-  static void reflect(Reflect<Joystick>& r) {
-    r.field("HandleRange", &Joystick::HandleRange)
-        .field("DeadZone", &Joystick::DeadZone)
-        .field("BaseColor", &Joystick::BaseColor)
-        .field("KnobColor", &Joystick::KnobColor);
-  }
+  static void reflect(Reflect<Joystick>& r);
 
   // This frame's movement axes (stick, gamepad or keyboard, as MoveInput settles them), in [-1, 1].
   float horizontal() const;

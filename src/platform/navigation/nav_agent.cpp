@@ -2,10 +2,21 @@
 
 #include "platform/core/log.h"
 #include "platform/core/object.h"
+#include "platform/core/reflect.h"
 #include "platform/core/scene.h"
 #include "platform/navigation/navigation_system.h"
 
 namespace sw {
+
+void NavAgent::reflect(Reflect<NavAgent>& r) {
+  r.field("Speed", &NavAgent::Speed)
+      .field("Acceleration", &NavAgent::Acceleration)
+      .field("Radius", &NavAgent::Radius)
+      .field("Height", &NavAgent::Height)
+      .field("StoppingDistance", &NavAgent::StoppingDistance)
+      .field("AvoidancePriority", &NavAgent::AvoidancePriority)
+      .field("UpdateRotation", &NavAgent::UpdateRotation);
+}
 
 NavAgentParams NavAgent::params() const {
   return {Radius, Height, Speed, Acceleration, StoppingDistance, AvoidancePriority};

@@ -2,7 +2,6 @@
 #include <optional>
 
 #include "platform/core/component.h"
-#include "platform/core/reflect.h"
 #include "platform/navigation/nav_world.h"
 
 namespace sw {
@@ -25,15 +24,7 @@ public:
   int AvoidancePriority = 50;
   bool UpdateRotation = true;  // turn the object to face where it walks
 
-  static void reflect(Reflect<NavAgent>& r) {
-    r.field("Speed", &NavAgent::Speed)
-        .field("Acceleration", &NavAgent::Acceleration)
-        .field("Radius", &NavAgent::Radius)
-        .field("Height", &NavAgent::Height)
-        .field("StoppingDistance", &NavAgent::StoppingDistance)
-        .field("AvoidancePriority", &NavAgent::AvoidancePriority)
-        .field("UpdateRotation", &NavAgent::UpdateRotation);
-  }
+  static void reflect(Reflect<NavAgent>& r);
 
   // The destination is given at the agent's own height (where its object would stand). Before the scene has
   // baked it is kept and walked to once it has. False when the agent is disabled, or the navmesh has nothing

@@ -1,11 +1,16 @@
 #include "platform/navigation/nav_area.h"
 
 #include "platform/core/object.h"
+#include "platform/core/reflect.h"
 #include "platform/core/scene.h"
 #include "platform/navigation/nav_world_box.h"
 #include "platform/navigation/navigation_system.h"
 
 namespace sw {
+
+void NavArea::reflect(Reflect<NavArea>& r) {
+  r.field("Kind", &NavArea::Kind).field("Size", &NavArea::Size).field("Center", &NavArea::Center);
+}
 
 void NavArea::onCreate() {
   // The system must exist when the scene file's load is announced, or nothing bakes.

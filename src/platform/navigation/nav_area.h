@@ -2,7 +2,6 @@
 #include <array>
 
 #include "platform/core/component.h"
-#include "platform/core/reflect.h"
 #include "platform/navigation/nav_bake_settings.h"
 
 namespace sw {
@@ -23,9 +22,7 @@ public:
   Vec3 Size{1};
   Vec3 Center{0};
 
-  static void reflect(Reflect<NavArea>& r) {
-    r.field("Kind", &NavArea::Kind).field("Size", &NavArea::Size).field("Center", &NavArea::Center);
-  }
+  static void reflect(Reflect<NavArea>& r);
 
   // Adds this area, placed by its object's transform, to the bake input.
   void addTo(NavBakeInput& input) const;

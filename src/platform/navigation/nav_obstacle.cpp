@@ -1,9 +1,14 @@
 #include "platform/navigation/nav_obstacle.h"
 
+#include "platform/core/reflect.h"
 #include "platform/core/scene.h"
 #include "platform/navigation/navigation_system.h"
 
 namespace sw {
+
+void NavObstacle::reflect(Reflect<NavObstacle>& r) {
+  r.field("Size", &NavObstacle::Size).field("Center", &NavObstacle::Center);
+}
 
 void NavObstacle::onEnable() { scene().system<NavigationSystem>().addObstacle(*this); }
 

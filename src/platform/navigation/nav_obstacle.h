@@ -1,6 +1,5 @@
 #pragma once
 #include "platform/core/component.h"
-#include "platform/core/reflect.h"
 #include "platform/navigation/nav_world.h"
 
 namespace sw {
@@ -15,9 +14,7 @@ public:
   Vec3 Size{1};
   Vec3 Center{0};
 
-  static void reflect(Reflect<NavObstacle>& r) {
-    r.field("Size", &NavObstacle::Size).field("Center", &NavObstacle::Center);
-  }
+  static void reflect(Reflect<NavObstacle>& r);
 
 protected:
   void onEnable() override;

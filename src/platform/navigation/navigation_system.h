@@ -12,7 +12,7 @@ class NavAgent;
 class NavObstacle;
 
 // The scene's navigation world. It bakes when a scene file's load is announced (or on rebake()), from the
-// active NavAreas and the scene's NavBakeSettings (defaults without one). Enabled NavAgents and NavObstacles
+// active NavAreas and the scene's NavBakeSettingsComponent (defaults without one). Enabled NavAgents and NavObstacles
 // join it then, or when enabled later.
 //
 // Each frame, after every component's update:

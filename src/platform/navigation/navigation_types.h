@@ -2,7 +2,7 @@
 
 namespace sw {
 
-// Registers NavArea, NavBakeSettings, NavAgent and NavObstacle by their type names.
+// Registers NavArea, NavBakeSettingsComponent, NavAgent and NavObstacle by their type names.
 void registerNavigationTypes();
 
 }  // namespace sw

@@ -8,10 +8,7 @@ public:
   Vec3 Size{1};
   Vec3 Center{0};
 
-  static void reflect(Reflect<BoxCollider>& r) {
-    r.field("Size", &BoxCollider::Size).field("Center", &BoxCollider::Center);
-    reflectTrigger(r);
-  }
+  static void reflect(Reflect<BoxCollider>& r);
   std::optional<ColliderShape> shape() const override { return BoxShape{Size * 0.5f}; }
   Vec3 centre() const override { return Center; }
 };

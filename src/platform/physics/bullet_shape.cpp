@@ -62,7 +62,7 @@ std::unique_ptr<btCollisionShape> buildBulletShape(const ColliderShape& shape, c
   const Vec3 s = safeScale(scale);
   if (const auto* box = std::get_if<BoxShape>(&shape)) return buildBulletBox(box->halfExtents * s);
   if (const auto* capsule = std::get_if<CapsuleShape>(&shape)) {
-    // Like Unity: the radius follows the larger horizontal scale, the height the vertical one.
+    // A capsule stays round: its radius follows the larger horizontal scale, its height the vertical one.
     const float radius = std::max(capsule->radius * std::max(s.x, s.z), kMinScale);
     const float cylinder = std::max(capsule->height * s.y - 2.0f * radius, 0.0f);
     return std::make_unique<btCapsuleShape>(radius, cylinder);

@@ -10,10 +10,7 @@ public:
   float Height = 2.0f;
   Vec3 Center{0};
 
-  static void reflect(Reflect<CapsuleCollider>& r) {
-    r.field("Radius", &CapsuleCollider::Radius).field("Height", &CapsuleCollider::Height).field("Center", &CapsuleCollider::Center);
-    reflectTrigger(r);
-  }
+  static void reflect(Reflect<CapsuleCollider>& r);
   std::optional<ColliderShape> shape() const override { return CapsuleShape{Radius, Height}; }
   Vec3 centre() const override { return Center; }
 };

@@ -1,7 +1,7 @@
 #pragma once
 #include <optional>
 
-#include "platform/core/reflect.h"
+#include "platform/core/component.h"
 #include "platform/physics/collider_shape.h"
 #include "platform/physics/handle.h"
 

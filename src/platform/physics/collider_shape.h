@@ -12,7 +12,7 @@ struct BoxShape {
   bool operator==(const BoxShape&) const = default;
 };
 
-// Axis Y; height is the full length including both caps (as in Unity), so it is at least 2 * radius.
+// Axis Y; height is the full length from tip to tip, both caps included, so it is at least 2 * radius.
 struct CapsuleShape {
   float radius = 0.5f;
   float height = 2.0f;

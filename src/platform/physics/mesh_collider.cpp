@@ -1,8 +1,11 @@
 #include "platform/physics/mesh_collider.h"
 
 #include "platform/core/object.h"
+#include "platform/core/reflect.h"
 
 namespace sw {
+
+void MeshCollider::reflect(Reflect<MeshCollider>& r) { reflectTrigger(r); }
 
 std::optional<ColliderShape> MeshCollider::shape() const {
   if (points_.empty()) return std::nullopt;

@@ -11,7 +11,7 @@ namespace sw {
 // when it enters the world, from a ConvexPointsSource component on its object; with none it does not collide.
 class MeshCollider : public Collider {
 public:
-  static void reflect(Reflect<MeshCollider>& r) { reflectTrigger(r); }
+  static void reflect(Reflect<MeshCollider>& r);
 
   void setPoints(std::vector<Vec3> points) { points_ = std::move(points); }
   const std::vector<Vec3>& points() const { return points_; }

@@ -1,5 +1,6 @@
 #include "platform/physics/physics_types.h"
 
+#include "platform/core/reflect.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/mesh_collider.h"

@@ -35,7 +35,7 @@ struct BodyDesc {
   Pose pose;
   float mass = 1.0f;
   bool kinematic = false;
-  // Unity-like drag: each step velocity *= 1 / (1 + drag * dt).
+  // Drag slows a body each step: velocity *= 1 / (1 + drag * dt), so 0 means no slowing.
   float linearDrag = 0.0f;
   float angularDrag = 0.05f;
   AxisLocks locks;
@@ -78,7 +78,7 @@ struct TriggerBegin {
   ColliderHandle trigger, other;
 };
 
-// The engine-side physics world on Bullet. Rules, as in Unity:
+// The engine-side physics world on Bullet. Its rules:
 // - Solid colliders collide (and report collision-begin) only when at least one side has a
 //   dynamic body: static-static, static-kinematic and kinematic-kinematic pairs pass through.
 // - Triggers never push; trigger-begin fires when a trigger touches anything, provided at least one
@@ -127,7 +127,7 @@ class PhysicsWorld {
   // Pushes wake a sleeping body; kinematic bodies ignore them. Force mode acts over the next step.
   void addForce(BodyHandle body, const Vec3& force, ForceMode mode = ForceMode::Force);
   void addTorque(BodyHandle body, const Vec3& torque, ForceMode mode = ForceMode::Force);
-  // Unity semantics: the centre is lowered by upwardsModifier along Y, the push points from there to
+  // The explosion's centre is lowered by upwardsModifier along Y, the push points from there to
   // the body's centre of mass and falls linearly to 0 at radius; radius 0 means full strength at any
   // distance. A body exactly at the centre is pushed straight up.
   void addExplosionForce(BodyHandle body, float strength, const Vec3& centre, float radius,

@@ -3,10 +3,25 @@
 #include <cmath>
 
 #include "platform/core/log.h"
+#include "platform/core/reflect.h"
 #include "platform/core/scene.h"
 #include "platform/physics/physics_system.h"
 
 namespace sw {
+
+void RigidBody::reflect(Reflect<RigidBody>& r) {
+  r.field("Mass", &RigidBody::Mass)
+      .field("Drag", &RigidBody::Drag)
+      .field("AngularDrag", &RigidBody::AngularDrag)
+      .field("IsKinematic", &RigidBody::IsKinematic)
+      .field("UseGravity", &RigidBody::UseGravity)
+      .field("FreezePositionX", &RigidBody::FreezePositionX)
+      .field("FreezePositionY", &RigidBody::FreezePositionY)
+      .field("FreezePositionZ", &RigidBody::FreezePositionZ)
+      .field("FreezeRotationX", &RigidBody::FreezeRotationX)
+      .field("FreezeRotationY", &RigidBody::FreezeRotationY)
+      .field("FreezeRotationZ", &RigidBody::FreezeRotationZ);
+}
 
 PhysicsWorld* RigidBody::world() const { return system_ ? &system_->world() : nullptr; }
 
@@ -49,7 +64,17 @@ void RigidBody::setAngularDrag(float angularDrag) {
 
 void RigidBody::setFreezeRotation(bool freeze) {
   FreezeRotationX = FreezeRotationY = FreezeRotationZ = freeze;
-  if (world()) world()->setLocks(handle_, locks());
+  if (world()) world()->setLocks(handle_, axisLocks());
+}
+
+void RigidBody::setAxisLocks(const AxisLocks& locks) {
+  FreezePositionX = locks.positionX;
+  FreezePositionY = locks.positionY;
+  FreezePositionZ = locks.positionZ;
+  FreezeRotationX = locks.rotationX;
+  FreezeRotationY = locks.rotationY;
+  FreezeRotationZ = locks.rotationZ;
+  if (world()) world()->setLocks(handle_, locks);
 }
 
 void RigidBody::addForce(const Vec3& force, ForceMode mode) {
@@ -61,7 +86,7 @@ void RigidBody::addExplosionForce(float strength, const Vec3& centre, float radi
   if (world()) world()->addExplosionForce(handle_, strength, centre, radius, upwardsModifier, mode);
 }
 
-AxisLocks RigidBody::locks() const {
+AxisLocks RigidBody::axisLocks() const {
   return {FreezePositionX, FreezePositionY, FreezePositionZ, FreezeRotationX, FreezeRotationY, FreezeRotationZ};
 }
 
@@ -87,7 +112,7 @@ BodyDesc RigidBody::desc() const {
     complain("AngularDrag", AngularDrag, "must not be negative");
   d.kinematic = IsKinematic;
   d.useGravity = UseGravity;
-  d.locks = locks();
+  d.locks = axisLocks();
   d.pose = {transform().position(), transform().rotation()};
   return d;
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/core/reflect.h"
+#include "platform/core/component.h"
 #include "platform/physics/physics_world.h"
 
 namespace sw {
@@ -19,19 +19,7 @@ public:
   bool FreezePositionX = false, FreezePositionY = false, FreezePositionZ = false;
   bool FreezeRotationX = false, FreezeRotationY = false, FreezeRotationZ = false;
 
-  static void reflect(Reflect<RigidBody>& r) {
-    r.field("Mass", &RigidBody::Mass)
-        .field("Drag", &RigidBody::Drag)
-        .field("AngularDrag", &RigidBody::AngularDrag)
-        .field("IsKinematic", &RigidBody::IsKinematic)
-        .field("UseGravity", &RigidBody::UseGravity)
-        .field("FreezePositionX", &RigidBody::FreezePositionX)
-        .field("FreezePositionY", &RigidBody::FreezePositionY)
-        .field("FreezePositionZ", &RigidBody::FreezePositionZ)
-        .field("FreezeRotationX", &RigidBody::FreezeRotationX)
-        .field("FreezeRotationY", &RigidBody::FreezeRotationY)
-        .field("FreezeRotationZ", &RigidBody::FreezeRotationZ);
-  }
+  static void reflect(Reflect<RigidBody>& r);
 
   // Zero while not in a world.
   Vec3 velocity() const;
@@ -50,6 +38,9 @@ public:
   void setAngularDrag(float angularDrag);
   // Locks or frees all three rotation axes ("fixed rotation").
   void setFreezeRotation(bool freeze);
+  // Locks or frees each world axis on its own; the Freeze fields follow.
+  void setAxisLocks(const AxisLocks& locks);
+  AxisLocks axisLocks() const;
   // Pushes are lost while not in a world; kinematic bodies ignore them.
   void addForce(const Vec3& force, ForceMode mode = ForceMode::Force);
   void addExplosionForce(float strength, const Vec3& centre, float radius, float upwardsModifier = 0,
@@ -64,7 +55,6 @@ protected:
 private:
   friend class PhysicsSystem;
   BodyDesc desc() const;
-  AxisLocks locks() const;
   PhysicsWorld* world() const;
 
   PhysicsSystem* system_ = nullptr;  // set while in a world; the scene's systems outlive its components

@@ -2,9 +2,14 @@
 
 #include "platform/core/log.h"
 #include "platform/core/object.h"
+#include "platform/core/reflect.h"
 #include "platform/render/mesh_holder.h"
 
 namespace sw {
+
+void BodyPart::reflect(Reflect<BodyPart>& r) { r.field("MaterialIndex", &BodyPart::MaterialIndex).runInEditMode(); }
+
+void BodyRenderer::reflect(Reflect<BodyRenderer>& r) { r.field("Materials", &BodyRenderer::Materials).runInEditMode(); }
 
 std::vector<std::shared_ptr<Material>> BodyRenderer::sharedMaterials() const {
   std::vector<std::shared_ptr<Material>> list;

@@ -2,6 +2,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/asset.h"
 #include "platform/render/material.h"
 #include "platform/render/renderer_component.h"
 
@@ -13,7 +14,7 @@ class BodyPart : public Component {
 public:
   int MaterialIndex = 0;
 
-  static void reflect(Reflect<BodyPart>& r) { r.field("MaterialIndex", &BodyPart::MaterialIndex).runInEditMode(); }
+  static void reflect(Reflect<BodyPart>& r);
 
 private:
   friend class BodyRenderer;
@@ -26,7 +27,7 @@ class BodyRenderer : public RendererComponent {
 public:
   std::vector<Asset<Material>> Materials;  // the shared materials
 
-  static void reflect(Reflect<BodyRenderer>& r) { r.field("Materials", &BodyRenderer::Materials).runInEditMode(); }
+  static void reflect(Reflect<BodyRenderer>& r);
 
   std::vector<std::shared_ptr<Material>> sharedMaterials() const;
   // Grows the list when the index lies past its end; replaces that slot's own copy.

@@ -3,7 +3,7 @@
 
 namespace sw {
 
-// World axes are Unity-like: the camera looks along its local +Z with +X to the right and +Y up,
+// The camera looks along its local +Z with +X to the right and +Y up (left-handed world axes),
 // so level data laid out that way appears unmirrored on screen.
 struct Camera {
   Vec3 position{0.0f};

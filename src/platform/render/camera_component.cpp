@@ -1,9 +1,17 @@
 #include "platform/render/camera_component.h"
 
+#include "platform/core/reflect.h"
 #include "platform/core/scene.h"
 #include "platform/render/render_system.h"
 
 namespace sw {
+
+void CameraComponent::reflect(Reflect<CameraComponent>& r) {
+  r.field("FieldOfView", &CameraComponent::FieldOfView)
+      .field("Near", &CameraComponent::Near)
+      .field("Far", &CameraComponent::Far)
+      .runInEditMode();
+}
 
 Camera CameraComponent::view() const {
   Camera camera;

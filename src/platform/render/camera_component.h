@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/core/reflect.h"
+#include "platform/core/component.h"
 #include "platform/render/render_tracked.h"
 #include "platform/render/camera.h"
 
@@ -12,12 +12,7 @@ public:
   float Near = 0.1f;
   float Far = 500.0f;
 
-  static void reflect(Reflect<CameraComponent>& r) {
-    r.field("FieldOfView", &CameraComponent::FieldOfView)
-        .field("Near", &CameraComponent::Near)
-        .field("Far", &CameraComponent::Far)
-        .runInEditMode();
-  }
+  static void reflect(Reflect<CameraComponent>& r);
 
   // Sized to the scene's current screen (RenderSystem::screenSize).
   Camera view() const;

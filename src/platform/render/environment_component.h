@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/core/reflect.h"
+#include "platform/core/component.h"
 #include "platform/render/render_tracked.h"
 #include "platform/render/lighting.h"
 
@@ -17,17 +17,7 @@ public:
   float FogStart = Environment{}.fogStart;
   float FogEnd = Environment{}.fogEnd;
 
-  static void reflect(Reflect<EnvironmentComponent>& r) {
-    r.field("SkyColor", &EnvironmentComponent::SkyColor)
-        .field("GroundColor", &EnvironmentComponent::GroundColor)
-        .field("AmbientIntensity", &EnvironmentComponent::AmbientIntensity)
-        .field("ClearColor", &EnvironmentComponent::ClearColor)
-        .field("Fog", &EnvironmentComponent::Fog)
-        .field("FogColor", &EnvironmentComponent::FogColor)
-        .field("FogStart", &EnvironmentComponent::FogStart)
-        .field("FogEnd", &EnvironmentComponent::FogEnd)
-        .runInEditMode();
-  }
+  static void reflect(Reflect<EnvironmentComponent>& r);
 
   Environment environment() const;
 };

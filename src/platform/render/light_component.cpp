@@ -1,6 +1,17 @@
 #include "platform/render/light_component.h"
 
+#include "platform/core/reflect.h"
+
 namespace sw {
+
+void LightComponent::reflect(Reflect<LightComponent>& r) {
+  r.field("Color", &LightComponent::Color)
+      .field("Intensity", &LightComponent::Intensity)
+      .field("ShadowStrength", &LightComponent::ShadowStrength)
+      .field("CastShadows", &LightComponent::CastShadows)
+      .field("ShadowDistance", &LightComponent::ShadowDistance)
+      .runInEditMode();
+}
 
 DirectionalLight LightComponent::light(const Camera& camera) const {
   DirectionalLight light;

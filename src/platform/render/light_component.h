@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/core/reflect.h"
+#include "platform/core/component.h"
 #include "platform/render/render_tracked.h"
 #include "platform/render/camera.h"
 #include "platform/render/lighting.h"
@@ -15,14 +15,7 @@ public:
   bool CastShadows = DirectionalLight{}.castShadows;
   float ShadowDistance = ShadowBox{}.halfExtent;  // half width of the shadowed square around the camera's look point
 
-  static void reflect(Reflect<LightComponent>& r) {
-    r.field("Color", &LightComponent::Color)
-        .field("Intensity", &LightComponent::Intensity)
-        .field("ShadowStrength", &LightComponent::ShadowStrength)
-        .field("CastShadows", &LightComponent::CastShadows)
-        .field("ShadowDistance", &LightComponent::ShadowDistance)
-        .runInEditMode();
-  }
+  static void reflect(Reflect<LightComponent>& r);
 
   DirectionalLight light(const Camera& camera) const;
 };

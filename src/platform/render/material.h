@@ -15,8 +15,8 @@ public:
 // Throws DataError naming the file for malformed JSON or unknown fields.
 Material parseMaterial(const std::string& text, const std::string& assetPath);
 
-// A renderer's own copy of its shared material (white when it has none), as Unity's
-// renderer.material makes on first access.
+// A renderer's own copy of its shared material (white when it has none), made on first use so that
+// recolouring one renderer leaves the others sharing the material alone.
 std::shared_ptr<Material> ownCopyOf(const std::shared_ptr<Material>& shared);
 // The colour a renderer draws with: its own copy wins over the shared material.
 Color drawColor(const std::shared_ptr<Material>& own, const std::shared_ptr<Material>& shared);

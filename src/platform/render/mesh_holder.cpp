@@ -4,9 +4,19 @@
 #include <map>
 #include <tuple>
 
+#include "platform/core/reflect.h"
 #include "platform/render/mesh_shapes.h"
 
 namespace sw {
+
+void MeshHolder::reflect(Reflect<MeshHolder>& r) {
+  r.field("Shape", &MeshHolder::Shape)
+      .field("Size", &MeshHolder::Size)
+      .field("Radius", &MeshHolder::Radius)
+      .field("Height", &MeshHolder::Height)
+      .field("Seed", &MeshHolder::Seed)
+      .runInEditMode();
+}
 
 namespace {
 

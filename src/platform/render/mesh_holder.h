@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/reflect.h"
+#include "platform/core/component.h"
 #include "platform/render/mesh_data.h"
 
 namespace sw {
@@ -41,14 +41,7 @@ public:
   float Height = 2.0f;
   int Seed = 0;  // Rock
 
-  static void reflect(Reflect<MeshHolder>& r) {
-    r.field("Shape", &MeshHolder::Shape)
-        .field("Size", &MeshHolder::Size)
-        .field("Radius", &MeshHolder::Radius)
-        .field("Height", &MeshHolder::Height)
-        .field("Seed", &MeshHolder::Seed)
-        .runInEditMode();
-  }
+  static void reflect(Reflect<MeshHolder>& r);
 
   MeshKey key() const;
   // Follows changes of the fields.

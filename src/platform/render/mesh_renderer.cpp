@@ -1,9 +1,12 @@
 #include "platform/render/mesh_renderer.h"
 
 #include "platform/core/object.h"
+#include "platform/core/reflect.h"
 #include "platform/render/mesh_holder.h"
 
 namespace sw {
+
+void MeshRenderer::reflect(Reflect<MeshRenderer>& r) { r.field("Material", &MeshRenderer::Material).runInEditMode(); }
 
 void MeshRenderer::setSharedMaterial(std::shared_ptr<sw::Material> material) {
   Material = Asset<sw::Material>(std::move(material), "");

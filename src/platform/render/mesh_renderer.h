@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "platform/core/asset.h"
 #include "platform/render/material.h"
 #include "platform/render/renderer_component.h"
 
@@ -11,7 +12,7 @@ class MeshRenderer : public RendererComponent {
 public:
   Asset<sw::Material> Material;  // the shared material
 
-  static void reflect(Reflect<MeshRenderer>& r) { r.field("Material", &MeshRenderer::Material).runInEditMode(); }
+  static void reflect(Reflect<MeshRenderer>& r);
 
   // Changing it recolours every renderer that shares it.
   std::shared_ptr<sw::Material> sharedMaterial() const { return Material.shared(); }

@@ -1,5 +1,6 @@
 #include "platform/render/render_types.h"
 
+#include "platform/core/reflect.h"
 #include "platform/render/body_renderer.h"
 #include "platform/render/camera_component.h"
 #include "platform/render/environment_component.h"
@@ -15,9 +16,9 @@ void registerRenderTypes() {
   types.add<MeshRenderer>("MeshRenderer");
   types.add<BodyRenderer>("BodyRenderer");
   types.add<BodyPart>("BodyPart");
-  types.add<CameraComponent>("Camera");
-  types.add<LightComponent>("Light");
-  types.add<EnvironmentComponent>("Environment");
+  types.add<CameraComponent>("CameraComponent");
+  types.add<LightComponent>("LightComponent");
+  types.add<EnvironmentComponent>("EnvironmentComponent");
 }
 
 void addRenderLoaders(AssetRegistry& assets) {

@@ -3,7 +3,7 @@
 
 namespace sw {
 
-// "MeshHolder", "MeshRenderer", "BodyRenderer", "BodyPart", "Camera", "Light", "Environment".
+// "MeshHolder", "MeshRenderer", "BodyRenderer", "BodyPart", "CameraComponent", "LightComponent", "EnvironmentComponent".
 void registerRenderTypes();
 
 // Material by asset path ("materials/Red.json"), loaded once: every renderer naming the file

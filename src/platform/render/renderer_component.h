@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "platform/core/reflect.h"
+#include "platform/core/component.h"
 #include "platform/render/render_tracked.h"
 
 namespace sw {

@@ -3,11 +3,14 @@
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/core/reflect.h"
 #include "platform/core/scene.h"
 #include "platform/ui/canvas_system.h"
 #include "platform/ui/ui_rect.h"
 
 namespace sw {
+
+void UiButton::reflect(Reflect<UiButton>& r) { r.field("Target", &UiButton::Target).field("Method", &UiButton::Method); }
 
 RotatedRect UiButton::hitArea() const { return rotatedCanvasRectOf(gameObject(), scene().system<CanvasSystem>()); }
 

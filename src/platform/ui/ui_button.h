@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/core/reflect.h"
+#include "platform/core/component.h"
 #include "platform/ui/screen_rect.h"
 
 namespace sw {
@@ -13,7 +13,7 @@ public:
   Ref<GameObject> Target;
   std::string Method;
 
-  static void reflect(Reflect<UiButton>& r) { r.field("Target", &UiButton::Target).field("Method", &UiButton::Method); }
+  static void reflect(Reflect<UiButton>& r);
 
   RotatedRect hitArea() const;
   // Logs a warning naming the button when the target is missing or nothing on it has Method.

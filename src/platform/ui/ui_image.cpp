@@ -1,9 +1,12 @@
 #include "platform/ui/ui_image.h"
 
+#include "platform/core/reflect.h"
 #include "platform/ui/canvas_system.h"
 #include "platform/ui/ui_rect.h"
 
 namespace sw {
+
+void UiImage::reflect(Reflect<UiImage>& r) { r.field("Color", &UiImage::Color).field("CornerRadius", &UiImage::CornerRadius); }
 
 void UiImage::addToCanvas(CanvasDrawList& list, const CanvasSystem& canvas) const {
   const RotatedRect area = rotatedCanvasRectOf(gameObject(), canvas);

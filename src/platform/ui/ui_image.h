@@ -1,5 +1,4 @@
 #pragma once
-#include "platform/core/reflect.h"
 #include "platform/ui/canvas_element.h"
 
 namespace sw {
@@ -10,7 +9,7 @@ public:
   sw::Color Color{1.0f, 1.0f, 1.0f, 1.0f};
   float CornerRadius = 0.0f;  // canvas units; 0 is square
 
-  static void reflect(Reflect<UiImage>& r) { r.field("Color", &UiImage::Color).field("CornerRadius", &UiImage::CornerRadius); }
+  static void reflect(Reflect<UiImage>& r);
 
   void addToCanvas(CanvasDrawList& list, const CanvasSystem& canvas) const override;
 };

@@ -3,10 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/reflect.h"
 #include "platform/ui/canvas_system.h"
 #include "platform/ui/ui_rect.h"
 
 namespace sw {
+
+void UiLabel::reflect(Reflect<UiLabel>& r) {
+  r.field("Text", &UiLabel::Text)
+      .field("FontSize", &UiLabel::FontSize)
+      .field("Color", &UiLabel::Color)
+      .field("Alignment", &UiLabel::Alignment);
+}
 
 namespace {
 

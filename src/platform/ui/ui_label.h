@@ -2,7 +2,6 @@
 #include <array>
 #include <string>
 
-#include "platform/core/reflect.h"
 #include "platform/ui/canvas_element.h"
 
 namespace sw {
@@ -22,12 +21,7 @@ public:
   sw::Color Color{1.0f, 1.0f, 1.0f, 1.0f};
   TextAlignment Alignment = TextAlignment::Center;
 
-  static void reflect(Reflect<UiLabel>& r) {
-    r.field("Text", &UiLabel::Text)
-        .field("FontSize", &UiLabel::FontSize)
-        .field("Color", &UiLabel::Color)
-        .field("Alignment", &UiLabel::Alignment);
-  }
+  static void reflect(Reflect<UiLabel>& r);
 
   void addToCanvas(CanvasDrawList& list, const CanvasSystem& canvas) const override;
 };

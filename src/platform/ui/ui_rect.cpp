@@ -1,9 +1,19 @@
 #include "platform/ui/ui_rect.h"
 
+#include "platform/core/reflect.h"
 #include "platform/core/scene.h"
 #include "platform/ui/canvas_system.h"
 
 namespace sw {
+
+void UiRect::reflect(Reflect<UiRect>& r) {
+  r.field("AnchorMin", &UiRect::AnchorMin)
+      .field("AnchorMax", &UiRect::AnchorMax)
+      .field("OffsetMin", &UiRect::OffsetMin)
+      .field("OffsetMax", &UiRect::OffsetMax)
+      .field("Pivot", &UiRect::Pivot)
+      .field("Rotation", &UiRect::Rotation);
+}
 
 RectLayout UiRect::layout(float pixelScale) const {
   RectLayout l;

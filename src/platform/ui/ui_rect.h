@@ -1,12 +1,12 @@
 #pragma once
-#include "platform/core/reflect.h"
+#include "platform/core/component.h"
 #include "platform/ui/rect_layout.h"
 
 namespace sw {
 
 class CanvasSystem;
 
-// Where a UI object sits inside its parent's rect (the nearest ancestor with a CanvasRect, else
+// Where a UI object sits inside its parent's rect (the nearest ancestor with a UiRect, else
 // the whole screen). Offsets are in canvas units: screen pixels times the canvas's pixel scale.
 // Rotation turns only this rect's own drawing and hit area, not its children.
 class UiRect : public Component {
@@ -18,14 +18,7 @@ public:
   Vec2 Pivot{0.5f};
   float Rotation = 0.0f;  // degrees, counter-clockwise on screen
 
-  static void reflect(Reflect<UiRect>& r) {
-    r.field("AnchorMin", &UiRect::AnchorMin)
-        .field("AnchorMax", &UiRect::AnchorMax)
-        .field("OffsetMin", &UiRect::OffsetMin)
-        .field("OffsetMax", &UiRect::OffsetMax)
-        .field("Pivot", &UiRect::Pivot)
-        .field("Rotation", &UiRect::Rotation);
-  }
+  static void reflect(Reflect<UiRect>& r);
 
   // The layout with offsets turned into screen pixels.
   RectLayout layout(float pixelScale) const;
@@ -43,8 +36,8 @@ private:
   CanvasSystem& canvas() const;
 };
 
-// The screen rect of an object's own CanvasRect, or of the nearest ancestor's when it has none
-// (the whole screen at the top): an Image without a rect fills its parent.
+// The screen rect of an object's own UiRect, or of the nearest ancestor's when it has none
+// (the whole screen at the top): a UiImage without a rect fills its parent.
 ScreenRect canvasRectOf(const GameObject* object, const CanvasSystem& canvas);
 // The same turned by the object's own rotation about its pivot (no rotation without a rect).
 RotatedRect rotatedCanvasRectOf(const GameObject& object, const CanvasSystem& canvas);

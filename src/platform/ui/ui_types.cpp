@@ -1,5 +1,6 @@
 #include "platform/ui/ui_types.h"
 
+#include "platform/core/reflect.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_label.h"
@@ -9,10 +10,10 @@ namespace sw {
 
 void registerUiTypes() {
   TypeRegistry& types = TypeRegistry::instance();
-  types.add<UiRect>("CanvasRect");
-  types.add<UiImage>("Image");
-  types.add<UiLabel>("Label");
-  types.add<UiButton>("Button");
+  types.add<UiRect>("UiRect");
+  types.add<UiImage>("UiImage");
+  types.add<UiLabel>("UiLabel");
+  types.add<UiButton>("UiButton");
 }
 
 }  // namespace sw

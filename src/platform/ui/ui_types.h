@@ -2,7 +2,7 @@
 
 namespace sw {
 
-// "CanvasRect", "Image", "Label" and "Button".
+// "UiRect", "UiImage", "UiLabel" and "UiButton".
 void registerUiTypes();
 
 }  // namespace sw

@@ -9,10 +9,10 @@
 #include "platform/data/scene_file.h"
 #include "platform/navigation/nav_agent.h"
 #include "platform/render/mesh_renderer.h"
-#include "platform/services/recording_services.h"
 #include "player/character.h"
 #include "resources/stone.h"
 #include "flow_fixture.h"
+#include "recording_services.h"
 
 #include <SDL_mixer.h>
 
@@ -82,11 +82,11 @@ protected:
       {"name": "Rows", "children": [{"name": "Row0", "active": false}, {"name": "Row1", "active": false},
                                     {"name": "Row2", "active": false}]},
       {"name": "Menu"}, {"name": "WayPoint", "active": false},
-      {"name": "Label", "components": [{"type": "Label"}]},
+      {"name": "Label", "components": [{"type": "UiLabel"}]},
       {"name": "Levels", "children": [
         {"name": "Level0", "active": false, "children": [)" + stoneGroups() + R"(]},
         {"name": "Level1", "active": false, "children": [)" + stoneGroups() + R"(]}]},
-      {"name": "Game", "tag": "MainGame", "components": [{"type": "AudioSource"}, {"type": "MainGame",
+      {"name": "Game", "tag": "MainGame", "components": [{"type": "AudioSourceComponent"}, {"type": "MainGame",
         "Human": ["templates/Player.json", "templates/Rival.json", "templates/Rival.json"],
         "ListResult": ["/Rows/Row0", "/Rows/Row1", "/Rows/Row2"],
         "Levels": ["/Levels/Level0", "/Levels/Level1"],

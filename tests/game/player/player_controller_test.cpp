@@ -1,5 +1,9 @@
+#include "flow/vocabulary.h"
+#include "platform/data/scene_file.h"
 #include "platform/physics/rigid_body.h"
 #include "player_fixture.h"
+
+#include <nlohmann/json.hpp>
 
 namespace sw::test {
 namespace {
@@ -29,6 +33,25 @@ TEST_F(PlayerControllerTest, FirstDeflectionStartsTheRaceOnceOnly) {
   frame();
   frame(Vec2(0, -1));
   EXPECT_TRUE(menu_->activeSelf());
+}
+
+TEST_F(PlayerControllerTest, SceneDumpShowsItsStateAndWhatItLookedUp) {
+  frame(Vec2(0.5f, 0));
+  const Json dump = dumpScene(scene());
+  const std::string own = player->gameObject().path();
+  const Json* fields = nullptr;
+  for (const Json& object : dump["objects"])
+    if (object["path"] == own)
+      for (const Json& component : object["components"])
+        if (component["type"] == "PlayerController") fields = &component["fields"];
+  ASSERT_NE(fields, nullptr);
+  EXPECT_EQ(fields->at("RB"), own);
+  EXPECT_EQ(fields->at("Character"), own);
+  EXPECT_EQ(fields->at("Joystick"), scene().findWithTag(vocab::tag::Joystick)->path());
+  EXPECT_EQ(fields->at("MG"), game_->gameObject().path());
+  EXPECT_EQ(fields->at("Drag"), true);
+  EXPECT_EQ(fields->at("FirstDrag"), true);
+  EXPECT_EQ(fields->at("Speed"), player->gameObject().getComponent<PlayerController>()->Speed);
 }
 
 struct Deflection {

@@ -6,6 +6,7 @@
 #include "platform/animation/animation_types.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/reflect.h"
 #include "platform/data/scene_file.h"
 #include "source_assets.h"
 

@@ -3,6 +3,7 @@
 
 #include "core_fixture.h"
 #include "platform/core/log.h"
+#include "platform/core/reflect.h"
 
 namespace sw::test {
 namespace {

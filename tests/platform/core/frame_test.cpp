@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include "core_fixture.h"
+#include "platform/core/reflect.h"
 #include "platform/core/sequence.h"
 
 namespace sw::test {

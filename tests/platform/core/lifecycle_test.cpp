@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "core_fixture.h"
+#include "platform/core/reflect.h"
 
 namespace sw::test {
 namespace {

@@ -313,8 +313,8 @@ TEST_F(NavComponentsTest, SceneFileBakesFromItsAreasAndSettings) {
     std::string settings;
     const char* failure;  // logged when the bake is refused, else null
   } cases[] = {
-      {"bakes", R"({"type": "NavBakeSettings", "CellSize": 0.25, "AgentRadius": 0.5, "TileSize": 32})", nullptr},
-      {"settings are used", R"({"type": "NavBakeSettings", "CellSize": 0})", "cellSize"},
+      {"bakes", R"({"type": "NavBakeSettingsComponent", "CellSize": 0.25, "AgentRadius": 0.5, "TileSize": 32})", nullptr},
+      {"settings are used", R"({"type": "NavBakeSettingsComponent", "CellSize": 0})", "cellSize"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

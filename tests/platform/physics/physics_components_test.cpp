@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/core/reflect.h"
 #include "platform/data/scene_file.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
@@ -121,6 +122,22 @@ TEST_F(PhysicsComponentsTest, FrozenAxesStayFrozenUnderPushes) {
   EXPECT_FLOAT_EQ(box->transform().position().z, 2.0f);
   EXPECT_NEAR(std::abs(box->transform().rotation().w), 1.0f, 1e-5f);
   EXPECT_GT(hammer->transform().position().x, -3.0f);
+}
+
+TEST_F(PhysicsComponentsTest, SingleAxisLocksSetAtRunTimeReachTheWorldAndTheFields) {
+  GameObject* box = dynamicBox("Box", {0, 0.5f, 0});
+  auto* body = box->getComponent<RigidBody>();
+  run(1);
+  const AxisLocks upright{false, false, false, true, false, true};
+  body->setAxisLocks(upright);
+  body->setSpin({3, 3, 3});
+  run(1);
+  EXPECT_EQ(body->axisLocks(), upright);
+  EXPECT_TRUE(body->FreezeRotationX && !body->FreezeRotationY && body->FreezeRotationZ);
+  const Vec3 spin = body->spin();
+  EXPECT_NEAR(spin.x, 0.0f, 1e-5f);
+  EXPECT_GT(spin.y, 1.0f);
+  EXPECT_NEAR(spin.z, 0.0f, 1e-5f);
 }
 
 TEST_F(PhysicsComponentsTest, ExplosionWithRadiusZeroPushesAFarBody) {

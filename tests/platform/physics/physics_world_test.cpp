@@ -93,7 +93,7 @@ struct ExplosionCase {
 
 class ExplosionTest : public ::testing::TestWithParam<ExplosionCase> {};
 
-TEST_P(ExplosionTest, PushFollowsUnityRules) {
+TEST_P(ExplosionTest, PushPointsFromTheLoweredCentreAndFallsOffLinearly) {
   const ExplosionCase& c = GetParam();
   PhysicsWorld world({0.0f, 0.0f, 0.0f});
   const BodyHandle body = world.createBody({.pose = {c.bodyAt}, .mass = 2.0f});

@@ -28,7 +28,7 @@ TEST(Camera, PointBehindHasNegativeDepth) {
   EXPECT_NEAR(camera.worldToScreen({0, 0, -5}).z, -5.0f, 1e-4f);
 }
 
-// Unity-like axes: looking along +Z, +X is to the right and +Y up, unmirrored.
+// Looking along +Z, +X is to the right and +Y up, unmirrored.
 TEST(Camera, RightAndUpMatchScreenAxes) {
   Camera camera = cameraAt({0, 0, 0}, {0, 0, 0});
   Vec3 right = camera.worldToScreen({3, 0, 10});

@@ -4,6 +4,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/reflect.h"
 #include "platform/ui/canvas_system.h"
 #include "platform/ui/safe_area.h"
 #include "platform/ui/ui_button.h"

@@ -1,12 +1,15 @@
-#include "building/test.h"
+#include "building/brick_layout_tool.h"
 
 #include "flow/vocabulary.h"
+#include "platform/core/reflect.h"
 #include "platform/core/scene.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics_system.h"
 #include "platform/render/render_system.h"
 
 namespace sw {
+
+void Bricks::reflect(Reflect<Bricks>& r) { r.field("CodeColor", &Bricks::CodeColor).runInEditMode(); }
 
 void Test::reflect(Reflect<Test>& r) {
   r.field("Prefab", &Test::Prefab)

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/animation/animator.h"
-#include "platform/core/reflect.h"
+#include "platform/core/asset.h"
+#include "platform/core/component.h"
 #include "platform/data/template.h"
 
 #include <vector>
@@ -35,7 +36,7 @@ class Bricks : public Component {
 public:
   std::string CodeColor;
 
-  static void reflect(Reflect<Bricks>& r) { r.field("CodeColor", &Bricks::CodeColor).runInEditMode(); }
+  static void reflect(Reflect<Bricks>& r);
 };
 
 }  // namespace sw

@@ -1,7 +1,7 @@
 // The brick layout tool: the Test component's wrapping pass and the template it leads to.
 #include "app/registration.h"
+#include "building/brick_layout_tool.h"
 #include "building/building.h"
-#include "building/test.h"
 #include "platform/navigation/nav_obstacle.h"
 #include "platform/physics/box_collider.h"
 #include "platform/render/mesh_holder.h"
