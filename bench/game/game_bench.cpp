@@ -124,4 +124,23 @@ void BM_AutoplayFirstLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_AutoplayFirstLevel)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// One drawn frame of a World1 level as the window draws it (scene, then canvas): draw calls of the
+// scene and its shadow pass, counted by the null renderer, which batches as the GL one does.
+void BM_DrawWorld1Level(benchmark::State& state) {
+  Game game(static_cast<int>(state.range(0)));
+  game.open();
+  sw::NullRenderer renderer;
+  sw::Scene& scene = *game.engine.scene();
+  for (int f = 0; f < 5; ++f) game.engine.frame(1.0 / 60.0);
+  scene.system<sw::RenderSystem>().setScreenSize({1280, 720});
+  for (auto _ : state) {
+    scene.system<sw::RenderSystem>().draw(renderer);
+    renderer.endFrame();
+  }
+  state.counters["draw_calls"] = renderer.statsLastFrame().sceneDrawCalls;
+  state.counters["shadow_draw_calls"] = renderer.statsLastFrame().shadowDrawCalls;
+  state.counters["items"] = renderer.statsLastFrame().drawItems;
+}
+BENCHMARK(BM_DrawWorld1Level)->Arg(0)->Arg(2)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

@@ -78,6 +78,50 @@ const MeshData& MeshHolder::mesh() const {
   return *mesh_;
 }
 
+MeshKey MeshHolder::drawKey() const {
+  MeshKey k;
+  k.shape = Shape;
+  switch (Shape) {
+    case MeshShape::Box: k.size = Vec3(1.0f); break;
+    case MeshShape::Plane: k.size = {1.0f, 0.0f, 1.0f}; break;
+    case MeshShape::Sphere:
+    case MeshShape::Cylinder:
+    case MeshShape::Cone:
+      k.radius = 1.0f;
+      k.height = Shape == MeshShape::Sphere ? 0.0f : 1.0f;
+      break;
+    case MeshShape::Rock:
+      k.radius = 1.0f;
+      k.seed = Seed;
+      break;
+    case MeshShape::Capsule: return key();
+  }
+  return k;
+}
+
+Vec3 MeshHolder::drawScale() const {
+  switch (Shape) {
+    case MeshShape::Box: return Size;
+    case MeshShape::Plane: return {Size.x, 1.0f, Size.z};
+    case MeshShape::Sphere:
+    case MeshShape::Rock: return Vec3(Radius);
+    case MeshShape::Cylinder:
+    case MeshShape::Cone: return {Radius, Height, Radius};
+    case MeshShape::Capsule: break;
+  }
+  return Vec3(1.0f);
+}
+
+const MeshData& MeshHolder::drawMesh() const {
+  MeshKey now = drawKey();
+  if (!drawMesh_ || now != drawMeshKey_) {
+    drawMesh_ = sharedMesh(now);
+    drawMeshKey_ = now;
+  }
+  return *drawMesh_;
+}
+
+// The exact mesh, not the drawn one: hull points must not pick up a stretch's rounding.
 std::vector<Vec3> MeshHolder::convexPoints() const {
   std::vector<Vec3> points = mesh().positions;
   // Flat shading repeats each corner once per face; a hull needs it once.

@@ -46,12 +46,21 @@ public:
   MeshKey key() const;
   // Follows changes of the fields.
   const MeshData& mesh() const;
+  // What the renderer draws: a mesh of unit size shared by every holder of the shape, stretched by
+  // drawScale() in the model matrix, so a level of many sizes draws from a handful of meshes.
+  // Capsules keep their own mesh (their caps do not stretch).
+  const MeshData& drawMesh() const;
+  Vec3 drawScale() const;
   // Each distinct vertex position once, in the object's local space (for a convex collider).
   std::vector<Vec3> convexPoints() const override;
 
 private:
+  MeshKey drawKey() const;
+
   mutable std::shared_ptr<const MeshData> mesh_;
   mutable MeshKey meshKey_;
+  mutable std::shared_ptr<const MeshData> drawMesh_;
+  mutable MeshKey drawMeshKey_;
 };
 
 }  // namespace sw

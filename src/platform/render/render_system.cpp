@@ -55,8 +55,8 @@ void RenderSystem::draw(Renderer& renderer) {
   for (const auto& r : renderers_)
     if (r) r->collectDraws(draws_);
   for (const MeshDraw& d : draws_) {
-    MeshId id = meshId(renderer, d.holder->mesh());
-    if (id != kInvalidMesh) renderer.submit({id, d.model, d.color});
+    MeshId id = meshId(renderer, d.holder->drawMesh());
+    if (id != kInvalidMesh) renderer.submit({id, d.model * glm::scale(Mat4(1.0f), d.holder->drawScale()), d.color});
   }
   drawGizmos(renderer);
 }
