@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -155,9 +157,19 @@ TEST_F(RenderComponents, IdenticalMeshHoldersUploadOneMeshAndDrawInOneCall) {
   EXPECT_EQ(renderer.drawCallsLastFrame(), 1);
   EXPECT_EQ(renderer.statsLastFrame().drawItems, 300);
 
-  brick({0, 5, 0}, palette)->gameObject().getComponent<MeshHolder>()->Size = {2, 1, 1};
+  // Another size of the same shape draws the same unit mesh, stretched by its model matrix.
+  MeshHolder* wide = brick({0, 5, 0}, palette)->gameObject().getComponent<MeshHolder>();
+  wide->Size = {2, 1, 1};
+  const std::vector<DrawItem>& items = drawFrame();
+  EXPECT_EQ(renderer.uploadedMeshCount(), 1u);
+  EXPECT_EQ(renderer.drawCallsLastFrame(), 1);
+  const auto stretched = std::find_if(items.begin(), items.end(), [](const DrawItem& d) { return d.model[3].y == 5; });
+  ASSERT_NE(stretched, items.end());
+  EXPECT_FLOAT_EQ(glm::length(Vec3(stretched->model[0])), 2.0f);
+
+  wide->Shape = MeshShape::Sphere;
   drawFrame();
-  EXPECT_EQ(renderer.uploadedMeshCount(), 2u) << "different parameters are a different mesh";
+  EXPECT_EQ(renderer.uploadedMeshCount(), 2u) << "another shape is another mesh";
   EXPECT_EQ(renderer.drawCallsLastFrame(), 2);
 
   NullRenderer another;
