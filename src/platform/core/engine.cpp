@@ -57,15 +57,17 @@ void Engine::frame(double realDelta) {
   for (FrameHook* h : hooks_) h->pollEvents();
   if (scene_) {
     Scene& s = *scene_;
-    int steps = clock_.physicsStepsDue();
-    for (int i = 0; i < steps; ++i) {
-      clock_.fixedTime += clock_.fixedDeltaTime;
-      s.fixedUpdate(clock_.fixedDeltaTime);
+    if (!clock_.paused) {
+      int steps = clock_.physicsStepsDue();
+      for (int i = 0; i < steps; ++i) {
+        clock_.fixedTime += clock_.fixedDeltaTime;
+        s.fixedUpdate(clock_.fixedDeltaTime);
+      }
+      s.update(clock_.deltaTime);
+      s.runScheduler();
+      s.animate(clock_.deltaTime);
+      s.lateUpdate();
     }
-    s.update(clock_.deltaTime);
-    s.runScheduler();
-    s.animate(clock_.deltaTime);
-    s.lateUpdate();
     s.render();
     for (FrameHook* h : hooks_) h->render(s);
     s.endFrame();

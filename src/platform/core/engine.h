@@ -60,6 +60,11 @@ public:
     return it == services_.end() ? nullptr : static_cast<T*>(it->second);
   }
 
+  // While paused a frame reads events and draws, but the scene does not advance and its clocks
+  // stand still, so resuming carries on exactly where it stopped.
+  void setPaused(bool paused) { clock_.paused = paused; }
+  bool paused() const { return clock_.paused; }
+
   void frame(double realDelta);
   // Runs the quit hooks of every component once and asks the loop to stop.
   void quit();
