@@ -4,7 +4,9 @@
 #include "building/test.h"
 #include "camera/main_camera.h"
 #include "competitors/competitors.h"
+#include "flow/facebook_sdk.h"
 #include "flow/main_game.h"
+#include "flow/main_menu.h"
 #include "player/character.h"
 #include "player/hammer.h"
 #include "player/player_controller.h"
@@ -16,6 +18,8 @@ namespace sw {
 void registerGameTypes() {
   TypeRegistry& types = TypeRegistry::instance();
   types.add<MainGame>("MainGame");
+  types.add<MainMenu>("MainMenu");
+  types.add<FacebookSdk>("FacebookSdk");
   types.add<Building>("Building");
   types.add<Test>("Test");
   types.add<Bricks>("Bricks");

@@ -3,6 +3,7 @@
 #include "building/building.h"
 #include "camera/main_camera.h"
 #include "competitors/competitors.h"
+#include "flow/engine_service.h"
 #include "flow/progress.h"
 #include "flow/vocabulary.h"
 #include "platform/core/engine.h"
@@ -19,13 +20,6 @@
 namespace sw {
 
 namespace {
-
-// An engine-wide service, or null when the running engine has none (tests, tools).
-template <class T>
-T* engineService() {
-  Engine* engine = Engine::current();
-  return engine ? engine->service<T>() : nullptr;
-}
 
 std::string cityKey(const char* prefix, int levelIndex) { return prefix + std::to_string(levelIndex); }
 

@@ -171,7 +171,17 @@ def world(name, records, levels):
         obj('Levels', None, None, None, [level(*l) for l in levels]),
         canvas()]})
 
+def boot():
+    """Entry 0 of the build: starts the services and moves on to the stored world at once."""
+    write('scenes/Boot.json', {'objects': [
+        obj('Facebook Sdk', None, None, [{'type': 'FacebookSdk'}]),
+        obj('Main Menu', None, None, [{'type': 'MainMenu'}]),
+        obj('Main Camera', [0, 0, 0], None, [{'type': 'Camera'}], tag='MainCamera'),
+        obj('Sky', None, None, [{'type': 'Environment', 'ClearColor': [0.62, 0.8, 0.95, 1]}]),
+        obj('Canvas', None, None, None, [label('Title', 'Stonewright', 72)])]})
+
 if __name__ == '__main__':
+    boot()
     world('World1', [WORLD1], [(1, 0, 3, 11), (2, 25, 4, 12), (3, 50, 6, 13)])
     world('World2', [WORLD1, WORLD2], [(1, 0, 6, 21)])
-    write('scenes/build.json', {'scenes': ['World1', 'World2', 'Demo']})
+    write('scenes/build.json', {'scenes': ['Boot', 'World1', 'World2', 'Demo']})
