@@ -7,6 +7,8 @@
 #include "flow/facebook_sdk.h"
 #include "flow/main_game.h"
 #include "flow/main_menu.h"
+#include "hud/safe_area.h"
+#include "hud/way_point.h"
 #include "player/character.h"
 #include "player/hammer.h"
 #include "player/player_controller.h"
@@ -31,6 +33,8 @@ void registerGameTypes() {
   types.add<PlayerController>("PlayerController");
   types.add<CommonOnScreenControl>("CommonOnScreenControl");
   types.add<Competitors>("Competitors");
+  types.add<WayPoint>("WayPoint");
+  types.add<SafeArea>("SafeArea");
 }
 
 }  // namespace sw

@@ -6,6 +6,7 @@
 #include "flow/engine_service.h"
 #include "flow/progress.h"
 #include "flow/vocabulary.h"
+#include "hud/way_point.h"
 #include "platform/core/engine.h"
 #include "platform/core/random.h"
 #include "platform/navigation/nav_agent.h"
@@ -256,8 +257,8 @@ void MainGame::ManageMenu() {
 }
 
 void MainGame::FinishPlay() {
-  // Stopping the off-screen indicators (StopAllWayPoint of the WayPoint object) arrives with the
-  // HUD work.
+  if (WayPoint)
+    if (auto* indicators = WayPoint->getComponent<sw::WayPoint>()) indicators->StopAllWayPoint();
 }
 
 }  // namespace sw

@@ -116,6 +116,22 @@ def panel(name, title, buttons):
     return obj(name, None, None, [canvas_rect((0, 0), (1, 1)), {'type': 'Image', 'Color': [0, 0, 0, 0.45]}],
                [label('Title', title, 64, canvas_rect((0, 0.6), (1, 0.75)))] + buttons, active=False)
 
+def indicator(name, disc_color):
+    """A disc the code moves to the screen edge, a pointer it turns (down at angle 0), the distance."""
+    pointer = obj('Arrow', None, None, [canvas_rect((0.5, 0.5), (0.5, 0.5), (-12, -88), (12, -54), Pivot=[0.5, 88 / 34]),
+                                        {'type': 'Image', 'Color': [1, 1, 1, 1], 'CornerRadius': 8}])
+    return obj(name, None, None, [canvas_rect((0, 0), (0, 0), (-55, -55), (55, 55)),
+                                  {'type': 'Image', 'Color': disc_color, 'CornerRadius': 55, 'enabled': False}],
+               [pointer, label('Distance', '', 34)], active=False)
+
+def way_point():
+    path = '/Canvas/Way Point/'
+    return obj('Way Point', None, None, [canvas_rect((0, 0), (1, 1)), {
+        'type': 'WayPoint', 'WayPointBuilding': path + 'Site', 'WayPointRock': path + 'Stone',
+        'IMG_WayPointBuilding': path + 'Site/Arrow', 'IMG_WayPointRock': path + 'Stone/Arrow',
+        'TextDistanceBuilding': path + 'Site/Distance', 'TextDistanceRock': path + 'Stone/Distance'}],
+               [indicator('Site', [0.42, 0.27, 0.17, 0.85]), indicator('Stone', [0.3, 0.3, 0.36, 0.85])], active=False)
+
 def canvas():
     rows = [obj(f'Row{i}', None, None, [canvas_rect((0, 1), (1, 1), (10, -70 - 64 * i), (-10, -10 - 64 * i)),
                                         {'type': 'Image', 'Color': [1, 1, 1, 1], 'CornerRadius': 10}],
@@ -128,7 +144,7 @@ def canvas():
         obj('Panel Menu', None, None, [canvas_rect((0, 0), (1, 1))], [
             obj('Hint', None, None, [canvas_rect((0.1, 0.22), (0.9, 0.32)), {'type': 'Image', 'Color': [0, 0, 0, 0.35], 'CornerRadius': 24}],
                 [label('Label', 'Drag to play', 48)])]),
-        obj('Way Point', None, None, [canvas_rect((0, 0), (1, 1))], active=False),
+        way_point(),
         obj('Panel Result', None, None, [canvas_rect((1, 1), (1, 1), (-260, -440), (-20, -120)),
                                          {'type': 'Image', 'Color': [0, 0, 0, 0.3], 'CornerRadius': 14}], rows, active=False),
         panel('Panel Win', 'Level complete!', [button('Next', 'Next level', 'NextLevel', (0.3, 0.3), (0.7, 0.4), [0.0, 0.62, 0.451, 1])]),
