@@ -11,8 +11,8 @@
 namespace sw::app {
 
 PlatformFrame::PlatformFrame(Engine& engine, Renderer& renderer, Window* window, MoveInput& input,
-                             AppEvents& appEvents)
-    : engine_(engine), renderer_(renderer), window_(window), input_(input), appEvents_(appEvents) {}
+                             AppEvents& appEvents, Session& session)
+    : engine_(engine), renderer_(renderer), window_(window), input_(input), appEvents_(appEvents), session_(session) {}
 
 void PlatformFrame::requestScreenshot(std::string file, std::uint64_t atFrame) {
   screenshotFile_ = std::move(file);
@@ -25,34 +25,76 @@ Vec2 PlatformFrame::screenSize() const {
   return {static_cast<float>(d.x), static_cast<float>(d.y)};
 }
 
+float PlatformFrame::pixelScale() const {
+  if (!window_) return 1.0f;
+  int pointsW = 0, pointsH = 0;
+  SDL_GetWindowSize(window_->sdlWindow(), &pointsW, &pointsH);
+  return pointsW > 0 ? screenSize().x / static_cast<float>(pointsW) : 1.0f;
+}
+
+void PlatformFrame::prepareScene(Scene& scene) {
+  CanvasSystem& canvas = scene.system<CanvasSystem>();
+  canvas.setScreenSize(screenSize());
+  canvas.setPixelScale(pixelScale());
+  // The canvas keeps the insets across later size changes.
+  if (!safeAreaInsets_.empty()) canvas.setSafeAreaInsets(safeAreaInsets_);
+  scene.system<RenderSystem>().setScreenSize(screenSize());
+}
+
 void PlatformFrame::handleWindowEvent(const SDL_WindowEvent& event) {
   switch (event.event) {
-    case SDL_WINDOWEVENT_FOCUS_LOST:
     case SDL_WINDOWEVENT_MINIMIZED:
-    case SDL_WINDOWEVENT_HIDDEN: appEvents_.gameHidden(); break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      minimised_ = true;
+      [[fallthrough]];
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+    case SDL_WINDOWEVENT_HIDDEN:
+      appEvents_.gameHidden();
+      session_.pause();
+      break;
     case SDL_WINDOWEVENT_RESTORED:
-    case SDL_WINDOWEVENT_SHOWN: appEvents_.gameShown(); break;
+    case SDL_WINDOWEVENT_SHOWN:
+      minimised_ = false;
+      [[fallthrough]];
+    case SDL_WINDOWEVENT_FOCUS_GAINED: appEvents_.gameShown(); break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      if (window_ && !window_->fullscreen()) session_.windowResized({event.data1, event.data2});
+      break;
     case SDL_WINDOWEVENT_CLOSE: engine_.quit(); break;
     default: break;
   }
 }
 
+bool PlatformFrame::handleAppControl(const SDL_Event& event) {
+  if (event.type == SDL_CONTROLLERBUTTONDOWN && event.cbutton.button == SDL_CONTROLLER_BUTTON_START) {
+    session_.togglePause();
+    return true;
+  }
+  if (event.type != SDL_KEYDOWN) return false;
+  if (event.key.repeat) return event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_F3;
+  const SDL_Keycode key = event.key.keysym.sym;
+  const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
+  if (key == SDLK_ESCAPE) {
+    session_.togglePause();
+  } else if (key == SDLK_F3) {
+    readout_.toggle();
+  } else if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) {
+    session_.toggleFullscreen();
+  } else {
+    return false;
+  }
+  return true;
+}
+
 void PlatformFrame::pollEvents() {
   Scene* scene = engine_.scene();
   CanvasSystem* canvas = scene ? &scene->system<CanvasSystem>() : nullptr;
-  Vec2 size = screenSize();
-  if (canvas) {
-    canvas->setScreenSize(size);
-    // The canvas keeps the insets across size changes; a new scene needs them once.
-    if (scene != insetsGivenTo_ && !safeAreaInsets_.empty()) canvas->setSafeAreaInsets(safeAreaInsets_);
-    insetsGivenTo_ = scene;
-  }
+  const Vec2 size = screenSize();
+  if (canvas) canvas->setScreenSize(size);
   if (window_) {
     int pointsW = 0, pointsH = 0;
     SDL_GetWindowSize(window_->sdlWindow(), &pointsW, &pointsH);
     input_.setScreenSize(size, {static_cast<float>(pointsW), static_cast<float>(pointsH)});
-    if (canvas && pointsW > 0) canvas->setPixelScale(size.x / static_cast<float>(pointsW));
+    if (canvas) canvas->setPixelScale(pixelScale());
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
       if (event.type == SDL_QUIT) {
@@ -63,17 +105,11 @@ void PlatformFrame::pollEvents() {
         handleWindowEvent(event.window);
         continue;
       }
-      if (event.type == SDL_KEYDOWN && !event.key.repeat) {
-        SDL_Keycode key = event.key.keysym.sym;
-        bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
-        if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) {
-          window_->toggleFullscreen();
-          continue;
-        }
-      }
+      if (handleAppControl(event)) continue;
       // Buttons take their taps before the joystick can pick them up.
       if (canvas && canvas->handleEvent(event)) continue;
-      input_.handleEvent(event);
+      // Paused, the joystick must not start the race behind the panel.
+      if (!engine_.paused()) input_.handleEvent(event);
     }
   } else {
     input_.setScreenSize(size);
@@ -83,10 +119,24 @@ void PlatformFrame::pollEvents() {
 }
 
 void PlatformFrame::render(Scene& scene) {
+  const bool shotDue = !screenshotFile_.empty() && engine_.clock().frameCount == screenshotFrame_;
+  if (minimised_ && !shotDue) return;  // nobody sees it: no drawing, no swap
+  const Uint64 now = SDL_GetPerformanceCounter();
+  if (lastDrawn_ != 0)
+    readout_.record(static_cast<double>(now - lastDrawn_) / static_cast<double>(SDL_GetPerformanceFrequency()),
+                    engine_.lastPhysicsMilliseconds(), renderer_.drawCallsLastFrame());
+  lastDrawn_ = now;
+
   scene.system<RenderSystem>().draw(renderer_);
-  scene.system<CanvasSystem>().draw(renderer_);
+  CanvasSystem& canvas = scene.system<CanvasSystem>();
+  canvas.draw(renderer_);
+  if (readout_.visible()) {
+    CanvasDrawList overlay;
+    readout_.addTo(overlay, canvas.screenSize(), canvas.pixelScale());
+    renderer_.drawCanvas(overlay);
+  }
   renderer_.endFrame();
-  if (!screenshotFile_.empty() && engine_.clock().frameCount == screenshotFrame_) {
+  if (shotDue) {
     if (auto* gl = dynamic_cast<GlRenderer*>(&renderer_)) {
       Image shot = gl->readPixels();
       if (!writePng(screenshotFile_, shot)) {

@@ -1,6 +1,7 @@
 #include "app/registration.h"
 
 #include "app/demo_tint.h"
+#include "app/pause_menu.h"
 #include "flow/game_types.h"
 #include "platform/animation/animation_loaders.h"
 #include "platform/animation/animation_types.h"
@@ -25,6 +26,7 @@ void registerComponentTypes() {
   registerAudioTypes();
   registerGameTypes();
   TypeRegistry::instance().add<DemoTint>("DemoTint");
+  TypeRegistry::instance().add<PauseMenu>("PauseMenu");
 }
 
 void addAssetLoaders(AssetRegistry& assets) {

@@ -14,7 +14,7 @@ TEST(AppRunner, HelpListsEveryOption) {
   ASSERT_EQ(runGame("--help", &out), 0);
   for (const char* option : {"--headless", "--frames", "--scene", "--seed", "--prefs", "--dump-scene", "--screenshot",
                              "--record", "--replay", "--autoplay", "--levels", "--max-seconds", "--safe-area", "--mute",
-                             "--verbose", "--help"})
+                             "--no-vibration", "--fullscreen", "--window", "--verbose", "--help"})
     EXPECT_NE(out.find(option), std::string::npos) << option;
 }
 
@@ -50,7 +50,8 @@ TEST(AppRunner, BadOptionsAreRefusedWithTheReason) {
     const char* message;
   };
   for (const Case& c : {Case{"--frames many", "--frames expects a whole number"}, Case{"--bogus", "unknown option --bogus"},
-                        Case{"--headless --safe-area 1,2", "--safe-area"}, Case{"--headless --scene Nowhere --frames 1", "Nowhere"}}) {
+                        Case{"--headless --safe-area 1,2", "--safe-area"},
+                        Case{"--window 1280", "--window expects a size like 1280x720"}, Case{"--window 0x720", "--window"}, Case{"--headless --scene Nowhere --frames 1", "Nowhere"}}) {
     std::string out;
     EXPECT_NE(runGame(std::string(c.args) + " --prefs " + tempPath("bad.sqlite"), &out), 0) << c.args;
     EXPECT_NE(out.find(c.message), std::string::npos) << c.args << "\n" << out;

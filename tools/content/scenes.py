@@ -132,6 +132,11 @@ def way_point():
         'TextDistanceBuilding': path + 'Site/Distance', 'TextDistanceRock': path + 'Stone/Distance'}],
                [indicator('Site', [0.42, 0.27, 0.17, 0.85]), indicator('Stone', [0.3, 0.3, 0.36, 0.85])], active=False)
 
+def fitted_to_safe_area(canvas_root):
+    """Everything on the canvas stays inside a notched phone's safe area."""
+    canvas_root['components'] = [canvas_rect((0, 0), (1, 1)), {'type': 'SafeArea'}] + canvas_root.get('components', [])
+    return canvas_root
+
 def canvas():
     rows = [obj(f'Row{i}', None, None, [canvas_rect((0, 1), (1, 1), (10, -70 - 64 * i), (-10, -10 - 64 * i)),
                                         {'type': 'Image', 'Color': [1, 1, 1, 1], 'CornerRadius': 10}],
@@ -150,6 +155,36 @@ def canvas():
         panel('Panel Win', 'Level complete!', [button('Next', 'Next level', 'NextLevel', (0.3, 0.3), (0.7, 0.4), [0.0, 0.62, 0.451, 1])]),
         panel('Panel Lose', 'Out-built!', [button('Try Again', 'Try again', 'TryAgain', (0.3, 0.36), (0.7, 0.46), [0.902, 0.624, 0.0, 1]),
                                           button('Skip', 'Skip level', 'SkipLevel', (0.3, 0.22), (0.7, 0.32), [0.5, 0.5, 0.55, 1])])])
+
+def menu_button(name, text, method, y, color=(0.2, 0.22, 0.3, 0.95)):
+    """A fixed-size button centred across the screen, so it fits landscape and portrait alike."""
+    return obj(name, None, None, [canvas_rect((0.5, 0.5), (0.5, 0.5), (-210, y - 34), (210, y + 34)),
+                                  {'type': 'Image', 'Color': list(color), 'CornerRadius': 18},
+                                  {'type': 'Button', 'Target': '/Pause Menu', 'Method': method}], [label('Label', text, 34)])
+
+def menu_panel(name, title, buttons):
+    title_rect = canvas_rect((0.5, 0.5), (0.5, 0.5), (-300, 195), (300, 275))
+    return obj(name, None, None, [canvas_rect((0, 0), (1, 1)), {'type': 'Image', 'Color': [0, 0, 0, 0.55]}],
+               [label('Title', title, 60, title_rect)] + buttons, active=False)
+
+def pause_menu():
+    """Pause and settings panels over the whole game; the app fills the settings' labels."""
+    path = '/Pause Menu/'
+    settings = [('Sound', 'ToggleSound'), ('Vibration', 'ToggleVibration'), ('Fullscreen', 'ToggleFullscreen'),
+                ('Colour Marks', 'ToggleColourAssist')]
+    return obj('Pause Menu', None, None, [
+        canvas_rect((0, 0), (1, 1)), {'type': 'SafeArea'},
+        {'type': 'PauseMenu', 'PanelPause': path + 'Panel Pause', 'PanelSettings': path + 'Panel Settings',
+         'SoundLabel': path + 'Panel Settings/Sound/Label', 'VibrationLabel': path + 'Panel Settings/Vibration/Label',
+         'FullscreenLabel': path + 'Panel Settings/Fullscreen/Label', 'ColourAssistLabel': path + 'Panel Settings/Colour Marks/Label'}], [
+        menu_panel('Panel Pause', 'Paused', [
+            menu_button('Resume', 'Resume', 'Resume', 110, (0.0, 0.62, 0.451, 1)),
+            menu_button('Restart', 'Restart level', 'RestartLevel', 25),
+            menu_button('Settings', 'Settings', 'OpenSettings', -60),
+            menu_button('Quit', 'Quit', 'Quit', -145, (0.6, 0.2, 0.2, 0.95))]),
+        menu_panel('Panel Settings', 'Settings',
+                   [menu_button(name, name, method, 110 - 80 * i) for i, (name, method) in enumerate(settings)] +
+                   [menu_button('Back', 'Back', 'CloseSettings', -225, (0.0, 0.62, 0.451, 1))])])
 
 START = [0, -1.5, 1.5, -3, 3, -4.5]  # slot 0, the player, in the middle of the line
 
@@ -185,7 +220,8 @@ def world(name, records, levels):
         obj('Navigation', None, None, [{'type': 'NavBakeSettings', 'CellSize': 0.3, 'AgentRadius': 0.4, 'AgentHeight': 1.9}]),
         obj('Start Points', None, None, None, start),
         obj('Levels', None, None, None, [level(*l) for l in levels]),
-        canvas()]})
+        fitted_to_safe_area(canvas()),
+        pause_menu()]})
 
 def boot():
     """Entry 0 of the build: starts the services and moves on to the stored world at once."""

@@ -66,6 +66,8 @@ public:
   bool paused() const { return clock_.paused; }
 
   void frame(double realDelta);
+  // Wall-clock milliseconds the last frame spent in its physics steps.
+  double lastPhysicsMilliseconds() const { return physicsMilliseconds_; }
   // Runs the quit hooks of every component once and asks the loop to stop.
   void quit();
   bool quitRequested() const { return quit_; }
@@ -80,6 +82,7 @@ private:
   std::unordered_map<std::type_index, void*> services_;
   Engine* previous_;
   bool quit_ = false;
+  double physicsMilliseconds_ = 0;
 };
 
 }  // namespace sw
