@@ -3,7 +3,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <signal.h>
+#include <spawn.h>
+
+#include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "run_game.h"
 
@@ -55,6 +61,37 @@ TEST(AppRunner, BadOptionsAreRefusedWithTheReason) {
     std::string out;
     EXPECT_NE(runGame(std::string(c.args) + " --prefs " + tempPath("bad.sqlite"), &out), 0) << c.args;
     EXPECT_NE(out.find(c.message), std::string::npos) << c.args << "\n" << out;
+  }
+}
+
+// Starts the game without a frame limit, sends the signal once it is running, and returns its
+// exit code.
+int stopWithSignal(int signal, const std::string& dump) {
+  const std::string prefs = tempPath("signal.sqlite");
+  std::vector<std::string> args{STONEWRIGHT_BIN, "--headless", "--autoplay", "--scene", "World1", "--prefs", prefs, "--dump-scene", dump};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, STONEWRIGHT_BIN, nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  // Running: the store file exists once the app has opened it.
+  for (int i = 0; i < 200 && !std::filesystem::exists(prefs); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  kill(pid, signal);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(AppRunner, StopSignalsFinishTheFrameAndExitWithTheShellsCodes) {
+  for (auto [signal, code] : {std::pair{SIGINT, 130}, std::pair{SIGTERM, 143}}) {
+    const std::string dump = tempPath("signal-dump.json");
+    std::filesystem::remove(dump);
+    EXPECT_EQ(stopWithSignal(signal, dump), code) << signal;
+    // The run ended through its own finish: the scene was still there to be dumped.
+    std::ifstream in(dump);
+    ASSERT_TRUE(in) << signal;
+    EXPECT_EQ(nlohmann::json::parse(in)["scene"], "World1");
   }
 }
 

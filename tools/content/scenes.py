@@ -117,12 +117,13 @@ def panel(name, title, buttons):
                [label('Title', title, 64, canvas_rect((0, 0.6), (1, 0.75)))] + buttons, active=False)
 
 def indicator(name, disc_color):
-    """A disc the code moves to the screen edge, a pointer it turns (down at angle 0), the distance."""
-    pointer = obj('Arrow', None, None, [canvas_rect((0.5, 0.5), (0.5, 0.5), (-12, -88), (12, -54), Pivot=[0.5, 88 / 34]),
-                                        {'type': 'Image', 'Color': [1, 1, 1, 1], 'CornerRadius': 8}])
-    return obj(name, None, None, [canvas_rect((0, 0), (0, 0), (-55, -55), (55, 55)),
-                                  {'type': 'Image', 'Color': disc_color, 'CornerRadius': 55, 'enabled': False}],
-               [pointer, label('Distance', '', 34)], active=False)
+    """A disc the code moves to the screen edge, with the distance and a pointer inside its rim
+    that the code turns towards that edge (at angle 0 it points down)."""
+    pointer = obj('Arrow', None, None, [canvas_rect((0.5, 0.5), (0.5, 0.5), (-9, -58), (9, -40), Pivot=[0.5, 58 / 18]),
+                                        {'type': 'Image', 'Color': [1, 1, 1, 1], 'CornerRadius': 5}])
+    return obj(name, None, None, [canvas_rect((0, 0), (0, 0), (-62, -62), (62, 62)),
+                                  {'type': 'Image', 'Color': disc_color, 'CornerRadius': 62, 'enabled': False}],
+               [pointer, label('Distance', '', 30)], active=False)
 
 def way_point():
     path = '/Canvas/Way Point/'
@@ -163,7 +164,7 @@ def menu_button(name, text, method, y, color=(0.2, 0.22, 0.3, 0.95)):
                                   {'type': 'Button', 'Target': '/Pause Menu', 'Method': method}], [label('Label', text, 34)])
 
 def menu_panel(name, title, buttons):
-    title_rect = canvas_rect((0.5, 0.5), (0.5, 0.5), (-300, 195), (300, 275))
+    title_rect = canvas_rect((0.5, 0.5), (0.5, 0.5), (-300, 155), (300, 230))
     return obj(name, None, None, [canvas_rect((0, 0), (1, 1)), {'type': 'Image', 'Color': [0, 0, 0, 0.55]}],
                [label('Title', title, 60, title_rect)] + buttons, active=False)
 
@@ -178,13 +179,13 @@ def pause_menu():
          'SoundLabel': path + 'Panel Settings/Sound/Label', 'VibrationLabel': path + 'Panel Settings/Vibration/Label',
          'FullscreenLabel': path + 'Panel Settings/Fullscreen/Label', 'ColourAssistLabel': path + 'Panel Settings/Colour Marks/Label'}], [
         menu_panel('Panel Pause', 'Paused', [
-            menu_button('Resume', 'Resume', 'Resume', 110, (0.0, 0.62, 0.451, 1)),
-            menu_button('Restart', 'Restart level', 'RestartLevel', 25),
+            menu_button('Resume', 'Resume', 'Resume', 100, (0.0, 0.62, 0.451, 1)),
+            menu_button('Restart', 'Restart level', 'RestartLevel', 20),
             menu_button('Settings', 'Settings', 'OpenSettings', -60),
-            menu_button('Quit', 'Quit', 'Quit', -145, (0.6, 0.2, 0.2, 0.95))]),
+            menu_button('Quit', 'Quit', 'Quit', -140, (0.6, 0.2, 0.2, 0.95))]),
         menu_panel('Panel Settings', 'Settings',
-                   [menu_button(name, name, method, 110 - 80 * i) for i, (name, method) in enumerate(settings)] +
-                   [menu_button('Back', 'Back', 'CloseSettings', -225, (0.0, 0.62, 0.451, 1))])])
+                   [menu_button(name, name, method, 100 - 80 * i) for i, (name, method) in enumerate(settings)] +
+                   [menu_button('Back', 'Back', 'CloseSettings', -230, (0.0, 0.62, 0.451, 1))])])
 
 START = [0, -1.5, 1.5, -3, 3, -4.5]  # slot 0, the player, in the middle of the line
 

@@ -14,7 +14,7 @@
 namespace sw::test {
 namespace {
 
-constexpr float kW = 1280, kH = 720, kHalf = 55;  // screen and half the indicator's 110 pixels
+constexpr float kW = 1280, kH = 720, kHalf = 55;  // screen and half the test indicator's 110 pixels
 
 // A camera at the origin looking along +Z (field of view 60), the player at the origin, the site
 // and a stone group of three stones, and the HUD with its two indicators.

@@ -1,0 +1,266 @@
+// The app in a real window (under Xvfb), driven through events pushed into SDL's queue: pause,
+// the settings, the frame-time readout, and the waypoint, in landscape and portrait.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/app.h"
+#include "app/pause_menu.h"
+#include "app/platform_frame.h"
+#include "app/session.h"
+#include "flow/main_game.h"
+#include "platform/core/engine.h"
+#include "platform/render/gl_renderer.h"
+#include "platform/render/image.h"
+#include "platform/storage/preference_store.h"
+#include "platform/ui/canvas_system.h"
+#include "platform/ui/ui_rect.h"
+#include "run_game.h"
+
+namespace sw::app {
+namespace {
+
+struct Orientation {
+  const char* name;
+  int width, height;
+};
+
+class AppWindow : public testing::TestWithParam<Orientation> {
+protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: run under xvfb-run";
+    prefs_ = tempPath(std::string("window-") + GetParam().name + ".sqlite");
+    std::filesystem::remove(prefs_);
+    Options options;
+    options.prefs = prefs_;
+    options.mute = true;
+    options.window = WindowSize{GetParam().width, GetParam().height};
+    app_ = std::make_unique<App>(options);
+    ASSERT_EQ(app_->start(), 0);
+    frames(3);  // the boot scene hands over to World1 after its first frame
+    ASSERT_EQ(scene().name(), "World1");
+    // Xvfb has no window manager: focus hops between the windows the tests open, and a real
+    // focus loss may have paused the game already.
+    app_->session().resume();
+  }
+  void TearDown() override {
+    if (app_) app_->finish();
+  }
+
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) ASSERT_TRUE(app_->step());
+  }
+  Scene& scene() { return *app_->engine().scene(); }
+  GameObject& object(const std::string& path) {
+    GameObject* o = scene().find(path);
+    EXPECT_NE(o, nullptr) << path;
+    return *o;
+  }
+  Uint32 windowId() { return SDL_GetWindowID(app_->window()->sdlWindow()); }
+
+  void push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
+  void key(SDL_Keycode sym) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.windowID = windowId();
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = sym;
+    push(e);
+    frames(1);
+  }
+  void windowEvent(SDL_WindowEventID id) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = windowId();
+    e.window.event = id;
+    push(e);
+    frames(1);
+  }
+  // Window points of a canvas point (canvas pixels from the bottom-left).
+  SDL_Point toWindow(Vec2 canvasPoint) {
+    const CanvasSystem& canvas = scene().system<CanvasSystem>();
+    return {static_cast<int>(canvasPoint.x / canvas.pixelScale()),
+            static_cast<int>((canvas.screenSize().y - canvasPoint.y) / canvas.pixelScale())};
+  }
+  void mouse(Uint32 type, SDL_Point at) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.windowID = windowId();
+      e.motion.state = SDL_BUTTON_LMASK;
+      e.motion.x = at.x;
+      e.motion.y = at.y;
+    } else {
+      e.button.windowID = windowId();
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      e.button.x = at.x;
+      e.button.y = at.y;
+    }
+    push(e);
+  }
+  void click(const std::string& path) {
+    const ScreenRect r = object(path).getComponent<UiRect>()->screenRect();
+    const SDL_Point at = toWindow(r.position + r.size * 0.5f);
+    mouse(SDL_MOUSEBUTTONDOWN, at);
+    mouse(SDL_MOUSEBUTTONUP, at);
+    frames(1);
+  }
+  bool active(const std::string& path) { return object(path).activeInHierarchy(); }
+  std::string labelOf(const std::string& path) { return object(path).getComponent<UiLabel>()->Text; }
+  // Saved beside the test's other files, for a person to look at too.
+  Image screenshot(const std::string& what) {
+    Image shot = dynamic_cast<GlRenderer&>(app_->renderer()).readPixels();
+    const std::string file = tempPath(std::string(GetParam().name) + "-" + what + ".png");
+    EXPECT_TRUE(writePng(file, shot));
+    std::printf("screenshot: %s\n", file.c_str());
+    return shot;
+  }
+  // Fraction of pixels inside the rect (canvas pixels) brighter than the threshold.
+  static double brightShare(const Image& shot, const ScreenRect& r, int threshold) {
+    int bright = 0, all = 0;
+    for (int y = static_cast<int>(r.min().y); y < static_cast<int>(r.max().y); ++y)
+      for (int x = static_cast<int>(r.min().x); x < static_cast<int>(r.max().x); ++x) {
+        const std::uint8_t* p = shot.pixel(x, y);
+        bright += p[0] + p[1] + p[2] > threshold ? 1 : 0;
+        ++all;
+      }
+    return all ? static_cast<double>(bright) / all : 0;
+  }
+  bool onScreen(const std::string& path) {
+    const ScreenRect r = object(path).getComponent<UiRect>()->screenRect();
+    const Vec2 screen = scene().system<CanvasSystem>().screenSize();
+    return r.min().x >= 0 && r.min().y >= 0 && r.max().x <= screen.x && r.max().y <= screen.y;
+  }
+
+  std::string prefs_;
+  std::unique_ptr<App> app_;
+};
+
+TEST_P(AppWindow, EscapePausesEverythingAndShowsThePausePanel) {
+  const double gameTime = Time::time();
+  key(SDLK_ESCAPE);
+  EXPECT_TRUE(app_->session().paused());
+  EXPECT_TRUE(active("/Pause Menu/Panel Pause"));
+  for (const char* button : {"Resume", "Restart", "Settings", "Quit"})
+    EXPECT_TRUE(onScreen(std::string("/Pause Menu/Panel Pause/") + button)) << button;
+  const double pausedAt = Time::time();
+  EXPECT_GT(pausedAt, gameTime);
+  const Uint64 pauseStart = SDL_GetTicks64();
+  frames(5);
+  EXPECT_EQ(Time::time(), pausedAt);
+
+  // The dimmed screen with the white title and button texts.
+  const Image shot = screenshot("pause");
+  const ScreenRect title = object("/Pause Menu/Panel Pause/Title").getComponent<UiRect>()->screenRect();
+  EXPECT_GT(brightShare(shot, title, 600), 0.03);
+  EXPECT_LT(brightShare(shot, title, 600), 0.6);
+
+  click("/Pause Menu/Panel Pause/Resume");
+  const double pausedSeconds = static_cast<double>(SDL_GetTicks64() - pauseStart) / 1000.0;
+  EXPECT_FALSE(app_->session().paused());
+  EXPECT_FALSE(active("/Pause Menu/Panel Pause"));
+  frames(2);
+  EXPECT_GT(Time::time(), pausedAt);
+  EXPECT_LT(Time::time() - pausedAt, pausedSeconds / 2) << "no catching up of the paused time";
+}
+
+TEST_P(AppWindow, SettingsAreChangedOnTheirPanelAndStoredUnderTheirOwnKeys) {
+  key(SDLK_ESCAPE);
+  click("/Pause Menu/Panel Pause/Settings");
+  ASSERT_TRUE(active("/Pause Menu/Panel Settings"));
+  EXPECT_FALSE(active("/Pause Menu/Panel Pause"));
+  for (const char* button : {"Sound", "Vibration", "Fullscreen", "Colour Marks", "Back"})
+    EXPECT_TRUE(onScreen(std::string("/Pause Menu/Panel Settings/") + button)) << button;
+  EXPECT_EQ(labelOf("/Pause Menu/Panel Settings/Sound/Label"), "Sound: off") << "--mute holds for this run";
+  EXPECT_EQ(labelOf("/Pause Menu/Panel Settings/Colour Marks/Label"), "Colour marks: off");
+
+  click("/Pause Menu/Panel Settings/Colour Marks");
+  EXPECT_EQ(labelOf("/Pause Menu/Panel Settings/Colour Marks/Label"), "Colour marks: on");
+  int marks = 0;
+  for (GameObject* o : scene().objects()) marks += o->name() == "Colour Mark" ? 1 : 0;
+  EXPECT_GT(marks, 1);
+  click("/Pause Menu/Panel Settings/Vibration");
+  screenshot("settings");
+
+  {
+    PreferenceStore store(prefs_);
+    EXPECT_EQ(store.getInt("Settings.ColourAssist"), 1);
+    EXPECT_EQ(store.getInt("Settings.Vibration", 1), 0);
+    EXPECT_EQ(store.getInt("Settings.Sound", 1), 1) << "the one-run --mute is not stored";
+    EXPECT_FALSE(store.hasKey("World"));
+  }
+  // Escape backs out of the settings, then resumes.
+  key(SDLK_ESCAPE);
+  EXPECT_TRUE(active("/Pause Menu/Panel Pause"));
+  key(SDLK_ESCAPE);
+  EXPECT_FALSE(app_->session().paused());
+}
+
+TEST_P(AppWindow, LosingFocusOrTheGamepadsStartPausesAndF3ShowsFrameTimes) {
+  windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+  EXPECT_TRUE(app_->session().paused());
+  key(SDLK_ESCAPE);
+  EXPECT_FALSE(app_->session().paused());
+
+  SDL_Event start{};
+  start.type = SDL_CONTROLLERBUTTONDOWN;
+  start.cbutton.button = SDL_CONTROLLER_BUTTON_START;
+  push(start);
+  frames(1);
+  EXPECT_TRUE(app_->session().paused());
+  push(start);
+  frames(1);
+  EXPECT_FALSE(app_->session().paused());
+
+  key(SDLK_F3);
+  frames(5);
+  EXPECT_TRUE(app_->platform().readout().visible());
+  const std::string text = app_->platform().readout().text();
+  EXPECT_NE(text.find("fps"), std::string::npos) << text;
+  EXPECT_NE(text.find("physics"), std::string::npos) << text;
+  EXPECT_NE(text.find("draw calls"), std::string::npos) << text;
+}
+
+TEST_P(AppWindow, TheSiteIndicatorPointsFromTheRightEdgeToAnOffScreenSite) {
+  // A drag on the joystick starts the race.
+  const Vec2 screen = scene().system<CanvasSystem>().screenSize();
+  mouse(SDL_MOUSEBUTTONDOWN, toWindow({screen.x * 0.5f, screen.y * 0.2f}));
+  frames(1);
+  mouse(SDL_MOUSEMOTION, toWindow({screen.x * 0.5f - 60, screen.y * 0.2f}));
+  frames(10);
+  mouse(SDL_MOUSEBUTTONUP, toWindow({screen.x * 0.5f - 60, screen.y * 0.2f}));
+  frames(1);
+  ASSERT_TRUE(active("/Canvas/Way Point"));
+
+  // The player, carrying, far to the left of the site: the camera follows it there.
+  MainGame* game = scene().findWithTag("MainGame")->getComponent<MainGame>();
+  GameObject& player = *game->DefaultCharacter;
+  const Vec3 site = game->DefaultBuilding->transform().position();
+  player.transform().setPosition(site + Vec3(-24, 0, 0));
+  player.setTag("Full");
+  frames(90);
+
+  ASSERT_TRUE(active("/Canvas/Way Point/Site"));
+  const UiRect& indicator = *object("/Canvas/Way Point/Site").getComponent<UiRect>();
+  const ScreenRect r = indicator.screenRect();
+  EXPECT_FLOAT_EQ(r.max().x, screen.x);
+  EXPECT_EQ(object("/Canvas/Way Point/Site/Arrow").getComponent<UiRect>()->rotation(), 90.0f);
+  const std::string distance = labelOf("/Canvas/Way Point/Site/Distance");
+  EXPECT_TRUE(distance.ends_with(" m")) << distance;
+  EXPECT_GE(std::stoi(distance), 20);
+  const Image shot = screenshot("waypoint");
+  EXPECT_GT(brightShare(shot, {r.position + r.size * Vec2(0.2f, 0.3f), r.size * Vec2(0.6f, 0.4f)}, 600), 0.02)
+      << "the distance's white text";
+}
+
+INSTANTIATE_TEST_SUITE_P(Orientations, AppWindow,
+                         testing::Values(Orientation{"landscape", 1280, 720}, Orientation{"portrait", 720, 1280}),
+                         [](const testing::TestParamInfo<Orientation>& param) { return std::string(param.param.name); });
+
+}  // namespace
+}  // namespace sw::app
