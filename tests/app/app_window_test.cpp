@@ -49,6 +49,7 @@ protected:
   }
   void TearDown() override {
     if (app_) app_->finish();
+    app_.reset();  // one audio device and window at a time
   }
 
   void frames(int n) {
@@ -256,6 +257,43 @@ TEST_P(AppWindow, TheSiteIndicatorPointsFromTheRightEdgeToAnOffScreenSite) {
   const Image shot = screenshot("waypoint");
   EXPECT_GT(brightShare(shot, {r.position + r.size * Vec2(0.2f, 0.3f), r.size * Vec2(0.6f, 0.4f)}, 600), 0.02)
       << "the distance's white text";
+}
+
+TEST_P(AppWindow, ClosingKeepsTheProgressAndTheNextStartHasTheLastWindowSize) {
+  const WindowSize chosen{GetParam().height, GetParam().width};  // turned over by the player
+  SDL_SetWindowSize(app_->window()->sdlWindow(), chosen.width, chosen.height);
+  SDL_Event resized{};
+  resized.type = SDL_WINDOWEVENT;
+  resized.window.windowID = windowId();
+  resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+  resized.window.data1 = chosen.width;
+  resized.window.data2 = chosen.height;
+  push(resized);
+  frames(2);
+  EXPECT_EQ(scene().system<CanvasSystem>().screenSize(), Vec2(chosen.width, chosen.height)) << "the canvas follows";
+
+  SDL_Event close = resized;
+  close.window.event = SDL_WINDOWEVENT_CLOSE;
+  push(close);
+  EXPECT_FALSE(app_->step());
+  EXPECT_EQ(app_->finish(), 0);
+  app_.reset();
+  {
+    PreferenceStore store(prefs_);
+    EXPECT_EQ(store.getInt("LevelProgress"), 1);
+    EXPECT_EQ(store.getInt("FirstLaunch"), 1);
+    EXPECT_EQ(store.getInt("Settings.WindowWidth"), chosen.width);
+    EXPECT_EQ(store.getInt("Settings.WindowHeight"), chosen.height);
+  }
+  Options again;
+  again.prefs = prefs_;
+  again.mute = true;
+  app_ = std::make_unique<App>(again);
+  ASSERT_EQ(app_->start(), 0);
+  int width = 0, height = 0;
+  SDL_GetWindowSize(app_->window()->sdlWindow(), &width, &height);
+  EXPECT_EQ(width, chosen.width);
+  EXPECT_EQ(height, chosen.height);
 }
 
 INSTANTIATE_TEST_SUITE_P(Orientations, AppWindow,
