@@ -29,10 +29,22 @@ struct Orientation {
   int width, height;
 };
 
+// Xvfb has no window manager, and other tests open windows on the same display at the same
+// time: real focus losses would pause these runs at random. Only the tests' own pass.
+bool g_ownWindowEvent = false;
+
+int keepOwnFocusEvents(void*, SDL_Event* event) {
+  if (event->type != SDL_WINDOWEVENT) return 1;
+  const Uint8 id = event->window.event;
+  const bool hides = id == SDL_WINDOWEVENT_FOCUS_LOST || id == SDL_WINDOWEVENT_MINIMIZED || id == SDL_WINDOWEVENT_HIDDEN;
+  return !hides || g_ownWindowEvent;
+}
+
 class AppWindow : public testing::TestWithParam<Orientation> {
 protected:
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: run under xvfb-run";
+    SDL_SetEventFilter(keepOwnFocusEvents, nullptr);
     prefs_ = tempPath(std::string("window-") + GetParam().name + ".sqlite");
     std::filesystem::remove(prefs_);
     Options options;
@@ -43,9 +55,7 @@ protected:
     ASSERT_EQ(app_->start(), 0);
     frames(3);  // the boot scene hands over to World1 after its first frame
     ASSERT_EQ(scene().name(), "World1");
-    // Xvfb has no window manager: focus hops between the windows the tests open, and a real
-    // focus loss may have paused the game already.
-    app_->session().resume();
+    ASSERT_FALSE(app_->session().paused());
   }
   void TearDown() override {
     if (app_) app_->finish();
@@ -63,7 +73,11 @@ protected:
   }
   Uint32 windowId() { return SDL_GetWindowID(app_->window()->sdlWindow()); }
 
-  void push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
+  void push(SDL_Event event) {
+    g_ownWindowEvent = true;
+    ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    g_ownWindowEvent = false;
+  }
   void key(SDL_Keycode sym) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
