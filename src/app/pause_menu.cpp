@@ -87,31 +87,19 @@ void PauseMenu::Quit() {
 }
 
 void PauseMenu::ToggleSound() {
-  if (Session* s = session()) {
-    s->setSound(!s->settings().sound);
-    Refresh(s->settings());
-  }
+  if (Session* s = session()) s->setSound(!s->settings().sound);
 }
 
 void PauseMenu::ToggleVibration() {
-  if (Session* s = session()) {
-    s->setVibration(!s->settings().vibration);
-    Refresh(s->settings());
-  }
+  if (Session* s = session()) s->setVibration(!s->settings().vibration);
 }
 
 void PauseMenu::ToggleFullscreen() {
-  if (Session* s = session()) {
-    s->toggleFullscreen();
-    Refresh(s->settings());
-  }
+  if (Session* s = session()) s->toggleFullscreen();
 }
 
 void PauseMenu::ToggleColourAssist() {
-  if (Session* s = session()) {
-    s->setColourAssist(!s->settings().colourAssist);
-    Refresh(s->settings());
-  }
+  if (Session* s = session()) s->setColourAssist(!s->settings().colourAssist);
 }
 
 }  // namespace sw::app

@@ -108,8 +108,8 @@ void PlatformFrame::pollEvents() {
       if (handleAppControl(event)) continue;
       // Buttons take their taps before the joystick can pick them up.
       if (canvas && canvas->handleEvent(event)) continue;
-      // Paused, the joystick must not start the race behind the panel.
-      if (!engine_.paused()) input_.handleEvent(event);
+      // Also while paused: a release must not be lost, and nothing reads the axes until resumed.
+      input_.handleEvent(event);
     }
   } else {
     input_.setScreenSize(size);

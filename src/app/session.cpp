@@ -48,27 +48,29 @@ void Session::restartLevel() {
 
 void Session::quit() { engine_.quit(); }
 
-void Session::setSound(bool on) {
-  stored_.sound = effective_.sound = on;
+void Session::change(bool Settings::*setting, bool on) {
+  stored_.*setting = effective_.*setting = on;
   stored_.save(store_);
+  if (menu_) menu_->Refresh(effective_);
+}
+
+void Session::setSound(bool on) {
+  change(&Settings::sound, on);
   applyAudio();
 }
 
 void Session::setVibration(bool on) {
-  stored_.vibration = effective_.vibration = on;
-  stored_.save(store_);
+  change(&Settings::vibration, on);
   haptics_.setVibrationEnabled(on);
 }
 
 void Session::setFullscreen(bool on) {
   if (window_ && !window_->setFullscreen(on)) return;
-  stored_.fullscreen = effective_.fullscreen = on;
-  stored_.save(store_);
+  change(&Settings::fullscreen, on);
 }
 
 void Session::setColourAssist(bool on) {
-  stored_.colourAssist = effective_.colourAssist = on;
-  stored_.save(store_);
+  change(&Settings::colourAssist, on);
   if (Scene* scene = engine_.scene()) showColourMarks(*scene, on);
 }
 

@@ -42,6 +42,8 @@ public:
   void detachMenu(const PauseMenu& menu);
 
 private:
+  // Stores the player's choice and shows it on the settings panel.
+  void change(bool Settings::*setting, bool on);
   void applyAudio();
 
   Engine& engine_;

@@ -201,12 +201,19 @@ TEST_P(AppWindow, SettingsAreChangedOnTheirPanelAndStoredUnderTheirOwnKeys) {
   EXPECT_GT(marks, 1);
   click("/Pause Menu/Panel Settings/Vibration");
   screenshot("settings");
+  click("/Pause Menu/Panel Settings/Fullscreen");
+  EXPECT_TRUE(app_->window()->fullscreen());
+  EXPECT_EQ(labelOf("/Pause Menu/Panel Settings/Fullscreen/Label"), "Fullscreen: on");
+  key(SDLK_F11);
+  EXPECT_FALSE(app_->window()->fullscreen());
+  EXPECT_EQ(labelOf("/Pause Menu/Panel Settings/Fullscreen/Label"), "Fullscreen: off");
 
   {
     PreferenceStore store(prefs_);
     EXPECT_EQ(store.getInt("Settings.ColourAssist"), 1);
     EXPECT_EQ(store.getInt("Settings.Vibration", 1), 0);
     EXPECT_EQ(store.getInt("Settings.Sound", 1), 1) << "the one-run --mute is not stored";
+    EXPECT_EQ(store.getInt("Settings.Fullscreen"), 0);
     EXPECT_FALSE(store.hasKey("World"));
   }
   // Escape backs out of the settings, then resumes.
@@ -216,9 +223,18 @@ TEST_P(AppWindow, SettingsAreChangedOnTheirPanelAndStoredUnderTheirOwnKeys) {
   EXPECT_FALSE(app_->session().paused());
 }
 
-TEST_P(AppWindow, LosingFocusOrTheGamepadsStartPausesAndF3ShowsFrameTimes) {
+TEST_P(AppWindow, LosingFocusMinimisingOrTheGamepadsStartPausesAndF3ShowsFrameTimes) {
   windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
   EXPECT_TRUE(app_->session().paused());
+  key(SDLK_ESCAPE);
+  EXPECT_FALSE(app_->session().paused());
+
+  windowEvent(SDL_WINDOWEVENT_MINIMIZED);
+  EXPECT_TRUE(app_->session().paused());
+  EXPECT_TRUE(app_->platform().minimised());
+  windowEvent(SDL_WINDOWEVENT_RESTORED);
+  EXPECT_FALSE(app_->platform().minimised());
+  EXPECT_TRUE(app_->session().paused()) << "coming back shows the pause panel, the player resumes";
   key(SDLK_ESCAPE);
   EXPECT_FALSE(app_->session().paused());
 
