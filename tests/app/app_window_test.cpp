@@ -194,11 +194,17 @@ TEST_P(AppWindow, SettingsAreChangedOnTheirPanelAndStoredUnderTheirOwnKeys) {
   EXPECT_EQ(labelOf("/Pause Menu/Panel Settings/Sound/Label"), "Sound: off") << "--mute holds for this run";
   EXPECT_EQ(labelOf("/Pause Menu/Panel Settings/Colour Marks/Label"), "Colour marks: off");
 
+  const auto countMarks = [this] {
+    int marks = 0;
+    for (GameObject* o : scene().objects()) marks += o->name() == "Colour Mark" && !o->destroyed() ? 1 : 0;
+    return marks;
+  };
   click("/Pause Menu/Panel Settings/Colour Marks");
   EXPECT_EQ(labelOf("/Pause Menu/Panel Settings/Colour Marks/Label"), "Colour marks: on");
-  int marks = 0;
-  for (GameObject* o : scene().objects()) marks += o->name() == "Colour Mark" ? 1 : 0;
-  EXPECT_GT(marks, 1);
+  EXPECT_GT(countMarks(), 1);
+  click("/Pause Menu/Panel Settings/Colour Marks");
+  EXPECT_EQ(countMarks(), 0);
+  click("/Pause Menu/Panel Settings/Colour Marks");
   click("/Pause Menu/Panel Settings/Vibration");
   screenshot("settings");
   click("/Pause Menu/Panel Settings/Fullscreen");
@@ -287,6 +293,24 @@ TEST_P(AppWindow, TheSiteIndicatorPointsFromTheRightEdgeToAnOffScreenSite) {
   const Image shot = screenshot("waypoint");
   EXPECT_GT(brightShare(shot, {r.position + r.size * Vec2(0.2f, 0.3f), r.size * Vec2(0.6f, 0.4f)}, 600), 0.02)
       << "the distance's white text";
+}
+
+TEST_P(AppWindow, RestartReloadsTheLevelRunningAndQuitEndsTheRun) {
+  const Scene* before = &scene();
+  key(SDLK_ESCAPE);
+  click("/Pause Menu/Panel Pause/Restart");
+  EXPECT_NE(&scene(), before);
+  EXPECT_EQ(scene().name(), "World1");
+  EXPECT_FALSE(app_->session().paused());
+  EXPECT_FALSE(active("/Pause Menu/Panel Pause"));
+
+  key(SDLK_ESCAPE);
+  const ScreenRect quit = object("/Pause Menu/Panel Pause/Quit").getComponent<UiRect>()->screenRect();
+  mouse(SDL_MOUSEBUTTONDOWN, toWindow(quit.position + quit.size * 0.5f));
+  mouse(SDL_MOUSEBUTTONUP, toWindow(quit.position + quit.size * 0.5f));
+  EXPECT_FALSE(app_->step());
+  EXPECT_EQ(app_->finish(), 0);
+  app_.reset();
 }
 
 TEST_P(AppWindow, ClosingKeepsTheProgressAndTheNextStartHasTheLastWindowSize) {
