@@ -122,7 +122,7 @@ struct App::Parts {
   Uint64 lastFrame = 0;
   int exitCode = 0;
 
-  int openLog();
+  int startProcess();
   int checkArguments();
   int openStoreAndAssets();
   int openOutputs();
@@ -133,7 +133,8 @@ struct App::Parts {
   void paceFrame(Uint64 frameStart);
 };
 
-int App::Parts::openLog() {
+// The log, the stop signals and the random seed: what the whole process shares.
+int App::Parts::startProcess() {
   if (options.verbose) log::setLevel(log::Level::Debug);
   if (std::string folder = userDataFolder(); !folder.empty()) log::openFile(folder + "stonewright.log");
   catchStopSignals();
@@ -283,7 +284,7 @@ App::~App() {
 
 int App::start() {
   Parts& p = *parts_;
-  for (int (Parts::*phase)() : {&Parts::openLog, &Parts::checkArguments, &Parts::openStoreAndAssets,
+  for (int (Parts::*phase)() : {&Parts::startProcess, &Parts::checkArguments, &Parts::openStoreAndAssets,
                                 &Parts::openOutputs, &Parts::openInput})
     if (int code = (p.*phase)()) return code;
   p.provideServices();

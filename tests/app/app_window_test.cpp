@@ -295,6 +295,27 @@ TEST_P(AppWindow, TheSiteIndicatorPointsFromTheRightEdgeToAnOffScreenSite) {
       << "the distance's white text";
 }
 
+TEST_P(AppWindow, TheHudKeepsClearOfANotchedPhonesInsets) {
+  app_->finish();
+  app_.reset();
+  Options options;
+  options.prefs = prefs_;
+  options.mute = true;
+  options.window = WindowSize{GetParam().width, GetParam().height};
+  options.safeArea = "30,90,30,60";
+  app_ = std::make_unique<App>(options);
+  ASSERT_EQ(app_->start(), 0);
+  frames(3);
+  // Fitted once, when the level's objects were made: against this window and these insets.
+  const ScreenRect canvas = object("/Canvas").getComponent<UiRect>()->screenRect();
+  EXPECT_EQ(canvas, (ScreenRect{{30, 60}, {GetParam().width - 60.0f, GetParam().height - 150.0f}}));
+  const ScreenRect label = object("/Canvas/Level Progress").getComponent<UiRect>()->screenRect();
+  EXPECT_LE(label.max().y, GetParam().height - 90.0f);
+  key(SDLK_ESCAPE);
+  const ScreenRect panel = object("/Pause Menu").getComponent<UiRect>()->screenRect();
+  EXPECT_EQ(panel, canvas);
+}
+
 TEST_P(AppWindow, RestartReloadsTheLevelRunningAndQuitEndsTheRun) {
   const Scene* before = &scene();
   key(SDLK_ESCAPE);
