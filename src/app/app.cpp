@@ -222,6 +222,7 @@ void App::Parts::provideServices() {
   if (options.autoplay) input->setAutopilot([player = autoPlayer.get()] { return player->axes(); });
   platform = std::make_unique<PlatformFrame>(engine, *renderer, window.get(), *input, appEvents, *session);
   if (!options.safeArea.empty()) platform->setSafeAreaInsets(options.safeArea);
+  platform->setFollowWindowFocus(options.frames < 0);
   if (!options.screenshot.empty()) platform->requestScreenshot(options.screenshot, options.frames > 0 ? options.frames : 1);
   engine.addFrameHook(platform.get());
 }
@@ -326,7 +327,7 @@ int App::finish() {
     return 128 + g_stopSignal;
   }
   if (p.exitCode) return p.exitCode;
-  return p.platform->screenshotFailed() ? 1 : 0;
+  return p.platform && p.platform->screenshotFailed() ? 1 : 0;
 }
 
 Engine& App::engine() { return parts_->engine; }

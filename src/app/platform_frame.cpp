@@ -9,6 +9,25 @@
 #include <SDL.h>
 
 namespace sw::app {
+namespace {
+
+// While paused only these can change what is on screen; pointer motion and focus cannot.
+bool changesThePicture(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_CONTROLLERBUTTONDOWN: return true;
+    case SDL_WINDOWEVENT:
+      return event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+             event.window.event == SDL_WINDOWEVENT_SHOWN || event.window.event == SDL_WINDOWEVENT_RESTORED;
+    default: return false;
+  }
+}
+
+}  // namespace
 
 PlatformFrame::PlatformFrame(Engine& engine, Renderer& renderer, Window* window, MoveInput& input,
                              AppEvents& appEvents, Session& session)
@@ -48,6 +67,7 @@ void PlatformFrame::handleWindowEvent(const SDL_WindowEvent& event) {
       [[fallthrough]];
     case SDL_WINDOWEVENT_FOCUS_LOST:
     case SDL_WINDOWEVENT_HIDDEN:
+      if (!followFocus_) break;
       appEvents_.gameHidden();
       session_.pause();
       break;
@@ -55,7 +75,9 @@ void PlatformFrame::handleWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_SHOWN:
       minimised_ = false;
       [[fallthrough]];
-    case SDL_WINDOWEVENT_FOCUS_GAINED: appEvents_.gameShown(); break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      if (followFocus_) appEvents_.gameShown();
+      break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       if (window_ && !window_->fullscreen()) session_.windowResized({event.data1, event.data2});
       break;
@@ -96,7 +118,9 @@ void PlatformFrame::pollEvents() {
     input_.setScreenSize(size, {static_cast<float>(pointsW), static_cast<float>(pointsH)});
     if (canvas) canvas->setPixelScale(pixelScale());
     SDL_Event event;
+    sawEvent_ = false;
     while (SDL_PollEvent(&event)) {
+      sawEvent_ = sawEvent_ || changesThePicture(event);
       if (event.type == SDL_QUIT) {
         engine_.quit();
         continue;
@@ -121,6 +145,10 @@ void PlatformFrame::pollEvents() {
 void PlatformFrame::render(Scene& scene) {
   const bool shotDue = !screenshotFile_.empty() && engine_.clock().frameCount == screenshotFrame_;
   if (minimised_ && !shotDue) return;  // nobody sees it: no drawing, no swap
+  // Paused, the picture changes only when something happens (a click, a key, an exposure).
+  if (engine_.paused() && drawnPaused_ && !sawEvent_ && !shotDue) return;
+  drawnPaused_ = engine_.paused();
+  ++framesDrawn_;
   const Uint64 now = SDL_GetPerformanceCounter();
   if (lastDrawn_ != 0)
     readout_.record(static_cast<double>(now - lastDrawn_) / static_cast<double>(SDL_GetPerformanceFrequency()),

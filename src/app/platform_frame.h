@@ -25,10 +25,13 @@ public:
   bool screenshotFailed() const { return screenshotFailed_; }
   // Screen insets in pixels ("L,T,R,B"), as a phone would report them.
   void setSafeAreaInsets(std::string insets) { safeAreaInsets_ = std::move(insets); }
+  // Off for scripted runs (a frame limit): their result must not depend on where the focus went.
+  void setFollowWindowFocus(bool follow) { followFocus_ = follow; }
   // Before a scene's objects are created: the screen they will be laid out and seen on.
   void prepareScene(Scene& scene);
 
   bool minimised() const { return minimised_; }
+  std::uint64_t framesDrawn() const { return framesDrawn_; }
   const FrameReadout& readout() const { return readout_; }
 
   void pollEvents() override;
@@ -49,7 +52,11 @@ private:
   Session& session_;
   FrameReadout readout_;
   std::uint64_t lastDrawn_ = 0;  // performance counter at the last drawn frame
+  bool followFocus_ = true;
   bool minimised_ = false;
+  bool sawEvent_ = false;     // this frame's poll read an event that may change the picture
+  bool drawnPaused_ = false;  // the pause's picture is on screen
+  std::uint64_t framesDrawn_ = 0;
   std::string screenshotFile_;
   std::uint64_t screenshotFrame_ = 0;
   bool screenshotFailed_ = false;

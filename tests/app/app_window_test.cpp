@@ -30,21 +30,17 @@ struct Orientation {
 };
 
 // Xvfb has no window manager, and other tests open windows on the same display at the same
-// time: real focus losses would pause these runs at random. Only the tests' own pass.
+// time: real focus changes and exposures would pause or redraw these runs at random. Only the
+// tests' own window events pass.
 bool g_ownWindowEvent = false;
 
-int keepOwnFocusEvents(void*, SDL_Event* event) {
-  if (event->type != SDL_WINDOWEVENT) return 1;
-  const Uint8 id = event->window.event;
-  const bool hides = id == SDL_WINDOWEVENT_FOCUS_LOST || id == SDL_WINDOWEVENT_MINIMIZED || id == SDL_WINDOWEVENT_HIDDEN;
-  return !hides || g_ownWindowEvent;
-}
+int keepOwnWindowEvents(void*, SDL_Event* event) { return event->type != SDL_WINDOWEVENT || g_ownWindowEvent; }
 
 class AppWindow : public testing::TestWithParam<Orientation> {
 protected:
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: run under xvfb-run";
-    SDL_SetEventFilter(keepOwnFocusEvents, nullptr);
+    SDL_SetEventFilter(keepOwnWindowEvents, nullptr);
     prefs_ = tempPath(std::string("window-") + GetParam().name + ".sqlite");
     std::filesystem::remove(prefs_);
     Options options;
@@ -163,17 +159,19 @@ TEST_P(AppWindow, EscapePausesEverythingAndShowsThePausePanel) {
   EXPECT_TRUE(active("/Pause Menu/Panel Pause"));
   for (const char* button : {"Resume", "Restart", "Settings", "Quit"})
     EXPECT_TRUE(onScreen(std::string("/Pause Menu/Panel Pause/") + button)) << button;
-  const double pausedAt = Time::time();
-  EXPECT_GT(pausedAt, gameTime);
-  const Uint64 pauseStart = SDL_GetTicks64();
-  frames(5);
-  EXPECT_EQ(Time::time(), pausedAt);
-
   // The dimmed screen with the white title and button texts.
   const Image shot = screenshot("pause");
   const ScreenRect title = object("/Pause Menu/Panel Pause/Title").getComponent<UiRect>()->screenRect();
   EXPECT_GT(brightShare(shot, title, 600), 0.03);
   EXPECT_LT(brightShare(shot, title, 600), 0.6);
+
+  const double pausedAt = Time::time();
+  EXPECT_GT(pausedAt, gameTime);
+  const Uint64 pauseStart = SDL_GetTicks64();
+  const std::uint64_t drawn = app_->platform().framesDrawn();
+  frames(5);
+  EXPECT_EQ(Time::time(), pausedAt);
+  EXPECT_EQ(app_->platform().framesDrawn(), drawn) << "paused and nothing happening, nothing is drawn";
 
   click("/Pause Menu/Panel Pause/Resume");
   const double pausedSeconds = static_cast<double>(SDL_GetTicks64() - pauseStart) / 1000.0;
@@ -238,6 +236,10 @@ TEST_P(AppWindow, LosingFocusMinimisingOrTheGamepadsStartPausesAndF3ShowsFrameTi
   windowEvent(SDL_WINDOWEVENT_MINIMIZED);
   EXPECT_TRUE(app_->session().paused());
   EXPECT_TRUE(app_->platform().minimised());
+  const std::uint64_t drawn = app_->platform().framesDrawn();
+  key(SDLK_F3);
+  EXPECT_EQ(app_->platform().framesDrawn(), drawn) << "minimised, not even an event draws";
+  key(SDLK_F3);
   windowEvent(SDL_WINDOWEVENT_RESTORED);
   EXPECT_FALSE(app_->platform().minimised());
   EXPECT_TRUE(app_->session().paused()) << "coming back shows the pause panel, the player resumes";
