@@ -31,8 +31,7 @@ constexpr std::array<MarkShape, 6> kShapes{{
     {MeshShape::Box, Vec3(0.5f, 0.09f, 0.09f), 0, 0},
 }};
 
-void addMark(Scene& scene, GameObject& holder, std::size_t slot, const Vec3& localPosition,
-             const std::shared_ptr<Material>& white) {
+void addMark(Scene& scene, GameObject& holder, std::size_t slot, const Vec3& localPosition) {
   GameObject* mark = scene.createObject(kMarkName, &holder);
   mark->transform().setLocalPosition(localPosition);
   const MarkShape& shape = kShapes[slot % kShapes.size()];
@@ -41,7 +40,7 @@ void addMark(Scene& scene, GameObject& holder, std::size_t slot, const Vec3& loc
   mesh->Size = shape.size;
   mesh->Radius = shape.radius;
   mesh->Height = shape.height;
-  mark->addComponent<MeshRenderer>()->setSharedMaterial(white);
+  mark->addComponent<ColourMark>();
 }
 
 // The bag is what holds the character's brick slots.
@@ -55,6 +54,10 @@ GameObject* bagOf(const GameObject& character) {
 
 }  // namespace
 
+void ColourMark::collectDraws(std::vector<MeshDraw>& out) const {
+  if (const auto* holder = gameObject().getComponent<MeshHolder>()) out.push_back({holder, transform().localToWorld(), Color});
+}
+
 void showColourMarks(Scene& scene, bool shown) {
   for (GameObject* object : scene.objects())
     if (object->name() == kMarkName && !object->destroyed()) scene.destroyImmediate(object);
@@ -63,18 +66,16 @@ void showColourMarks(Scene& scene, bool shown) {
   MainGame* game = controller ? controller->getComponent<MainGame>() : nullptr;
   if (!game) return;
 
-  auto white = std::make_shared<Material>();
-  white->color = Color{1, 1, 1, 1};
   // Stone group k and character slot s wear palette entry k and s (the level assembly's order).
   for (std::size_t k = 0; k < game->AllStone.size(); ++k) {
     if (!game->AllStone[k]) continue;
     for (GameObject* stone : game->AllStone[k]->children())
-      if (stone->getComponent<MeshRenderer>()) addMark(scene, *stone, k, Vec3(0, 0.75f, 0), white);
+      if (stone->getComponent<MeshRenderer>()) addMark(scene, *stone, k, Vec3(0, 0.75f, 0));
   }
   for (std::size_t s = 0; s < game->ListCompetitors.size(); ++s) {
     if (!game->ListCompetitors[s]) continue;
     if (GameObject* bag = bagOf(*game->ListCompetitors[s]))
-      addMark(scene, *bag, s, Vec3(0, 0.25f, -0.3f), white);
+      addMark(scene, *bag, s, Vec3(0, 0.25f, -0.3f));
   }
 }
 

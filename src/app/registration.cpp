@@ -1,5 +1,6 @@
 #include "app/registration.h"
 
+#include "app/colour_marks.h"
 #include "app/demo_tint.h"
 #include "app/pause_menu.h"
 #include "flow/game_types.h"
@@ -27,6 +28,7 @@ void registerComponentTypes() {
   registerGameTypes();
   TypeRegistry::instance().add<DemoTint>("DemoTint");
   TypeRegistry::instance().add<PauseMenu>("PauseMenu");
+  TypeRegistry::instance().add<ColourMark>("ColourMark");
 }
 
 void addAssetLoaders(AssetRegistry& assets) {

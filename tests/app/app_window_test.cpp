@@ -16,6 +16,7 @@
 #include "platform/core/engine.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/render/image.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/storage/preference_store.h"
 #include "platform/ui/canvas_system.h"
 #include "platform/ui/ui_rect.h"
@@ -200,6 +201,12 @@ TEST_P(AppWindow, SettingsAreChangedOnTheirPanelAndStoredUnderTheirOwnKeys) {
   click("/Pause Menu/Panel Settings/Colour Marks");
   EXPECT_EQ(labelOf("/Pause Menu/Panel Settings/Colour Marks/Label"), "Colour marks: on");
   EXPECT_GT(countMarks(), 1);
+  // The stone indicator's search still finds one mesh renderer per stone.
+  for (const Ref<GameObject>& group : scene().findWithTag("MainGame")->getComponent<MainGame>()->AllStone) {
+    std::vector<MeshRenderer*> renderers;
+    group->getComponentsInChildren<MeshRenderer>(false, renderers);
+    EXPECT_EQ(renderers.size(), group->children().size());
+  }
   click("/Pause Menu/Panel Settings/Colour Marks");
   EXPECT_EQ(countMarks(), 0);
   click("/Pause Menu/Panel Settings/Colour Marks");
