@@ -66,9 +66,11 @@ TEST(AppRunner, BadOptionsAreRefusedWithTheReason) {
 
 // Starts the game without a frame limit, sends the signal once it is running, and returns its
 // exit code.
-int stopWithSignal(int signal, const std::string& dump) {
+int stopWithSignal(int signal, const std::string& dump, bool windowed) {
   const std::string prefs = tempPath("signal.sqlite");
-  std::vector<std::string> args{STONEWRIGHT_BIN, "--headless", "--autoplay", "--scene", "World1", "--prefs", prefs, "--dump-scene", dump};
+  std::filesystem::remove(prefs);
+  std::vector<std::string> args{STONEWRIGHT_BIN, windowed ? "--mute" : "--headless", "--autoplay", "--scene", "World1",
+                                "--prefs", prefs, "--dump-scene", dump};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -84,14 +86,17 @@ int stopWithSignal(int signal, const std::string& dump) {
 }
 
 TEST(AppRunner, StopSignalsFinishTheFrameAndExitWithTheShellsCodes) {
-  for (auto [signal, code] : {std::pair{SIGINT, 130}, std::pair{SIGTERM, 143}}) {
-    const std::string dump = tempPath("signal-dump.json");
-    std::filesystem::remove(dump);
-    EXPECT_EQ(stopWithSignal(signal, dump), code) << signal;
-    // The run ended through its own finish: the scene was still there to be dumped.
-    std::ifstream in(dump);
-    ASSERT_TRUE(in) << signal;
-    EXPECT_EQ(nlohmann::json::parse(in)["scene"], "World1");
+  for (bool windowed : {false, true}) {
+    if (windowed && !std::getenv("DISPLAY")) continue;  // the windowed run needs xvfb-run
+    for (auto [signal, code] : {std::pair{SIGINT, 130}, std::pair{SIGTERM, 143}}) {
+      const std::string dump = tempPath("signal-dump.json");
+      std::filesystem::remove(dump);
+      EXPECT_EQ(stopWithSignal(signal, dump, windowed), code) << signal << (windowed ? " windowed" : " headless");
+      // The run ended through its own finish: the scene was still there to be dumped.
+      std::ifstream in(dump);
+      ASSERT_TRUE(in) << signal;
+      EXPECT_EQ(nlohmann::json::parse(in)["scene"], "World1");
+    }
   }
 }
 
