@@ -270,6 +270,12 @@ TEST_P(AppWindow, LosingFocusMinimisingOrTheGamepadsStartPausesAndF3ShowsFrameTi
   EXPECT_NE(text.find("fps"), std::string::npos) << text;
   EXPECT_NE(text.find("physics"), std::string::npos) << text;
   EXPECT_NE(text.find("draw calls"), std::string::npos) << text;
+  // Light text on a dark strip across the top-left corner.
+  const Image shot = screenshot("readout");
+  const float top = scene().system<CanvasSystem>().screenSize().y;
+  const ScreenRect strip{{0, top - 36}, {600, 36}};
+  EXPECT_GT(brightShare(shot, strip, 500), 0.02);
+  EXPECT_LT(brightShare(shot, strip, 500), 0.5);
 }
 
 TEST_P(AppWindow, TheSiteIndicatorPointsFromTheRightEdgeToAnOffScreenSite) {
