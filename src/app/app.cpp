@@ -1,36 +1,54 @@
 #include "app/app.h"
 
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
-#include "platform/core/random.h"
-#include "platform/data/scene_file.h"
-#include "platform/storage/preference_store.h"
-#include "platform/storage/user_folder.h"
 #include "app/auto_player.h"
 #include "app/level_runner.h"
 #include "app/platform_frame.h"
 #include "app/registration.h"
+#include "app/session.h"
 #include "platform/audio/audio_device.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/data/scene_file.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/render/null_renderer.h"
 #include "platform/services/analytics.h"
+#include "platform/services/app_events.h"
 #include "platform/services/haptics.h"
+#include "platform/storage/preference_store.h"
+#include "platform/storage/user_folder.h"
 #include "platform/ui/safe_area.h"
 
 #include <SDL.h>
 #include <nlohmann/json.hpp>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
-#include <memory>
 #include "source_assets.h"
 
 namespace sw::app {
 namespace {
+
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+extern "C" void onStopSignal(int signal) { g_stopSignal = signal; }
+
+// SIGINT and SIGTERM end the run after the frame in progress, windowed or headless alike; SDL
+// is told to leave them alone, as it would turn them into a quit event only a window reads.
+void catchStopSignals() {
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  g_stopSignal = 0;
+  struct sigaction action{};
+  action.sa_handler = onStopSignal;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
 
 // Headless runs step this much game time a frame, so they repeat exactly.
 constexpr double kHeadlessFrameSeconds = 1.0 / 60.0;
@@ -93,16 +111,57 @@ bool writeDump(const Scene& scene, const std::string& file) {
 
 }  // namespace
 
-int run(const Options& options) {
+// Declared in the order they must be built; they end in reverse.
+struct App::Parts {
+  explicit Parts(Options o) : options(std::move(o)) {}
+
+  Options options;
+  std::unique_ptr<PreferenceStore> prefs;
+  std::unique_ptr<AssetRegistry> assets;
+  std::string assetFolder;
+  std::unique_ptr<Window> window;
+  std::unique_ptr<Renderer> renderer;
+  std::unique_ptr<AudioDevice> audio;
+  std::unique_ptr<MoveInput> input;
+  Engine engine;
+  LocalAppEvents appEvents;
+  std::unique_ptr<GamepadHaptics> haptics;
+  std::unique_ptr<LocalPublisherAnalytics> publisherAnalytics;
+  LocalGameAnalytics gameAnalytics;
+  std::unique_ptr<AutoPlayer> autoPlayer;
+  std::unique_ptr<Session> session;
+  std::unique_ptr<PlatformFrame> platform;
+  std::optional<LevelRunner> runner;  // headless, the built-in player's levels decide when the run ends
+  std::string failure;                // the last scene load's error
+  int framesRun = 0;
+  Uint64 lastFrame = 0;
+  int exitCode = 0;
+
+  int startProcess();
+  int checkArguments();
+  int openStoreAndAssets();
+  int openOutputs();
+  int openInput();
+  void provideServices();
+  int openFirstScene();
+  double nextFrameTime();
+  void paceFrame(Uint64 frameStart);
+};
+
+// The log, the stop signals and the random seed: what the whole process shares.
+int App::Parts::startProcess() {
   if (options.verbose) log::setLevel(log::Level::Debug);
   if (std::string folder = userDataFolder(); !folder.empty()) log::openFile(folder + "stonewright.log");
+  catchStopSignals();
   Random::seed(options.seed);
+  return 0;
+}
 
+int App::Parts::checkArguments() {
   if (!options.headless && !displayAvailable()) {
     std::fprintf(stderr, "stonewright: no display found; to run without a window: stonewright --headless --frames N\n");
     return 2;
   }
-
   if (!options.safeArea.empty()) {
     try {
       (void)parseSafeAreaInsets(options.safeArea, Vec2(1280, 720));
@@ -111,20 +170,30 @@ int run(const Options& options) {
       return 2;
     }
   }
+  return 0;
+}
 
-  PreferenceStore prefs(options.prefs.empty() ? PreferenceStore::defaultPath() : options.prefs);
+int App::Parts::openStoreAndAssets() {
+  prefs = std::make_unique<PreferenceStore>(options.prefs.empty() ? PreferenceStore::defaultPath() : options.prefs);
   registerComponentTypes();
-  const std::string assetFolder = assetRoot();
-  AssetRegistry assets(assetFolder);
-  addAssetLoaders(assets);
+  assetFolder = assetRoot();
+  assets = std::make_unique<AssetRegistry>(assetFolder);
+  addAssetLoaders(*assets);
+  return 0;
+}
 
-  std::unique_ptr<Window> window;
-  std::unique_ptr<Renderer> renderer;
+int App::Parts::openOutputs() {
+  const Settings settings = Settings::load(*prefs).overriddenBy(options);
   if (options.headless) {
     renderer = std::make_unique<NullRenderer>();
   } else {
+    WindowOptions shape;
+    shape.width = settings.window.width;
+    shape.height = settings.window.height;
+    shape.fullscreen = settings.fullscreen;
+    shape.iconPath = assetFolder + "/icons/stonewright.png";
     std::string why;
-    window = Window::open({.iconPath = assetFolder + "/icons/stonewright.png"}, &why);
+    window = Window::open(shape, &why);
     if (!window) {
       std::fprintf(stderr, "stonewright: cannot open the game window: %s\n", why.c_str());
       return 2;
@@ -137,99 +206,164 @@ int run(const Options& options) {
   }
   AudioSettings audioSettings;
   audioSettings.headless = options.headless;
-  AudioDevice audio(audioSettings);
-  audio.setMuted(options.mute);
+  audio = std::make_unique<AudioDevice>(audioSettings);
+  return 0;
+}
 
-  MoveInput input(FloatingJoystick::Settings{});
+int App::Parts::openInput() {
+  input = std::make_unique<MoveInput>(FloatingJoystick::Settings{});
   try {
     // The run a recording belongs to: the level it starts on, the seed and the frame clock.
-    const RecordingIdentity run{prefs.getInt("World"), prefs.getInt("Level"), options.seed,
+    const RecordingIdentity run{prefs->getInt("World"), prefs->getInt("Level"), options.seed,
                                 options.headless ? kHeadlessFrameSeconds : 0.0};
-    if (!options.replay.empty()) input.startReplay(options.replay, run);
-    if (!options.record.empty()) input.startRecording(options.record, run);
+    if (!options.replay.empty()) input->startReplay(options.replay, run);
+    if (!options.record.empty()) input->startRecording(options.record, run);
   } catch (const std::exception& e) {
     log::error(e.what());
     return 1;
   }
+  return 0;
+}
 
-  Engine engine;
-  engine.provide(&prefs);
-  engine.provide(&audio);
-  engine.provide(&input);
+void App::Parts::provideServices() {
+  engine.provide(prefs.get());
+  engine.provide(audio.get());
+  engine.provide(input.get());
   engine.provide<Renderer>(renderer.get());
-  LocalAppEvents appEvents;
   engine.provide<AppEvents>(&appEvents);
-  GamepadHaptics haptics(input.gamepads(), !options.noVibration);
-  engine.provide<Haptics>(&haptics);
+  haptics = std::make_unique<GamepadHaptics>(input->gamepads());
+  engine.provide<Haptics>(haptics.get());
   // A run with its own store keeps its analytics beside it.
-  const std::string analyticsFile = options.prefs.empty()
-                                        ? userDataFolder() + "analytics.jsonl"
-                                        : std::filesystem::path(options.prefs).replace_filename("analytics.jsonl").string();
-  LocalPublisherAnalytics publisherAnalytics(analyticsFile);
-  engine.provide<PublisherAnalytics>(&publisherAnalytics);
-  LocalGameAnalytics gameAnalytics;
+  publisherAnalytics = std::make_unique<LocalPublisherAnalytics>(
+      options.prefs.empty() ? userDataFolder() + "analytics.jsonl"
+                            : std::filesystem::path(options.prefs).replace_filename("analytics.jsonl").string());
+  engine.provide<PublisherAnalytics>(publisherAnalytics.get());
   engine.provide<GameAnalytics>(&gameAnalytics);
-  AutoPlayer autoPlayer(engine);
-  if (options.autoplay) input.setAutopilot([&autoPlayer] { return autoPlayer.axes(); });
-  PlatformFrame platform(engine, *renderer, window.get(), input, appEvents);
-  if (!options.safeArea.empty()) platform.setSafeAreaInsets(options.safeArea);
-  if (!options.screenshot.empty()) platform.requestScreenshot(options.screenshot, options.frames > 0 ? options.frames : 1);
-  engine.addFrameHook(&platform);
+  session = std::make_unique<Session>(engine, *prefs, *audio, *haptics, window.get(), options);
+  engine.provide(session.get());
+  autoPlayer = std::make_unique<AutoPlayer>(engine);
+  if (options.autoplay) input->setAutopilot([player = autoPlayer.get()] { return player->axes(); });
+  platform = std::make_unique<PlatformFrame>(engine, *renderer, window.get(), *input, appEvents, *session);
+  if (!options.safeArea.empty()) platform->setSafeAreaInsets(options.safeArea);
+  platform->setFollowWindowFocus(options.frames < 0);
+  if (!options.screenshot.empty()) platform->requestScreenshot(options.screenshot, options.frames > 0 ? options.frames : 1);
+  engine.addFrameHook(platform.get());
+}
 
+int App::Parts::openFirstScene() {
   try {
-    engine.setBuildScenes(readBuildScenes(assets));
+    engine.setBuildScenes(readBuildScenes(*assets));
   } catch (const DataError& e) {
     log::error(e.what());
     return 1;
   }
-  std::string failure;
-  engine.setSceneFactory([&](const std::string& name) -> std::unique_ptr<Scene> {
+  engine.setSceneFactory([this](const std::string& name) -> std::unique_ptr<Scene> {
     auto scene = std::make_unique<Scene>(name);
+    platform->prepareScene(*scene);
     try {
-      loadSceneFile(*scene, assets, "scenes/" + name + ".json");
+      loadSceneFile(*scene, *assets, "scenes/" + name + ".json");
     } catch (const DataError& e) {
       failure = e.what();
       return nullptr;
     }
+    session->sceneLoaded(*scene);
     return scene;
   });
-
-  std::string first = options.scene.empty() ? engine.buildScenes().front() : options.scene;
+  const std::string first = options.scene.empty() ? engine.buildScenes().front() : options.scene;
   if (!engine.openScene(first)) {
     log::error(failure.empty() ? "scene " + first + " could not be opened" : failure);
     return 1;
   }
-
-  int frames = options.frames;
-  if (!options.screenshot.empty() && frames < 1) frames = 1;
-  // Headless, the built-in player's levels decide when the run ends.
-  std::optional<LevelRunner> runner;
+  if (!options.screenshot.empty() && options.frames < 1) options.frames = 1;
   if (options.autoplay && options.headless) runner.emplace(engine, options.levels, options.maxSeconds, std::cout);
-  const double fixedFrame = kHeadlessFrameSeconds;
-  Uint64 last = SDL_GetPerformanceCounter();
-  for (int frame = 0; frames < 0 || frame < frames; ++frame) {
-    double delta = fixedFrame;
-    if (window) {
-      Uint64 now = SDL_GetPerformanceCounter();
-      delta = frame == 0 ? fixedFrame : static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
-      last = now;
-    }
-    engine.frame(delta);
-    appEvents.update();
-    if (!engine.scene()) {
-      log::error(failure.empty() ? "the scene could not be loaded" : failure);
-      return 1;
-    }
-    if (engine.quitRequested()) break;
-    if (runner && !runner->afterFrame()) break;
+  lastFrame = SDL_GetPerformanceCounter();
+  return 0;
+}
+
+// Headless frames are 1/60 s exactly, so runs repeat; windowed ones take the real time.
+double App::Parts::nextFrameTime() {
+  const Uint64 now = SDL_GetPerformanceCounter();
+  const double real = static_cast<double>(now - lastFrame) / static_cast<double>(SDL_GetPerformanceFrequency());
+  lastFrame = now;
+  return window && framesRun > 0 ? real : kHeadlessFrameSeconds;
+}
+
+// Without vsync the frame waits out the display's refresh period instead of spinning.
+void App::Parts::paceFrame(Uint64 frameStart) {
+  if (!window || window->swapInterval() != 0) return;
+  SDL_DisplayMode mode{};
+  const int rate = SDL_GetWindowDisplayMode(window->sdlWindow(), &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+  const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / static_cast<double>(SDL_GetPerformanceFrequency());
+  const double left = 1.0 / rate - spent;
+  if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));
+}
+
+App::App(Options options) : parts_(std::make_unique<Parts>(std::move(options))) {}
+
+App::~App() {
+  parts_->engine.setScene(nullptr);  // components end while the services they use still exist
+  if (parts_->platform) parts_->engine.removeFrameHook(parts_->platform.get());
+}
+
+int App::start() {
+  Parts& p = *parts_;
+  for (int (Parts::*phase)() : {&Parts::startProcess, &Parts::checkArguments, &Parts::openStoreAndAssets,
+                                &Parts::openOutputs, &Parts::openInput})
+    if (int code = (p.*phase)()) return code;
+  p.provideServices();
+  return p.openFirstScene();
+}
+
+bool App::step() {
+  Parts& p = *parts_;
+  if (g_stopSignal) return false;
+  // Paused or out of sight, the game sleeps until something happens.
+  if (p.window && (p.engine.paused() || p.platform->minimised())) SDL_WaitEventTimeout(nullptr, 100);
+  const Uint64 frameStart = SDL_GetPerformanceCounter();
+  p.engine.frame(p.nextFrameTime());
+  p.appEvents.update();
+  ++p.framesRun;
+  if (!p.engine.scene()) {
+    log::error(p.failure.empty() ? "the scene could not be loaded" : p.failure);
+    p.exitCode = 1;
+    return false;
   }
-  if (!options.dumpScene.empty() && !writeDump(*engine.scene(), options.dumpScene)) {
-    log::error("cannot write the scene dump to " + options.dumpScene);
-    return 1;
+  if (p.engine.quitRequested() || g_stopSignal) return false;
+  if (p.runner && !p.runner->afterFrame()) return false;
+  if (p.options.frames >= 0 && p.framesRun >= p.options.frames) return false;
+  p.paceFrame(frameStart);
+  return true;
+}
+
+int App::finish() {
+  Parts& p = *parts_;
+  if (p.exitCode == 0 && !p.options.dumpScene.empty() && p.engine.scene() &&
+      !writeDump(*p.engine.scene(), p.options.dumpScene)) {
+    log::error("cannot write the scene dump to " + p.options.dumpScene);
+    p.exitCode = 1;
   }
-  engine.quit();
-  engine.setScene(nullptr);  // components end while the services they use still exist
-  return platform.screenshotFailed() ? 1 : 0;
+  p.engine.quit();
+  p.engine.setScene(nullptr);
+  if (g_stopSignal) {
+    log::info(std::string("stopped by ") + (g_stopSignal == SIGINT ? "SIGINT" : "SIGTERM"));
+    return 128 + g_stopSignal;
+  }
+  if (p.exitCode) return p.exitCode;
+  return p.platform && p.platform->screenshotFailed() ? 1 : 0;
+}
+
+Engine& App::engine() { return parts_->engine; }
+Session& App::session() { return *parts_->session; }
+PlatformFrame& App::platform() { return *parts_->platform; }
+Renderer& App::renderer() { return *parts_->renderer; }
+Window* App::window() { return parts_->window.get(); }
+
+int run(const Options& options) {
+  App app(options);
+  if (int code = app.start()) return code;
+  while (app.step()) {
+  }
+  return app.finish();
 }
 
 }  // namespace sw::app

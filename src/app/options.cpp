@@ -1,6 +1,8 @@
 #include "app/options.h"
 
+#include <algorithm>
 #include <charconv>
+#include <functional>
 
 namespace sw::app {
 namespace {
@@ -12,94 +14,122 @@ bool parseNumber(const std::string& text, T& out) {
   return res.ec == std::errc() && res.ptr == end;
 }
 
+// "1280x720": two positive whole numbers.
+bool parseWindowSize(const std::string& text, WindowSize& out) {
+  const std::size_t x = text.find('x');
+  return x != std::string::npos && parseNumber(text.substr(0, x), out.width) &&
+         parseNumber(text.substr(x + 1), out.height) && out.width > 0 && out.height > 0;
+}
+
+// One row per option: the parser and --help read the same table. A row with a value name takes
+// the next argument; set returns an error line, or nothing when the value was taken.
+struct OptionRow {
+  const char* name;
+  const char* value;  // null for a flag
+  const char* help;
+  std::function<std::optional<std::string>(Options&, const std::string&)> set;
+};
+
+std::optional<std::string> flag(bool& target) {
+  target = true;
+  return std::nullopt;
+}
+
+std::optional<std::string> text(std::string& target, const std::string& value) {
+  target = value;
+  return std::nullopt;
+}
+
+const std::vector<OptionRow>& optionTable() {
+  static const std::vector<OptionRow> rows = {
+      {"--help", nullptr, "show this list", [](Options& o, const std::string&) { return flag(o.help); }},
+      {"--headless", nullptr, "run without a window, at a fixed frame time of 1/60 s",
+       [](Options& o, const std::string&) { return flag(o.headless); }},
+      {"--frames", "N", "stop after N frames",
+       [](Options& o, const std::string& v) -> std::optional<std::string> {
+         if (parseNumber(v, o.frames) && o.frames >= 0) return std::nullopt;
+         return "--frames expects a whole number of frames, got " + v;
+       }},
+      {"--scene", "NAME", "open this scene instead of the boot scene",
+       [](Options& o, const std::string& v) { return text(o.scene, v); }},
+      {"--seed", "S", "seed of the random source (default 1)",
+       [](Options& o, const std::string& v) -> std::optional<std::string> {
+         if (parseNumber(v, o.seed)) return std::nullopt;
+         return "--seed expects a whole number, got " + v;
+       }},
+      {"--prefs", "PATH", "the saved-progress store file (default: the per-user data folder)",
+       [](Options& o, const std::string& v) { return text(o.prefs, v); }},
+      {"--dump-scene", "FILE", "write the live scene as JSON after the last frame",
+       [](Options& o, const std::string& v) { return text(o.dumpScene, v); }},
+      {"--screenshot", "FILE", "write a PNG of the window after the last frame (with --frames)",
+       [](Options& o, const std::string& v) { return text(o.screenshot, v); }},
+      {"--record", "FILE", "write the joystick axes of every frame",
+       [](Options& o, const std::string& v) { return text(o.record, v); }},
+      {"--replay", "FILE", "feed recorded joystick axes back",
+       [](Options& o, const std::string& v) { return text(o.replay, v); }},
+      {"--autoplay", nullptr, "the built-in player steers through the joystick",
+       [](Options& o, const std::string&) { return flag(o.autoplay); }},
+      {"--levels", "N", "with --autoplay: levels to play (default 1)",
+       [](Options& o, const std::string& v) -> std::optional<std::string> {
+         if (parseNumber(v, o.levels) && o.levels >= 1) return std::nullopt;
+         return "--levels expects a positive number, got " + v;
+       }},
+      {"--max-seconds", "T", "with --autoplay: game seconds before a level counts as unfinished (default 600)",
+       [](Options& o, const std::string& v) -> std::optional<std::string> {
+         if (parseNumber(v, o.maxSeconds) && o.maxSeconds > 0) return std::nullopt;
+         return "--max-seconds expects a positive number of seconds, got " + v;
+       }},
+      {"--safe-area", "L,T,R,B", "simulate a phone's screen insets in pixels",
+       [](Options& o, const std::string& v) { return text(o.safeArea, v); }},
+      {"--window", "WxH", "window size for this run (default: the last size used)",
+       [](Options& o, const std::string& v) -> std::optional<std::string> {
+         WindowSize size;
+         if (!parseWindowSize(v, size)) return "--window expects a size like 1280x720, got " + v;
+         o.window = size;
+         return std::nullopt;
+       }},
+      {"--fullscreen", nullptr, "fullscreen for this run", [](Options& o, const std::string&) { return flag(o.fullscreen); }},
+      {"--mute", nullptr, "no sound for this run", [](Options& o, const std::string&) { return flag(o.mute); }},
+      {"--no-vibration", nullptr, "no haptic feedback (gamepad rumble) for this run",
+       [](Options& o, const std::string&) { return flag(o.noVibration); }},
+      {"--verbose", nullptr, "show debug lines in the log", [](Options& o, const std::string&) { return flag(o.verbose); }},
+  };
+  return rows;
+}
+
 }  // namespace
 
 std::string helpText() {
-  return "usage: stonewright [options]\n"
-         "  --help                 show this list\n"
-         "  --headless             run without a window, at a fixed frame time of 1/60 s\n"
-         "  --frames N             stop after N frames\n"
-         "  --scene NAME           open this scene instead of the boot scene\n"
-         "  --seed S               seed of the random source (default 1)\n"
-         "  --prefs PATH           the saved-progress store file (default: the per-user data folder)\n"
-         "  --dump-scene FILE      write the live scene as JSON after the last frame\n"
-         "  --screenshot FILE      write a PNG of the window after the last frame (with --frames)\n"
-         "  --record FILE          write the joystick axes of every frame\n"
-         "  --replay FILE          feed recorded joystick axes back\n"
-         "  --autoplay             the built-in player steers through the joystick\n"
-         "  --levels N             with --autoplay: levels to play (default 1)\n"
-         "  --max-seconds T        with --autoplay: game seconds before a level counts as unfinished (default 600)\n"
-         "  --safe-area L,T,R,B    simulate a phone's screen insets in pixels\n"
-         "  --mute                 no sound\n"
-         "  --no-vibration         no haptic feedback (gamepad rumble)\n"
-         "  --verbose              show debug lines in the log\n";
+  std::string text = "usage: stonewright [options]\n";
+  for (const OptionRow& row : optionTable()) {
+    std::string left = std::string("  ") + row.name + (row.value ? std::string(" ") + row.value : "");
+    left.resize(std::max<std::size_t>(left.size() + 1, 25), ' ');
+    text += left + row.help + "\n";
+  }
+  return text + "\nKeys: Escape or the gamepad's Start pauses, F11 or Alt+Enter toggles fullscreen, F3 shows frame times.\n";
 }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
   Options o;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&](std::string& out) {
+    const std::string name = args[i] == "-h" ? "--help" : args[i];
+    const OptionRow* row = nullptr;
+    for (const OptionRow& candidate : optionTable())
+      if (name == candidate.name) row = &candidate;
+    if (!row) {
+      error = "unknown option " + args[i] + " (see --help)";
+      return std::nullopt;
+    }
+    std::string value;
+    if (row->value) {
       if (i + 1 >= args.size()) {
-        error = a + " needs a value";
-        return false;
-      }
-      out = args[++i];
-      return true;
-    };
-    std::string v;
-    if (a == "--help" || a == "-h") {
-      o.help = true;
-    } else if (a == "--headless") {
-      o.headless = true;
-    } else if (a == "--verbose") {
-      o.verbose = true;
-    } else if (a == "--autoplay") {
-      o.autoplay = true;
-    } else if (a == "--mute") {
-      o.mute = true;
-    } else if (a == "--no-vibration") {
-      o.noVibration = true;
-    } else if (a == "--frames") {
-      if (!value(v)) return std::nullopt;
-      if (!parseNumber(v, o.frames) || o.frames < 0) {
-        error = "--frames expects a whole number of frames, got " + v;
+        error = name + " needs a value";
         return std::nullopt;
       }
-    } else if (a == "--seed") {
-      if (!value(v)) return std::nullopt;
-      if (!parseNumber(v, o.seed)) {
-        error = "--seed expects a whole number, got " + v;
-        return std::nullopt;
-      }
-    } else if (a == "--levels") {
-      if (!value(v)) return std::nullopt;
-      if (!parseNumber(v, o.levels) || o.levels < 1) {
-        error = "--levels expects a positive number, got " + v;
-        return std::nullopt;
-      }
-    } else if (a == "--max-seconds") {
-      if (!value(v)) return std::nullopt;
-      if (!parseNumber(v, o.maxSeconds) || o.maxSeconds <= 0) {
-        error = "--max-seconds expects a positive number of seconds, got " + v;
-        return std::nullopt;
-      }
-    } else if (a == "--scene") {
-      if (!value(o.scene)) return std::nullopt;
-    } else if (a == "--prefs") {
-      if (!value(o.prefs)) return std::nullopt;
-    } else if (a == "--dump-scene") {
-      if (!value(o.dumpScene)) return std::nullopt;
-    } else if (a == "--screenshot") {
-      if (!value(o.screenshot)) return std::nullopt;
-    } else if (a == "--record") {
-      if (!value(o.record)) return std::nullopt;
-    } else if (a == "--replay") {
-      if (!value(o.replay)) return std::nullopt;
-    } else if (a == "--safe-area") {
-      if (!value(o.safeArea)) return std::nullopt;
-    } else {
-      error = "unknown option " + a + " (see --help)";
+      value = args[++i];
+    }
+    if (auto fault = row->set(o, value)) {
+      error = *fault;
       return std::nullopt;
     }
   }

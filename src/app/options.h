@@ -6,6 +6,11 @@
 
 namespace sw::app {
 
+struct WindowSize {
+  int width = 0;
+  int height = 0;
+};
+
 struct Options {
   bool help = false;
   bool headless = false;
@@ -22,8 +27,11 @@ struct Options {
   bool autoplay = false;
   int levels = 1;
   double maxSeconds = 600;
+  // Settings overridden for this run only; the stored settings stay as they are.
   bool mute = false;
   bool noVibration = false;
+  bool fullscreen = false;
+  std::optional<WindowSize> window;
 };
 
 // Parses the command line; on a bad option returns nothing and fills error with one line.

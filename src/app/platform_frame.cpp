@@ -9,10 +9,29 @@
 #include <SDL.h>
 
 namespace sw::app {
+namespace {
+
+// While paused only these can change what is on screen; pointer motion and focus cannot.
+bool changesThePicture(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_CONTROLLERBUTTONDOWN: return true;
+    case SDL_WINDOWEVENT:
+      return event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+             event.window.event == SDL_WINDOWEVENT_SHOWN || event.window.event == SDL_WINDOWEVENT_RESTORED;
+    default: return false;
+  }
+}
+
+}  // namespace
 
 PlatformFrame::PlatformFrame(Engine& engine, Renderer& renderer, Window* window, MoveInput& input,
-                             AppEvents& appEvents)
-    : engine_(engine), renderer_(renderer), window_(window), input_(input), appEvents_(appEvents) {}
+                             AppEvents& appEvents, Session& session)
+    : engine_(engine), renderer_(renderer), window_(window), input_(input), appEvents_(appEvents), session_(session) {}
 
 void PlatformFrame::requestScreenshot(std::string file, std::uint64_t atFrame) {
   screenshotFile_ = std::move(file);
@@ -25,36 +44,83 @@ Vec2 PlatformFrame::screenSize() const {
   return {static_cast<float>(d.x), static_cast<float>(d.y)};
 }
 
+float PlatformFrame::pixelScale() const {
+  if (!window_) return 1.0f;
+  int pointsW = 0, pointsH = 0;
+  SDL_GetWindowSize(window_->sdlWindow(), &pointsW, &pointsH);
+  return pointsW > 0 ? screenSize().x / static_cast<float>(pointsW) : 1.0f;
+}
+
+void PlatformFrame::prepareScene(Scene& scene) {
+  CanvasSystem& canvas = scene.system<CanvasSystem>();
+  canvas.setScreenSize(screenSize());
+  canvas.setPixelScale(pixelScale());
+  // The canvas keeps the insets across later size changes.
+  if (!safeAreaInsets_.empty()) canvas.setSafeAreaInsets(safeAreaInsets_);
+  scene.system<RenderSystem>().setScreenSize(screenSize());
+}
+
 void PlatformFrame::handleWindowEvent(const SDL_WindowEvent& event) {
   switch (event.event) {
-    case SDL_WINDOWEVENT_FOCUS_LOST:
     case SDL_WINDOWEVENT_MINIMIZED:
-    case SDL_WINDOWEVENT_HIDDEN: appEvents_.gameHidden(); break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      minimised_ = true;
+      [[fallthrough]];
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+    case SDL_WINDOWEVENT_HIDDEN:
+      if (!followFocus_) break;
+      appEvents_.gameHidden();
+      session_.pause();
+      break;
     case SDL_WINDOWEVENT_RESTORED:
-    case SDL_WINDOWEVENT_SHOWN: appEvents_.gameShown(); break;
+    case SDL_WINDOWEVENT_SHOWN:
+      minimised_ = false;
+      [[fallthrough]];
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      if (followFocus_) appEvents_.gameShown();
+      break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      if (window_ && !window_->fullscreen()) session_.windowResized({event.data1, event.data2});
+      break;
     case SDL_WINDOWEVENT_CLOSE: engine_.quit(); break;
     default: break;
   }
 }
 
+bool PlatformFrame::handleAppControl(const SDL_Event& event) {
+  if (event.type == SDL_CONTROLLERBUTTONDOWN && event.cbutton.button == SDL_CONTROLLER_BUTTON_START) {
+    session_.togglePause();
+    return true;
+  }
+  if (event.type != SDL_KEYDOWN) return false;
+  if (event.key.repeat) return event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_F3;
+  const SDL_Keycode key = event.key.keysym.sym;
+  const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
+  if (key == SDLK_ESCAPE) {
+    session_.togglePause();
+  } else if (key == SDLK_F3) {
+    readout_.toggle();
+  } else if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) {
+    session_.toggleFullscreen();
+  } else {
+    return false;
+  }
+  return true;
+}
+
 void PlatformFrame::pollEvents() {
   Scene* scene = engine_.scene();
   CanvasSystem* canvas = scene ? &scene->system<CanvasSystem>() : nullptr;
-  Vec2 size = screenSize();
-  if (canvas) {
-    canvas->setScreenSize(size);
-    // The canvas keeps the insets across size changes; a new scene needs them once.
-    if (scene != insetsGivenTo_ && !safeAreaInsets_.empty()) canvas->setSafeAreaInsets(safeAreaInsets_);
-    insetsGivenTo_ = scene;
-  }
+  const Vec2 size = screenSize();
+  if (canvas) canvas->setScreenSize(size);
   if (window_) {
     int pointsW = 0, pointsH = 0;
     SDL_GetWindowSize(window_->sdlWindow(), &pointsW, &pointsH);
     input_.setScreenSize(size, {static_cast<float>(pointsW), static_cast<float>(pointsH)});
-    if (canvas && pointsW > 0) canvas->setPixelScale(size.x / static_cast<float>(pointsW));
+    if (canvas) canvas->setPixelScale(pixelScale());
     SDL_Event event;
+    sawEvent_ = false;
     while (SDL_PollEvent(&event)) {
+      sawEvent_ = sawEvent_ || changesThePicture(event);
       if (event.type == SDL_QUIT) {
         engine_.quit();
         continue;
@@ -63,16 +129,10 @@ void PlatformFrame::pollEvents() {
         handleWindowEvent(event.window);
         continue;
       }
-      if (event.type == SDL_KEYDOWN && !event.key.repeat) {
-        SDL_Keycode key = event.key.keysym.sym;
-        bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
-        if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) {
-          window_->toggleFullscreen();
-          continue;
-        }
-      }
+      if (handleAppControl(event)) continue;
       // Buttons take their taps before the joystick can pick them up.
       if (canvas && canvas->handleEvent(event)) continue;
+      // Also while paused: a release must not be lost, and nothing reads the axes until resumed.
       input_.handleEvent(event);
     }
   } else {
@@ -83,19 +143,36 @@ void PlatformFrame::pollEvents() {
 }
 
 void PlatformFrame::render(Scene& scene) {
-  const bool screenshotDue = !screenshotFile_.empty() && engine_.clock().frameCount == screenshotFrame_;
+  const bool shotDue = !screenshotFile_.empty() && engine_.clock().frameCount == screenshotFrame_;
   if (!window_) {
     // Nothing is shown without a window, so no draw list is built: that is most of a headless frame.
-    if (screenshotDue) {
+    if (shotDue) {
       log::error("a screenshot needs a window: run without --headless (under xvfb-run if no display)");
       screenshotFailed_ = true;
     }
     return;
   }
+  if (minimised_ && !shotDue) return;  // nobody sees it: no drawing, no swap
+  // Paused, the picture changes only when something happens (a click, a key, an exposure).
+  if (engine_.paused() && drawnPaused_ && !sawEvent_ && !shotDue) return;
+  drawnPaused_ = engine_.paused();
+  ++framesDrawn_;
+  const Uint64 now = SDL_GetPerformanceCounter();
+  if (lastDrawn_ != 0)
+    readout_.record(static_cast<double>(now - lastDrawn_) / static_cast<double>(SDL_GetPerformanceFrequency()),
+                    engine_.lastPhysicsMilliseconds(), renderer_.drawCallsLastFrame());
+  lastDrawn_ = now;
+
   scene.system<RenderSystem>().draw(renderer_);
-  scene.system<CanvasSystem>().draw(renderer_);
+  CanvasSystem& canvas = scene.system<CanvasSystem>();
+  canvas.draw(renderer_);
+  if (readout_.visible()) {
+    CanvasDrawList overlay;
+    readout_.addTo(overlay, canvas.screenSize(), canvas.pixelScale());
+    renderer_.drawCanvas(overlay);
+  }
   renderer_.endFrame();
-  if (screenshotDue) {
+  if (shotDue) {
     auto* gl = dynamic_cast<GlRenderer*>(&renderer_);
     if (!gl || !writePng(screenshotFile_, gl->readPixels())) {
       log::error("cannot write the screenshot " + screenshotFile_);

@@ -1,4 +1,6 @@
 #pragma once
+#include "app/frame_readout.h"
+#include "app/session.h"
 #include "platform/core/engine.h"
 #include "platform/input/move_input.h"
 #include "platform/render/renderer.h"
@@ -10,35 +12,55 @@
 namespace sw::app {
 
 // The platform's part of every frame: reads SDL's events into the quit path, the window, the
-// canvas buttons and the movement input; draws the scene and then the canvas; writes a
-// requested screenshot. Headless it has no window and the renderer is the null one.
+// pause and settings, the canvas buttons and the movement input; draws the scene, the canvas
+// and the frame-time readout; writes a requested screenshot. Headless it has no window and the
+// renderer is the null one.
 class PlatformFrame : public FrameHook {
 public:
-  PlatformFrame(Engine& engine, Renderer& renderer, Window* window, MoveInput& input, AppEvents& appEvents);
+  PlatformFrame(Engine& engine, Renderer& renderer, Window* window, MoveInput& input, AppEvents& appEvents,
+                Session& session);
 
   // Writes a PNG of the frame drawn at the given frame count (1-based).
   void requestScreenshot(std::string file, std::uint64_t atFrame);
   bool screenshotFailed() const { return screenshotFailed_; }
   // Screen insets in pixels ("L,T,R,B"), as a phone would report them.
   void setSafeAreaInsets(std::string insets) { safeAreaInsets_ = std::move(insets); }
+  // Off for scripted runs (a frame limit): their result must not depend on where the focus went.
+  void setFollowWindowFocus(bool follow) { followFocus_ = follow; }
+  // Before a scene's objects are created: the screen they will be laid out and seen on.
+  void prepareScene(Scene& scene);
+
+  bool minimised() const { return minimised_; }
+  std::uint64_t framesDrawn() const { return framesDrawn_; }
+  const FrameReadout& readout() const { return readout_; }
 
   void pollEvents() override;
   void render(Scene& scene) override;
 
 private:
   void handleWindowEvent(const SDL_WindowEvent& event);
+  // Keys and buttons of the app itself; true when the event was one.
+  bool handleAppControl(const SDL_Event& event);
   Vec2 screenSize() const;
+  float pixelScale() const;
 
   Engine& engine_;
   Renderer& renderer_;
   Window* window_;
   MoveInput& input_;
   AppEvents& appEvents_;
+  Session& session_;
+  FrameReadout readout_;
+  std::uint64_t lastDrawn_ = 0;  // performance counter at the last drawn frame
+  bool followFocus_ = true;
+  bool minimised_ = false;
+  bool sawEvent_ = false;     // this frame's poll read an event that may change the picture
+  bool drawnPaused_ = false;  // the pause's picture is on screen
+  std::uint64_t framesDrawn_ = 0;
   std::string screenshotFile_;
   std::uint64_t screenshotFrame_ = 0;
   bool screenshotFailed_ = false;
   std::string safeAreaInsets_;
-  const Scene* insetsGivenTo_ = nullptr;
 };
 
 }  // namespace sw::app

@@ -1,6 +1,8 @@
 #include "app/registration.h"
 
+#include "app/colour_marks.h"
 #include "app/demo_tint.h"
+#include "app/pause_menu.h"
 #include "flow/game_types.h"
 #include "platform/animation/animation_loaders.h"
 #include "platform/animation/animation_types.h"
@@ -25,6 +27,8 @@ void registerComponentTypes() {
   registerAudioTypes();
   registerGameTypes();
   TypeRegistry::instance().add<DemoTint>("DemoTint");
+  TypeRegistry::instance().add<PauseMenu>("PauseMenu");
+  TypeRegistry::instance().add<ColourMark>("ColourMark");
 }
 
 void addAssetLoaders(AssetRegistry& assets) {

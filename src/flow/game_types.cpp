@@ -4,7 +4,11 @@
 #include "building/building.h"
 #include "camera/main_camera.h"
 #include "competitors/competitors.h"
+#include "flow/facebook_sdk.h"
 #include "flow/main_game.h"
+#include "flow/main_menu.h"
+#include "hud/safe_area.h"
+#include "hud/way_point.h"
 #include "platform/core/reflect.h"
 #include "player/character.h"
 #include "player/hammer.h"
@@ -17,6 +21,8 @@ namespace sw {
 void registerGameTypes() {
   TypeRegistry& types = TypeRegistry::instance();
   types.add<MainGame>("MainGame");
+  types.add<MainMenu>("MainMenu");
+  types.add<FacebookSdk>("FacebookSdk");
   types.add<Building>("Building");
   types.add<Test>("Test");
   types.add<Bricks>("Bricks");
@@ -28,6 +34,8 @@ void registerGameTypes() {
   types.add<PlayerController>("PlayerController");
   types.add<CommonOnScreenControl>("CommonOnScreenControl");
   types.add<Competitors>("Competitors");
+  types.add<WayPoint>("WayPoint");
+  types.add<SafeArea>("SafeArea");
 }
 
 }  // namespace sw

@@ -3,8 +3,10 @@
 #include "building/building.h"
 #include "camera/main_camera.h"
 #include "competitors/competitors.h"
+#include "flow/engine_service.h"
 #include "flow/progress.h"
 #include "flow/vocabulary.h"
+#include "hud/way_point.h"
 #include "platform/core/engine.h"
 #include "platform/core/random.h"
 #include "platform/core/reflect.h"
@@ -20,13 +22,6 @@
 namespace sw {
 
 namespace {
-
-// An engine-wide service, or null when the running engine has none (tests, tools).
-template <class T>
-T* engineService() {
-  Engine* engine = Engine::current();
-  return engine ? engine->service<T>() : nullptr;
-}
 
 std::string cityKey(const char* prefix, int levelIndex) { return prefix + std::to_string(levelIndex); }
 
@@ -263,8 +258,8 @@ void MainGame::ManageMenu() {
 }
 
 void MainGame::FinishPlay() {
-  // Stopping the off-screen indicators (StopAllWayPoint of the WayPoint object) arrives with the
-  // HUD work.
+  if (WayPoint)
+    if (auto* indicators = WayPoint->getComponent<sw::WayPoint>()) indicators->StopAllWayPoint();
 }
 
 }  // namespace sw

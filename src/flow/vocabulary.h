@@ -67,6 +67,7 @@ inline constexpr const char* Failure = "Failure";
 }  // namespace haptic
 
 inline constexpr const char* LevelLabelPrefix = "Level ";
+inline constexpr const char* WorldScenePrefix = "World";  // followed by the world index plus one
 inline constexpr const char* DistanceSuffix = " m";
 inline constexpr const char* MeshName = "Mesh";
 inline constexpr const char* BricksName = "Bricks";

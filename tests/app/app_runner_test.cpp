@@ -3,7 +3,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <signal.h>
+#include <spawn.h>
+
+#include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "run_game.h"
 
@@ -14,7 +20,7 @@ TEST(AppRunner, HelpListsEveryOption) {
   ASSERT_EQ(runGame("--help", &out), 0);
   for (const char* option : {"--headless", "--frames", "--scene", "--seed", "--prefs", "--dump-scene", "--screenshot",
                              "--record", "--replay", "--autoplay", "--levels", "--max-seconds", "--safe-area", "--mute",
-                             "--verbose", "--help"})
+                             "--no-vibration", "--fullscreen", "--window", "--verbose", "--help"})
     EXPECT_NE(out.find(option), std::string::npos) << option;
 }
 
@@ -50,10 +56,47 @@ TEST(AppRunner, BadOptionsAreRefusedWithTheReason) {
     const char* message;
   };
   for (const Case& c : {Case{"--frames many", "--frames expects a whole number"}, Case{"--bogus", "unknown option --bogus"},
-                        Case{"--headless --safe-area 1,2", "--safe-area"}, Case{"--headless --scene Nowhere --frames 1", "Nowhere"}}) {
+                        Case{"--headless --safe-area 1,2", "--safe-area"},
+                        Case{"--window 1280", "--window expects a size like 1280x720"}, Case{"--window 0x720", "--window"}, Case{"--headless --scene Nowhere --frames 1", "Nowhere"}}) {
     std::string out;
     EXPECT_NE(runGame(std::string(c.args) + " --prefs " + tempPath("bad.sqlite"), &out), 0) << c.args;
     EXPECT_NE(out.find(c.message), std::string::npos) << c.args << "\n" << out;
+  }
+}
+
+// Starts the game without a frame limit, sends the signal once it is running, and returns its
+// exit code.
+int stopWithSignal(int signal, const std::string& dump, bool windowed) {
+  const std::string prefs = tempPath("signal.sqlite");
+  std::filesystem::remove(prefs);
+  std::vector<std::string> args{STONEWRIGHT_BIN, windowed ? "--mute" : "--headless", "--autoplay", "--scene", "World1",
+                                "--prefs", prefs, "--dump-scene", dump};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawn(&pid, STONEWRIGHT_BIN, nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  // Running: the store file exists once the app has opened it.
+  for (int i = 0; i < 200 && !std::filesystem::exists(prefs); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  kill(pid, signal);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(AppRunner, StopSignalsFinishTheFrameAndExitWithTheShellsCodes) {
+  for (bool windowed : {false, true}) {
+    if (windowed && !std::getenv("DISPLAY")) continue;  // the windowed run needs xvfb-run
+    for (auto [signal, code] : {std::pair{SIGINT, 130}, std::pair{SIGTERM, 143}}) {
+      const std::string dump = tempPath("signal-dump.json");
+      std::filesystem::remove(dump);
+      EXPECT_EQ(stopWithSignal(signal, dump, windowed), code) << signal << (windowed ? " windowed" : " headless");
+      // The run ended through its own finish: the scene was still there to be dumped.
+      std::ifstream in(dump);
+      ASSERT_TRUE(in) << signal;
+      EXPECT_EQ(nlohmann::json::parse(in)["scene"], "World1");
+    }
   }
 }
 

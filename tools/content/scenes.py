@@ -116,6 +116,28 @@ def panel(name, title, buttons):
     return obj(name, None, None, [canvas_rect((0, 0), (1, 1)), {'type': 'UiImage', 'Color': [0, 0, 0, 0.45]}],
                [label('Title', title, 64, canvas_rect((0, 0.6), (1, 0.75)))] + buttons, active=False)
 
+def indicator(name, disc_color):
+    """A disc the code moves to the screen edge, with the distance and a pointer inside its rim
+    that the code turns towards that edge (at angle 0 it points down)."""
+    pointer = obj('Arrow', None, None, [canvas_rect((0.5, 0.5), (0.5, 0.5), (-9, -58), (9, -40), Pivot=[0.5, 58 / 18]),
+                                        {'type': 'UiImage', 'Color': [1, 1, 1, 1], 'CornerRadius': 5}])
+    return obj(name, None, None, [canvas_rect((0, 0), (0, 0), (-62, -62), (62, 62)),
+                                  {'type': 'UiImage', 'Color': disc_color, 'CornerRadius': 62, 'enabled': False}],
+               [pointer, label('Distance', '', 30)], active=False)
+
+def way_point():
+    path = '/Canvas/Way Point/'
+    return obj('Way Point', None, None, [canvas_rect((0, 0), (1, 1)), {
+        'type': 'WayPoint', 'WayPointBuilding': path + 'Site', 'WayPointRock': path + 'Stone',
+        'IMG_WayPointBuilding': path + 'Site/Arrow', 'IMG_WayPointRock': path + 'Stone/Arrow',
+        'TextDistanceBuilding': path + 'Site/Distance', 'TextDistanceRock': path + 'Stone/Distance'}],
+               [indicator('Site', [0.42, 0.27, 0.17, 0.85]), indicator('Stone', [0.3, 0.3, 0.36, 0.85])], active=False)
+
+def fitted_to_safe_area(canvas_root):
+    """Everything on the canvas stays inside a notched phone's safe area."""
+    canvas_root['components'] = [canvas_rect((0, 0), (1, 1)), {'type': 'SafeArea'}] + canvas_root.get('components', [])
+    return canvas_root
+
 def canvas():
     rows = [obj(f'Row{i}', None, None, [canvas_rect((0, 1), (1, 1), (10, -70 - 64 * i), (-10, -10 - 64 * i)),
                                         {'type': 'UiImage', 'Color': [1, 1, 1, 1], 'CornerRadius': 10}],
@@ -128,12 +150,42 @@ def canvas():
         obj('Panel Menu', None, None, [canvas_rect((0, 0), (1, 1))], [
             obj('Hint', None, None, [canvas_rect((0.1, 0.22), (0.9, 0.32)), {'type': 'UiImage', 'Color': [0, 0, 0, 0.35], 'CornerRadius': 24}],
                 [label('Label', 'Drag to play', 48)])]),
-        obj('Way Point', None, None, [canvas_rect((0, 0), (1, 1))], active=False),
+        way_point(),
         obj('Panel Result', None, None, [canvas_rect((1, 1), (1, 1), (-260, -440), (-20, -120)),
                                          {'type': 'UiImage', 'Color': [0, 0, 0, 0.3], 'CornerRadius': 14}], rows, active=False),
         panel('Panel Win', 'Level complete!', [button('Next', 'Next level', 'NextLevel', (0.3, 0.3), (0.7, 0.4), [0.0, 0.62, 0.451, 1])]),
         panel('Panel Lose', 'Out-built!', [button('Try Again', 'Try again', 'TryAgain', (0.3, 0.36), (0.7, 0.46), [0.902, 0.624, 0.0, 1]),
                                           button('Skip', 'Skip level', 'SkipLevel', (0.3, 0.22), (0.7, 0.32), [0.5, 0.5, 0.55, 1])])])
+
+def menu_button(name, text, method, y, color=(0.2, 0.22, 0.3, 0.95)):
+    """A fixed-size button centred across the screen, so it fits landscape and portrait alike."""
+    return obj(name, None, None, [canvas_rect((0.5, 0.5), (0.5, 0.5), (-210, y - 34), (210, y + 34)),
+                                  {'type': 'UiImage', 'Color': list(color), 'CornerRadius': 18},
+                                  {'type': 'UiButton', 'Target': '/Pause Menu', 'Method': method}], [label('Label', text, 34)])
+
+def menu_panel(name, title, buttons):
+    title_rect = canvas_rect((0.5, 0.5), (0.5, 0.5), (-300, 155), (300, 230))
+    return obj(name, None, None, [canvas_rect((0, 0), (1, 1)), {'type': 'UiImage', 'Color': [0, 0, 0, 0.55]}],
+               [label('Title', title, 60, title_rect)] + buttons, active=False)
+
+def pause_menu():
+    """Pause and settings panels over the whole game; the app fills the settings' labels."""
+    path = '/Pause Menu/'
+    settings = [('Sound', 'ToggleSound'), ('Vibration', 'ToggleVibration'), ('Fullscreen', 'ToggleFullscreen'),
+                ('Colour Marks', 'ToggleColourAssist')]
+    return obj('Pause Menu', None, None, [
+        canvas_rect((0, 0), (1, 1)), {'type': 'SafeArea'},
+        {'type': 'PauseMenu', 'PanelPause': path + 'Panel Pause', 'PanelSettings': path + 'Panel Settings',
+         'SoundLabel': path + 'Panel Settings/Sound/Label', 'VibrationLabel': path + 'Panel Settings/Vibration/Label',
+         'FullscreenLabel': path + 'Panel Settings/Fullscreen/Label', 'ColourAssistLabel': path + 'Panel Settings/Colour Marks/Label'}], [
+        menu_panel('Panel Pause', 'Paused', [
+            menu_button('Resume', 'Resume', 'Resume', 100, (0.0, 0.62, 0.451, 1)),
+            menu_button('Restart', 'Restart level', 'RestartLevel', 20),
+            menu_button('Settings', 'Settings', 'OpenSettings', -60),
+            menu_button('Quit', 'Quit', 'Quit', -140, (0.6, 0.2, 0.2, 0.95))]),
+        menu_panel('Panel Settings', 'Settings',
+                   [menu_button(name, name, method, 100 - 80 * i) for i, (name, method) in enumerate(settings)] +
+                   [menu_button('Back', 'Back', 'CloseSettings', -230, (0.0, 0.62, 0.451, 1))])])
 
 START = [0, -1.5, 1.5, -3, 3, -4.5]  # slot 0, the player, in the middle of the line
 
@@ -169,9 +221,20 @@ def world(name, records, levels):
         obj('Navigation', None, None, [{'type': 'NavBakeSettingsComponent', 'CellSize': 0.3, 'AgentRadius': 0.4, 'AgentHeight': 1.9}]),
         obj('Start Points', None, None, None, start),
         obj('Levels', None, None, None, [level(*l) for l in levels]),
-        canvas()]})
+        fitted_to_safe_area(canvas()),
+        pause_menu()]})
+
+def boot():
+    """Entry 0 of the build: starts the services and moves on to the stored world at once."""
+    write('scenes/Boot.json', {'objects': [
+        obj('Facebook Sdk', None, None, [{'type': 'FacebookSdk'}]),
+        obj('Main Menu', None, None, [{'type': 'MainMenu'}]),
+        obj('Main Camera', [0, 0, 0], None, [{'type': 'CameraComponent'}], tag='MainCamera'),
+        obj('Sky', None, None, [{'type': 'EnvironmentComponent', 'ClearColor': [0.62, 0.8, 0.95, 1]}]),
+        obj('Canvas', None, None, None, [label('Title', 'Stonewright', 72)])]})
 
 if __name__ == '__main__':
+    boot()
     world('World1', [WORLD1], [(1, 0, 3, 11), (2, 25, 4, 12), (3, 50, 6, 13)])
     world('World2', [WORLD1, WORLD2], [(1, 0, 6, 21)])
-    write('scenes/build.json', {'scenes': ['World1', 'World2', 'Demo']})
+    write('scenes/build.json', {'scenes': ['Boot', 'World1', 'World2', 'Demo']})

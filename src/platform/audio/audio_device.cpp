@@ -85,6 +85,15 @@ void AudioDevice::setMuted(bool muted) {
   applyVolume();
 }
 
+void AudioDevice::setPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  if (paused)
+    Mix_Pause(-1);
+  else
+    Mix_Resume(-1);
+}
+
 void AudioDevice::applyVolume() {
   Mix_MasterVolume(muted_ ? 0 : static_cast<int>(masterVolume_ * MIX_MAX_VOLUME + 0.5f));
 }

@@ -36,6 +36,11 @@ public:
   void setMuted(bool muted);
   bool muted() const { return muted_; }
 
+  // Pausing holds every playing sound where it is; resuming carries on from there. The audio
+  // clock stands still with them, as the engine skips the frame work that advances it.
+  void setPaused(bool paused);
+  bool paused() const { return paused_; }
+
   // Called by the engine once per frame: advances the audio clock and halts finished sounds.
   void update(double deltaSeconds);
   const AudioClock& clock() const { return clock_; }
@@ -54,6 +59,7 @@ private:
   int mixChannels_ = 0;
   float masterVolume_ = 1.0f;
   bool muted_ = false;
+  bool paused_ = false;
   AudioClock clock_;
   AudioSourceId lastSourceId_ = 0;
 };

@@ -3,6 +3,7 @@
 #include "platform/core/log.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace sw {
 namespace {
@@ -57,15 +58,21 @@ void Engine::frame(double realDelta) {
   for (FrameHook* h : hooks_) h->pollEvents();
   if (scene_) {
     Scene& s = *scene_;
-    int steps = clock_.physicsStepsDue();
-    for (int i = 0; i < steps; ++i) {
-      clock_.fixedTime += clock_.fixedDeltaTime;
-      s.fixedUpdate(clock_.fixedDeltaTime);
+    physicsMilliseconds_ = 0;
+    if (!clock_.paused) {
+      const auto physicsStart = std::chrono::steady_clock::now();
+      int steps = clock_.physicsStepsDue();
+      for (int i = 0; i < steps; ++i) {
+        clock_.fixedTime += clock_.fixedDeltaTime;
+        s.fixedUpdate(clock_.fixedDeltaTime);
+      }
+      physicsMilliseconds_ =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - physicsStart).count();
+      s.update(clock_.deltaTime);
+      s.runScheduler();
+      s.animate(clock_.deltaTime);
+      s.lateUpdate();
     }
-    s.update(clock_.deltaTime);
-    s.runScheduler();
-    s.animate(clock_.deltaTime);
-    s.lateUpdate();
     s.render();
     for (FrameHook* h : hooks_) h->render(s);
     s.endFrame();

@@ -60,7 +60,14 @@ public:
     return it == services_.end() ? nullptr : static_cast<T*>(it->second);
   }
 
+  // While paused a frame reads events and draws, but the scene does not advance and its clocks
+  // stand still, so resuming carries on exactly where it stopped.
+  void setPaused(bool paused) { clock_.paused = paused; }
+  bool paused() const { return clock_.paused; }
+
   void frame(double realDelta);
+  // Wall-clock milliseconds the last frame spent in its physics steps.
+  double lastPhysicsMilliseconds() const { return physicsMilliseconds_; }
   // Runs the quit hooks of every component once and asks the loop to stop.
   void quit();
   bool quitRequested() const { return quit_; }
@@ -75,6 +82,7 @@ private:
   std::unordered_map<std::type_index, void*> services_;
   Engine* previous_;
   bool quit_ = false;
+  double physicsMilliseconds_ = 0;
 };
 
 }  // namespace sw

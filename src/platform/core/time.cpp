@@ -10,6 +10,13 @@ Clock* g_clock = &g_defaultClock;
 }  // namespace
 
 void Clock::beginFrame(double realDelta) {
+  ++frameCount;
+  if (paused) {
+    // Nothing that waits, game or real time, may find its time passed when the game resumes.
+    deltaTime = 0;
+    unscaledDeltaTime = 0;
+    return;
+  }
   unscaledDeltaTime = static_cast<float>(realDelta);
   realtime += realDelta;
   float scaled = std::min(static_cast<float>(realDelta), maximumDeltaTime) * timeScale;
@@ -21,7 +28,6 @@ void Clock::beginFrame(double realDelta) {
   } else {
     smoothDeltaTime += (scaled - smoothDeltaTime) * 0.2f;
   }
-  ++frameCount;
 }
 
 int Clock::physicsStepsDue() {

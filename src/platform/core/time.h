@@ -17,6 +17,7 @@ struct Clock {
   double realtime = 0;  // real time since start, unaffected by the time scale
   std::uint64_t frameCount = 0;
   bool smoothedOnce = false;
+  bool paused = false;  // the player's pause: game and real time stand still, frames still count
 
   // Advances the frame clocks by one real frame of the given length.
   void beginFrame(double realDelta);

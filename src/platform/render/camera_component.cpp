@@ -4,6 +4,8 @@
 #include "platform/core/scene.h"
 #include "platform/render/render_system.h"
 
+#include <cmath>
+
 namespace sw {
 
 void CameraComponent::reflect(Reflect<CameraComponent>& r) {
@@ -17,10 +19,14 @@ Camera CameraComponent::view() const {
   Camera camera;
   camera.position = transform().position();
   camera.rotation = transform().rotation();
-  camera.verticalFovDegrees = FieldOfView;
   camera.nearPlane = Near;
   camera.farPlane = Far;
   camera.viewportSize = scene().system<RenderSystem>().screenSize();
+  // The field of view spans the screen's shorter side, so a phone held upright sees as much
+  // across as a landscape screen sees from top to bottom.
+  const float aspect = camera.aspect();
+  camera.verticalFovDegrees =
+      aspect >= 1.0f ? FieldOfView : glm::degrees(2.0f * std::atan(std::tan(glm::radians(FieldOfView) * 0.5f) / aspect));
   return camera;
 }
 

@@ -8,7 +8,7 @@ namespace sw {
 // The scene's view: its object's world position and rotation, looking along the object's forward.
 class CameraComponent : public RenderTracked<CameraComponent> {
 public:
-  float FieldOfView = 60.0f;  // vertical, degrees
+  float FieldOfView = 60.0f;  // degrees across the screen's shorter side (vertical in landscape)
   float Near = 0.1f;
   float Far = 500.0f;
 

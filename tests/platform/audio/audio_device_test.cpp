@@ -35,6 +35,21 @@ TEST_F(AudioDeviceTest, HeadlessUsesTheDummyDriverAndClipLengthIsInSeconds) {
   EXPECT_NEAR(halfSecond.lengthSeconds(), 0.5, 1e-3);
 }
 
+TEST_F(AudioDeviceTest, PausingHoldsPlayingSoundsAndResumingCarriesOn) {
+  AudioSource source(device);
+  ASSERT_TRUE(source.playOneShot(halfSecond));
+  device.update(0.2);
+  device.setPaused(true);
+  EXPECT_EQ(Mix_Paused(-1), 1);
+  EXPECT_TRUE(source.isPlaying());
+  device.setPaused(false);
+  EXPECT_EQ(Mix_Paused(-1), 0);
+  device.update(0.25);
+  EXPECT_TRUE(source.isPlaying());
+  device.update(0.06);
+  EXPECT_FALSE(source.isPlaying());
+}
+
 TEST_F(AudioDeviceTest, PlaysUntilTheClipLengthElapsesOnTheAudioClock) {
   AudioSource source(device);
   EXPECT_FALSE(source.isPlaying());

@@ -186,6 +186,41 @@ TEST_F(FrameTest, TimeScaleZeroStopsGameTimeButNotRealTime) {
   EXPECT_GT(probe->fixedSteps, 0);
 }
 
+TEST_F(FrameTest, APausedEngineDrawsButNeitherTimeNorTheSceneMoves) {
+  TimeProbe* probe = addTimeProbe();
+  RecordingHook hook;
+  engine.addFrameHook(&hook);
+  frames(2);
+  probe->invoke("Fire", 0.5f);
+  probe->startSequence(probe->waitReal(0.5));
+  probe->fixedSteps = 0;
+  const double gameTime = Time::time(), physicsTime = Time::fixedTime(), realTime = Time::realtime();
+  const std::uint64_t frameCount = Time::frameCount();
+
+  engine.setPaused(true);
+  eventLog().clear();
+  frames(120);
+  EXPECT_EQ(countEvents("events"), 120);
+  EXPECT_EQ(countEvents("hook render"), 120);
+  EXPECT_EQ(Time::frameCount(), frameCount + 120);
+  EXPECT_EQ(Time::time(), gameTime);
+  EXPECT_EQ(Time::fixedTime(), physicsTime);
+  EXPECT_EQ(Time::realtime(), realTime);
+  EXPECT_EQ(probe->fixedSteps, 0);
+  EXPECT_FALSE(probe->realWaitDone);
+
+  // Resuming does not catch up: one frame of 1/60 s runs at most one physics step.
+  engine.setPaused(false);
+  engine.frame(1.0 / 60);
+  EXPECT_LE(probe->fixedSteps, 1);
+  EXPECT_NEAR(Time::time() - gameTime, 1.0 / 60, 1e-6);
+  EXPECT_EQ(probe->fired, 0);
+  frames(30);
+  EXPECT_EQ(probe->fired, 1);
+  EXPECT_TRUE(probe->realWaitDone);
+  engine.removeFrameHook(&hook);
+}
+
 TEST_F(FrameTest, SmoothDeltaTimeFollowsAHitchGradually) {
   const float frame = 1.0f / 60;
   frames(30);

@@ -221,6 +221,18 @@ TEST_F(RenderComponents, CameraMapsAPointStraightAheadToTheScreenCentre) {
   }
 }
 
+TEST_F(RenderComponents, TheFieldOfViewSpansTheShorterSideOfTheScreen) {
+  auto* camera = object("Camera", {0, 0, 0})->addComponent<CameraComponent>();
+  camera->FieldOfView = 50;
+  // A point at the field's edge, 25 degrees off the view axis.
+  const float edge = 10.0f * std::tan(glm::radians(25.0f));
+  scene().system<RenderSystem>().setScreenSize({1280, 720});
+  EXPECT_NEAR(camera->worldToScreen({0, edge, 10}).y, 720.0f, 0.05f);
+  scene().system<RenderSystem>().setScreenSize({720, 1280});
+  EXPECT_NEAR(camera->worldToScreen({edge, 0, 10}).x, 720.0f, 0.05f);
+  EXPECT_NEAR(camera->worldToScreen({0, edge, 10}).y, 640.0f + 360.0f, 0.05f);
+}
+
 TEST_F(RenderComponents, MainCameraIsTheActiveOneTaggedMainCameraElseTheFirstActive) {
   EXPECT_EQ(CameraComponent::main(scene()), nullptr);
   auto* first = object("First", {0, 0, 0})->addComponent<CameraComponent>();
