@@ -18,9 +18,8 @@ MainGame* findGame(Scene& scene) {
 }
 
 std::string codeColorOf(GameObject& character) {
-  if (auto* c = character.getComponent<Character>()) return c->CodeColor;
-  if (auto* c = character.getComponent<Competitors>()) return c->CodeColor;
-  return {};
+  const auto* c = character.getComponent<BrickCarrier>();
+  return c ? c->CodeColor : std::string();
 }
 
 }  // namespace

@@ -4,68 +4,33 @@
 #include "flow/vocabulary.h"
 #include "platform/core/scene.h"
 #include "platform/physics/capsule_collider.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/render/mesh_renderer.h"
 #include "player/carrier.h"
 
 namespace sw {
 
-namespace {
-constexpr float kArrivalDistance = 0.1f;
-constexpr Vec3 kResultHeading{0, 180, 0};
-}  // namespace
-
 void Competitors::reflect(Reflect<Competitors>& r) {
-  r.field("Hammer", &Competitors::Hammer)
-      .field("Crown", &Competitors::Crown)
-      .field("FX_Tear", &Competitors::FX_Tear)
-      .field("Building", &Competitors::Building)
-      .field("ListBrick", &Competitors::ListBrick)
+  reflectCarrier(r);
+  r.field("FX_Tear", &Competitors::FX_Tear)
       .field("ListPointStone", &Competitors::ListPointStone)
-      .field("TextBrickCollected", &Competitors::TextBrickCollected)
-      .field("DefaultStone", &Competitors::DefaultStone)
       .field("Point_Tower", &Competitors::Point_Tower)
-      .field("CodeColor", &Competitors::CodeColor)
-      .field("LengthListBrick", &Competitors::LengthListBrick)
-      .field("BricksCollected", &Competitors::BricksCollected)
       .field("RangeCraft", &Competitors::RangeCraft)
       .field("LengthCraft", &Competitors::LengthCraft)
       .field("LengthOfFall", &Competitors::LengthOfFall)
-      .field("Radius", &Competitors::Radius)
-      .field("CurrentBricksCollected", &Competitors::CurrentBricksCollected)
-      .field("Point_Result", &Competitors::Point_Result)
-      .field("IsCraft", &Competitors::IsCraft)
-      .field("IsBuild", &Competitors::IsBuild)
-      .field("StopMove", &Competitors::StopMove)
-      .field("Playing", &Competitors::Playing)
       .field("IsDroppOff", &Competitors::IsDroppOff)
       .field("IsDrunk", &Competitors::IsDrunk)
-      .field("GoToPointResult", &Competitors::GoToPointResult)
       .field("GoToBuilding", &Competitors::GoToBuilding)
-      .field("CountBricksCollected", &Competitors::CountBricksCollected)
       .field("SwitchIntelligentMedium", &Competitors::SwitchIntelligentMedium)
-      .field("Mask_Stone", &Competitors::Mask_Stone)
-      .field("Body", &Competitors::Body)
       .field("ClipFall", &Competitors::ClipFall)
       .field("Intelligent", &Competitors::Intelligent);
 }
 
-void Competitors::start() {
-  AM = gameObject().getComponent<Animator>();
-  NMA = gameObject().getComponent<NavAgent>();
-  AS = gameObject().getComponent<AudioSourceComponent>();
-  GameObject* game = scene().findWithTag(vocab::tag::MainGame);
-  MG = game ? game->getComponent<MainGame>() : nullptr;
-}
+int Competitors::kindLayer() const { return vocab::layer::Competitor; }
 
 void Competitors::Play() {
   // Enabling the agent, the first trip and the walk there arrive with the behaviour loop.
   Playing = true;
-}
-
-void Competitors::ManageColor(const std::string& kind, const std::shared_ptr<Material>& material) {
-  Original_Material = material;
-  if (material) CodeColor = colorCode(material->color);
-  paintCarrier(ListBrick, Body.get(), kind, material);
 }
 
 void Competitors::ManageStone(GameObject* Object) {
@@ -77,8 +42,6 @@ void Competitors::ManageStone(GameObject* Object) {
       child->setLayer(vocab::layer::CompetitorStone);
     }
 }
-
-void Competitors::ChargeBricks() { chargeBrick(ListBrick, LengthListBrick, gameObject()); }
 
 void Competitors::Move(bool value) {
   if (StopMove) return;
@@ -145,30 +108,14 @@ void Competitors::Result(bool value) {
   fireAnimatorTrigger(AM, vocab::anim::Lose);
 }
 
-void Competitors::ManageBrickCollected(GameObject* Object) {
-  TextBrickCollected = Object;
-  colourResultRow(Object, Original_Material);
-  CountBricksCollected = true;
-}
-
 void Competitors::update() {
-  if (CountBricksCollected)
-    CountBricksCollected = countUpBricks(CurrentBricksCollected, BricksCollected, TextBrickCollected.get());
-  if (GoToPointResult &&
-      glm::distance(transform().position(), atOwnHeight(transform(), Point_Result)) <= kArrivalDistance)
-    Stop();
+  BrickCarrier::update();
   // The arrival at the tower point arrives with the behaviour loop, which sets GoToBuilding.
 }
 
 void Competitors::Stop() {
-  setAnimatorFlag(AM, vocab::anim::Run, false);
-  transform().setPosition(atOwnHeight(transform(), Point_Result));
-  transform().setLocalEulerAngles(kResultHeading);
-  if (NMA) NMA->setEnabled(false);
-  GoToPointResult = false;
   GoToBuilding = false;
-  // Reporting the arrival to the site (ManageDetectPointResult of Building) arrives with the
-  // building's finale.
+  BrickCarrier::Stop();
 }
 
 // Falls and the drunk state arrive with the falls work.

@@ -1,21 +1,11 @@
 #pragma once
-#include "platform/animation/animator.h"
-#include "platform/audio/audio_source_component.h"
 #include "platform/audio/sound_clip.h"
-#include "platform/core/reflect.h"
-#include "platform/navigation/nav_agent.h"
-#include "platform/physics/rigid_body.h"
-#include "platform/render/body_renderer.h"
-#include "platform/render/material.h"
+#include "player/brick_carrier.h"
 
 #include <array>
-#include <memory>
-#include <string>
 #include <vector>
 
 namespace sw {
-
-class MainGame;
 
 enum class Intelligents { Low = 0, Medium = 1, High = 2 };
 template <>
@@ -25,68 +15,41 @@ struct EnumNames<Intelligents> {
 
 // A computer-controlled competitor. Its behaviour loop comes with the competitor work; the
 // assembly needs its colouring, its stones and its place at the site.
-class Competitors : public Component {
+class Competitors : public BrickCarrier {
 public:
-  Ref<GameObject> Hammer;
-  Ref<GameObject> Crown;
   Ref<GameObject> FX_Tear;
-  Ref<GameObject> Building;
-  std::vector<Ref<GameObject>> ListBrick;
   std::vector<Ref<GameObject>> ListPointStone;
-  Ref<GameObject> TextBrickCollected;
-  Ref<GameObject> DefaultStone;
   Ref<GameObject> Point_Tower;
-  std::string CodeColor;
-  int LengthListBrick = 0;
-  int BricksCollected = 0;
   int RangeCraft = 0;
   int LengthCraft = 0;
   int LengthOfFall = 0;
-  float Radius = 1.5f;
-  float CurrentBricksCollected = 0;
-  Vec3 Point_Result{0};
-  Animator* AM = nullptr;
-  bool IsCraft = false;
-  bool IsBuild = false;
-  bool StopMove = false;
-  bool Playing = false;
   bool IsDroppOff = false;
   bool IsDrunk = false;
-  bool GoToPointResult = false;
   bool GoToBuilding = false;
-  bool CountBricksCollected = false;
   bool SwitchIntelligentMedium = false;
-  int Mask_Stone = 1 << 12;
-  NavAgent* NMA = nullptr;
-  std::shared_ptr<Material> Original_Material;
-  Ref<BodyRenderer> Body;
-  AudioSourceComponent* AS = nullptr;
   Asset<SoundClip> ClipFall;
   Intelligents Intelligent = Intelligents::Low;
-  MainGame* MG = nullptr;
 
+  Competitors() { Mask_Stone = 1 << 12; }
   static void reflect(Reflect<Competitors>& r);
 
-  void Play();
-  void ManageColor(const std::string& kind, const std::shared_ptr<Material>& material);
-  void ManageStone(GameObject* Object);
-  void ChargeBricks();
+  void Play() override;
+  void ManageStone(GameObject* Object) override;
   void Move(bool value);
-  void BricksDischarge();
-  void EmptyBricks();
-  void ManageGoToPointResult(const Vec3& point);
-  void ManageBrickCollected(GameObject* Object);
-  void Result(bool value);
+  void BricksDischarge() override;
+  void EmptyBricks() override;
+  void ManageGoToPointResult(const Vec3& point) override;
+  void Result(bool value) override;
+  int kindLayer() const override;
   void Fall();
   void Drunk(GameObject* Point);
 
 protected:
-  void start() override;
   void update() override;
+  void Stop() override;
 
 private:
   void Build(bool value);
-  void Stop();
 };
 
 }  // namespace sw
