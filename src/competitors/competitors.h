@@ -13,8 +13,10 @@ struct EnumNames<Intelligents> {
   static constexpr std::array<const char*, 3> names{"Low", "Medium", "High"};
 };
 
-// A computer-controlled competitor. Its behaviour loop comes with the competitor work; the
-// assembly needs its colouring, its stones and its place at the site.
+// A computer-controlled competitor: walks the navigation mesh to stones of its colour, cracks
+// them through its own animation events, carries the bricks to its tower point and unloads there,
+// trip after trip; the running player can knock it over or shove it; at the end it walks to its
+// result point.
 class Competitors : public BrickCarrier {
 public:
   Ref<GameObject> FX_Tear;
@@ -30,6 +32,10 @@ public:
   Asset<SoundClip> ClipFall;
   Intelligents Intelligent = Intelligents::Low;
 
+  // What the race report reads: drunk states suffered and trips unloaded in this level.
+  int LengthOfDrunk = 0;
+  int LengthOfTrip = 0;
+
   Competitors() { Mask_Stone = 1 << 12; }
   static void reflect(Reflect<Competitors>& r);
 
@@ -41,15 +47,42 @@ public:
   void ManageGoToPointResult(const Vec3& point) override;
   void Result(bool value) override;
   int kindLayer() const override;
+  void ManageLengthCraft();
   void Fall();
   void Drunk(GameObject* Point);
 
 protected:
   void update() override;
+  void fixedUpdate() override;
   void Stop() override;
 
 private:
+  // Why a competitor had to choose again; each is written to the log once per competitor.
+  enum class Stranded { NoProgress = 1, OffMesh = 2 };
+
+  void SearchStone();
+  void DetectStone();
+  void ManageDestination(const Vec3& point);
+  void ManageCraft();
+  void NearestStone(const std::vector<GameObject*>& candidates);
   void Build(bool value);
+  int bricksRemaining() const;
+  bool inDeliveryRoster() const;
+  void ArriveAtTower();
+  void WatchProgress();
+  void ChooseAgain();
+  void noteStranded(Stranded why, const std::string& what);
+  void ThrowBricks();
+
+  // Animation events (registered operations).
+  void CrackingStone();
+  void ResetAfterCraft();
+  void GettingUP();
+  void AfterDrunk();
+
+  Vec3 progressFrom_{0};
+  double progressSince_ = 0;
+  int strandedLogged_ = 0;
 };
 
 }  // namespace sw

@@ -2,7 +2,9 @@
 
 #include "flow/main_game.h"
 #include "flow/vocabulary.h"
+#include "platform/core/log.h"
 #include "platform/core/scene.h"
+#include "platform/core/time.h"
 #include "player/carrier.h"
 
 namespace sw {
@@ -10,6 +12,9 @@ namespace sw {
 namespace {
 constexpr float kArrivalDistance = 0.1f;
 constexpr Vec3 kResultHeading{0, 180, 0};
+// A result run must come this much nearer within the time below, or it counts as stuck.
+constexpr float kResultRunProgress = 0.5f;
+constexpr double kResultRunStuckSeconds = 3.0;
 }  // namespace
 
 BrickCarrier* carrierOn(GameObject* object) {
@@ -43,9 +48,24 @@ void BrickCarrier::ManageBrickCollected(GameObject* Object) {
 void BrickCarrier::update() {
   if (CountBricksCollected)
     CountBricksCollected = countUpBricks(CurrentBricksCollected, BricksCollected, TextBrickCollected.get());
-  if (GoToPointResult &&
-      glm::distance(transform().position(), atOwnHeight(transform(), Point_Result)) <= kArrivalDistance)
-    Stop();
+  if (GoToPointResult && horizontalDistance(transform(), Point_Result) <= kArrivalDistance) Stop();
+  WatchResultRun();
+}
+
+void BrickCarrier::WatchResultRun() {
+  const double now = Time::time();
+  const float distance = horizontalDistance(transform(), Point_Result);
+  if (!GoToPointResult || distance < resultRunBest_ - kResultRunProgress) {
+    resultRunBest_ = distance;
+    resultRunSince_ = now;
+    return;
+  }
+  if (now - resultRunSince_ < kResultRunStuckSeconds) return;
+  if (!resultRunLogged_)
+    log::info(gameObject().path() + " came no nearer its result point for " +
+              std::to_string(static_cast<int>(kResultRunStuckSeconds)) + " s; it is placed there");
+  resultRunLogged_ = true;
+  Stop();
 }
 
 void BrickCarrier::Stop() {

@@ -69,6 +69,15 @@ protected:
   void update() override;
   // End of the result run.
   virtual void Stop();
+
+private:
+  // A result run that gets no nearer for a few seconds (a point the mesh does not reach, a path
+  // that leads away) ends on the point at once, so the race can end.
+  void WatchResultRun();
+
+  float resultRunBest_ = 0;
+  double resultRunSince_ = 0;
+  bool resultRunLogged_ = false;
 };
 
 // The character on an object, found by its layer as the site and the bursts tell them apart; null

@@ -73,9 +73,11 @@ def body(look):
 for look in ('Human', 'Stickman'):
     write(f'templates/characters/{look}Body.json', body(look))
 
-def physics(look):
-    return [{'type': 'Animator', 'Controller': f'animation/controllers/{look}.json'},
-            {'type': 'RigidBody', 'Mass': 1, 'FreezeRotationX': True, 'FreezeRotationY': True, 'FreezeRotationZ': True},
+def physics(look, locked_in_place=False):
+    # A competitor's body is locked in place too: only its navigation agent moves it, except while shoved.
+    body = {'type': 'RigidBody', 'Mass': 1, 'FreezeRotationX': True, 'FreezeRotationY': True, 'FreezeRotationZ': True}
+    if locked_in_place: body.update(FreezePositionX=True, FreezePositionY=True, FreezePositionZ=True)
+    return [{'type': 'Animator', 'Controller': f'animation/controllers/{look}.json'}, body,
             {'type': 'CapsuleCollider', 'Radius': 0.35, 'Height': 1.9, 'Center': [0, 0.95, 0]}]
 
 def agent(priority):
@@ -106,7 +108,7 @@ def competitor(look):
             'components': [
                 {'type': 'Competitors', 'Hammer': b + '/ArmR/Hand/Hammer', 'Crown': b + '/Crown', 'FX_Tear': f'/{root}/FX_Tear',
                  'ListBrick': slots(root), 'Radius': 1.5, 'Mask_Stone': 1 << 12, 'Body': b, 'ClipFall': 'sounds/Fall.wav'}]
-            + physics(look) + [agent(50), {'type': 'AudioSource'}],
+            + physics(look, locked_in_place=True) + [agent(50), {'type': 'AudioSource'}],
             'children': [{'template': f'templates/characters/{look}Body.json'},
                          obj('FX_Tear', [0, 1.75 if look == 'Human' else 1.72, 0], None, None, tears, active=False)]}
 
