@@ -17,7 +17,7 @@ def obj(name, pos=None, rot=None, comps=None, children=None, active=True):
     if children: o['children'] = children
     return o
 
-BRICK_SLOTS = 8
+BRICK_SLOTS = 20
 
 def hammer():
     # Held by the handle; the object's own mesh is the handle so a thrown hammer gets a convex collider from it.
