@@ -252,15 +252,14 @@ struct FallCase {
   const char* name;
   int charged;
   bool slotOneOnSlotZero;
-  int copies;
+  int slotsNotCopied;  // of the template's slots, each in a place of its own
   int shownCopies;
 };
 
-// The template's 8 slots sit in 8 places.
 const FallCase kFalls[] = {
-    {"ThreeOfEightShown", 3, false, 8, 3},
-    {"TwoSlotsInOnePlace", 3, true, 7, 2},
-    {"NothingShown", 0, false, 0, 0},
+    {"ThreeShown", 3, false, 0, 3},
+    {"TwoSlotsInOnePlace", 3, true, 1, 2},
+    {"NothingShown", 0, false, -1, 0},  // -1: no copy at all
 };
 
 class Falls : public CompetitorFixture, public ::testing::WithParamInterface<FallCase> {};
@@ -278,7 +277,8 @@ TEST_P(Falls, ThrowTheLoadOffAsLooseBricksThatGo) {
   for (const Ref<GameObject>& slot : rival->ListBrick) EXPECT_FALSE(slot->activeSelf());
   frame();
   std::vector<GameObject*> loose = looseBricks(scene());
-  EXPECT_EQ(static_cast<int>(loose.size()), c.copies);
+  const int slots = static_cast<int>(rival->ListBrick.size());
+  EXPECT_EQ(static_cast<int>(loose.size()), c.slotsNotCopied < 0 ? 0 : slots - c.slotsNotCopied);
   EXPECT_EQ(static_cast<int>(std::count_if(loose.begin(), loose.end(), [](GameObject* o) { return o->activeSelf(); })),
             c.shownCopies);
   runFor(3.1);
