@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -102,8 +103,9 @@ protected:
   }
 
   // A competitor of the given grade at a place, coloured, given the group, the site and the
-  // tower point, and started.
-  Competitors* addCompetitor(const Vec3& position, Intelligents grade = Intelligents::Low) {
+  // tower point, and started; `prepare` may change the copy before it starts.
+  Competitors* addCompetitor(const Vec3& position, Intelligents grade = Intelligents::Low,
+                             const std::function<void(Competitors&)>& prepare = {}) {
     const auto source = assets_.get<Template>("templates/characters/Human1.json");
     GameObject* copy = scene().instantiate(*source->root, position, Quat(1, 0, 0, 0));
     auto* competitor = copy->getComponent<Competitors>();
@@ -114,6 +116,7 @@ protected:
     competitor->Point_Tower = tower_;
     competitor->Intelligent = grade;
     competitor->ManageStone(group_);
+    if (prepare) prepare(*competitor);
     frame();
     return competitor;
   }

@@ -380,5 +380,46 @@ TEST_F(CompetitorFixture, TheResultRunOutlastsAFallOrADrunkStateInProgress) {
   }
 }
 
+// ---- Broken templates -----------------------------------------------------------------------
+
+struct BrokenCase {
+  const char* name;
+  std::function<void(Competitors&)> breakIt;
+};
+
+template <class C>
+void removeComponent(Competitors& c) {
+  c.scene().destroyImmediate(c.gameObject().getComponent<C>());
+}
+
+const BrokenCase kBroken[] = {
+    {"NoNavAgent", removeComponent<NavAgent>},
+    {"NoAnimator", removeComponent<Animator>},
+    {"NoBrickSlots", [](Competitors& c) { c.ListBrick.clear(); }},
+    {"NoTowerPoint", [](Competitors& c) { c.Point_Tower = nullptr; }},
+};
+
+class BrokenTemplate : public CompetitorFixture, public ::testing::WithParamInterface<BrokenCase> {};
+
+TEST_P(BrokenTemplate, RacesWithoutCrashingAndStillEndsOnItsResultPoint) {
+  addStone(Vec3(2, 0, 0));
+  addStone(Vec3(-3, 0, 1));
+  Competitors* rival = addCompetitor(Vec3(0), Intelligents::Medium, GetParam().breakIt);
+  rival->Play();
+  runFor(4);
+  rival->ChargeBricks();
+  rival->Fall();
+  runFor(2.5);
+  rival->Drunk(&rival->gameObject());
+  runFor(2);
+  rival->ManageGoToPointResult(Vec3(0, 0, -5));
+  runFor(5);
+  EXPECT_FALSE(rival->GoToPointResult);
+  EXPECT_LT(horizontalDistance(rival->transform(), Vec3(0, 0, -5)), 0.1f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Templates, BrokenTemplate, ::testing::ValuesIn(kBroken),
+                         [](const auto& param) { return std::string(param.param.name); });
+
 }  // namespace
 }  // namespace sw::test
