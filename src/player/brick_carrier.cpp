@@ -12,7 +12,7 @@ namespace sw {
 namespace {
 constexpr float kArrivalDistance = 0.1f;
 constexpr Vec3 kResultHeading{0, 180, 0};
-// A result run must come this much nearer within the time below, or it counts as stuck.
+// A result run must cover this much ground within the time below, or it counts as stuck.
 constexpr float kResultRunProgress = 0.5f;
 constexpr double kResultRunStuckSeconds = 3.0;
 }  // namespace
@@ -54,15 +54,15 @@ void BrickCarrier::update() {
 
 void BrickCarrier::WatchResultRun() {
   const double now = Time::time();
-  const float distance = horizontalDistance(transform(), Point_Result);
-  if (!GoToPointResult || distance < resultRunBest_ - kResultRunProgress) {
-    resultRunBest_ = distance;
+  // Progress is ground covered, not distance to the point: a path round a building first leads away.
+  if (!GoToPointResult || horizontalDistance(transform(), resultRunFrom_) > kResultRunProgress) {
+    resultRunFrom_ = transform().position();
     resultRunSince_ = now;
     return;
   }
   if (now - resultRunSince_ < kResultRunStuckSeconds) return;
   if (!resultRunLogged_)
-    log::info(gameObject().path() + " came no nearer its result point for " +
+    log::info(gameObject().path() + " made no way towards its result point for " +
               std::to_string(static_cast<int>(kResultRunStuckSeconds)) + " s; it is placed there");
   resultRunLogged_ = true;
   Stop();

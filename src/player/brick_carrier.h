@@ -71,11 +71,11 @@ protected:
   virtual void Stop();
 
 private:
-  // A result run that gets no nearer for a few seconds (a point the mesh does not reach, a path
-  // that leads away) ends on the point at once, so the race can end.
+  // A result run that covers no ground for a few seconds (a point the mesh does not reach, a
+  // character held where it stands) ends on the point at once, so the race can end.
   void WatchResultRun();
 
-  float resultRunBest_ = 0;
+  Vec3 resultRunFrom_{0};
   double resultRunSince_ = 0;
   bool resultRunLogged_ = false;
 };
