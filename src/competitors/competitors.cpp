@@ -52,8 +52,6 @@ void Competitors::Play() {
   ManageLengthCraft();
   ManageCraft();
   Move(true);
-  progressFrom_ = transform().position();
-  progressSince_ = Time::time();
 }
 
 void Competitors::ManageStone(GameObject* Object) {
