@@ -9,6 +9,7 @@
 #include "flow/vocabulary.h"
 #include "platform/audio/audio_device.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/data/asset_registry.h"
 #include "platform/data/scene_file.h"
@@ -79,6 +80,7 @@ bool atResultPoint(const BrickCarrier& c) {
 
 TEST_P(Race, EveryCompetitorLaysBricksAndEveryCharacterReachesItsResultPoint) {
   const RaceCase& c = GetParam();
+  log::Capture log;
   store_->setInt(vocab::pref::World, c.level.world);
   store_->setInt(vocab::pref::Level, c.level.level);
   Random::seed(c.seed);
@@ -119,6 +121,7 @@ TEST_P(Race, EveryCompetitorLaysBricksAndEveryCharacterReachesItsResultPoint) {
                                    << ch.transform().position().z;
   }
   EXPECT_EQ(total, site.ListBricks.size()) << "every laid brick belongs to one character";
+  EXPECT_FALSE(log.contains("placed there")) << "everyone walked to its result point: " << log.text();
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, Race, ::testing::ValuesIn(everyShippedLevel()), [](const auto& param) {
