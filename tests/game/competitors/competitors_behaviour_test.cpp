@@ -281,7 +281,14 @@ TEST_P(Falls, ThrowTheLoadOffAsLooseBricksThatGo) {
   EXPECT_EQ(static_cast<int>(loose.size()), c.slotsNotCopied < 0 ? 0 : slots - c.slotsNotCopied);
   EXPECT_EQ(static_cast<int>(std::count_if(loose.begin(), loose.end(), [](GameObject* o) { return o->activeSelf(); })),
             c.shownCopies);
-  runFor(3.1);
+  std::vector<Vec3> thrownFrom;
+  for (GameObject* o : loose) thrownFrom.push_back(o->transform().position());
+  runFor(0.5);
+  for (std::size_t i = 0; i < loose.size(); ++i)
+    if (loose[i]->activeSelf()) {
+      EXPECT_GT(glm::distance(loose[i]->transform().position(), thrownFrom[i]), 0.3f) << "flies off";
+    }
+  runFor(2.6);
   for (GameObject* o : looseBricks(scene())) EXPECT_EQ(o->getComponent<BoxCollider>(), nullptr);
   runFor(2);
   EXPECT_TRUE(looseBricks(scene()).empty());
