@@ -6,6 +6,7 @@
 #include "flow/progress.h"
 #include "flow/vocabulary.h"
 #include "platform/core/type_info.h"
+#include "player/carrier.h"
 #include "player/character.h"
 
 #include <SDL.h>
@@ -20,9 +21,27 @@ MainGame* findGame(Scene& scene) {
 }
 
 std::string codeColorOf(GameObject& character) {
-  if (auto* c = character.getComponent<Character>()) return c->CodeColor;
-  if (auto* c = character.getComponent<Competitors>()) return c->CodeColor;
-  return {};
+  const auto* c = character.getComponent<BrickCarrier>();
+  return c ? c->CodeColor : std::string();
+}
+
+// One slot's race: what it laid, whether it stands on its result point, and for a competitor its
+// skill grade, falls, drunk states and trips.
+Json raceOf(GameObject* character, int laid) {
+  Json entry = {{"bricks", laid}};
+  const auto* carrier = character ? character->getComponent<BrickCarrier>() : nullptr;
+  if (!carrier) return entry;
+  entry["at_result"] = carrier->StopMove && !carrier->GoToPointResult &&
+                       horizontalDistance(character->transform(), carrier->Point_Result) <= 0.1f;
+  if (const auto* competitor = dynamic_cast<const Competitors*>(carrier)) {
+    const auto grade = static_cast<std::size_t>(competitor->Intelligent);
+    const auto& names = EnumNames<Intelligents>::names;
+    entry["grade"] = grade < names.size() ? names[grade] : "other";
+    entry["falls"] = competitor->LengthOfFall;
+    entry["drunk"] = competitor->LengthOfDrunk;
+    entry["trips"] = competitor->LengthOfTrip;
+  }
+  return entry;
 }
 
 }  // namespace
@@ -43,15 +62,18 @@ void LevelRunner::report(const char* outcome) {
   MainGame* game = game_.get();
   Building* site = game && game->DefaultBuilding ? game->DefaultBuilding->getComponent<Building>() : nullptr;
   Json bricks = Json::array();
+  Json race = Json::array();
   int winner = -1, most = -1;
   if (game) {
     for (std::size_t slot = 0; slot < game->ListCompetitors.size(); ++slot) {
       int laid = 0;
-      if (GameObject* character = game->ListCompetitors[slot].get(); character && site) {
+      GameObject* character = game->ListCompetitors[slot].get();
+      if (character && site) {
         std::string code = codeColorOf(*character);
         for (const auto& brick : site->ListBrickCodeColors) laid += brick == code ? 1 : 0;
       }
       bricks.push_back(laid);
+      race.push_back(raceOf(character, laid));
       if (laid > most) {
         most = laid;
         winner = static_cast<int>(slot);
@@ -63,6 +85,7 @@ void LevelRunner::report(const char* outcome) {
                {"counter", counter_},     {"outcome", outcome},
                {"winner_slot", winner},   {"bricks", bricks},
                {"game_seconds", Time::time() - startGameTime_}, {"wall_seconds", wall}};
+  line["race"] = race;
   out_ << line.dump() << std::endl;
 }
 

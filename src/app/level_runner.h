@@ -8,7 +8,9 @@
 namespace sw::app {
 
 // Watches the levels that the built-in player plays headless and writes one JSON line per
-// level when it ends (or after the game-time limit), then moves on to the next level.
+// level when it ends (or after the game-time limit), then moves on to the next level. The line's
+// "race" gives every slot's bricks, its arrival at the result point and a competitor's falls,
+// drunk states and trips.
 class LevelRunner {
 public:
   LevelRunner(Engine& engine, int levels, double maxGameSeconds, std::ostream& out);

@@ -1,6 +1,5 @@
 #include "building/building.h"
 
-#include "competitors/competitors.h"
 #include "flow/main_game.h"
 #include "flow/vocabulary.h"
 #include "platform/animation/animator.h"
@@ -10,7 +9,7 @@
 #include "platform/core/time.h"
 #include "platform/navigation/nav_obstacle.h"
 #include "platform/physics/box_collider.h"
-#include "player/character.h"
+#include "player/brick_carrier.h"
 
 #include <algorithm>
 
@@ -97,16 +96,9 @@ void Building::update() {
 
 void Building::ManageBuild(GameObject* Competitor) {
   if (LengthBuildBrick >= static_cast<int>(ListBricks.size())) {
-    for (std::size_t i = 0; i < OriginalCompetitors.size(); ++i) {
-      GameObject* character = OriginalCompetitors[i].get();
-      if (!character) continue;
-      const Vec3 point = Point_Result[i]->transform().position();
-      if (character->layer() == vocab::layer::Competitor) {
-        if (auto* competitor = character->getComponent<sw::Competitors>()) competitor->ManageGoToPointResult(point);
-      } else if (character->layer() == vocab::layer::Player) {
-        if (auto* player = character->getComponent<Character>()) player->ManageGoToPointResult(point);
-      }
-    }
+    for (std::size_t i = 0; i < OriginalCompetitors.size(); ++i)
+      if (BrickCarrier* character = carrierOn(OriginalCompetitors[i].get()))
+        character->ManageGoToPointResult(Point_Result[i]->transform().position());
     if (auto* obstacle = gameObject().getComponent<NavObstacle>()) obstacle->setEnabled(true);
     if (MG) MG->FinishPlay();
     Building_Finished = true;
@@ -115,35 +107,29 @@ void Building::ManageBuild(GameObject* Competitor) {
 
   if (Cadre_Building && Cadre_Building->activeInHierarchy()) Cadre_Building->setActive(false);
 
-  // The two kinds of character share the fields the site reads but not a base class.
-  auto deliver = [&](auto* character) {
-    if (!character) return;
-    if (character->LengthListBrick <= 0) {
-      for (Ref<GameObject>& slot : Competitors)
-        if (slot == Competitor) slot = nullptr;
-      character->EmptyBricks();
-      return;
-    }
-    const Vec3 site = transform().position();
-    const Vec3 own = Competitor->transform().position();
-    Competitor->transform().lookAt(Vec3(site.x, own.y, site.z));
+  BrickCarrier* character = carrierOn(Competitor);
+  if (!character) return;
+  if (character->LengthListBrick <= 0) {
+    for (Ref<GameObject>& slot : Competitors)
+      if (slot == Competitor) slot = nullptr;
+    character->EmptyBricks();
+    return;
+  }
+  const Vec3 site = transform().position();
+  const Vec3 own = Competitor->transform().position();
+  Competitor->transform().lookAt(Vec3(site.x, own.y, site.z));
 
-    GameObject* brick = ListBricks[static_cast<std::size_t>(LengthBuildBrick)].get();
-    if (brick) brick->setActive(true);
-    character->BricksDischarge();
-    ListBrickCodeColors.push_back(character->CodeColor);
-    if (brick) {
-      if (auto* renderer = brick->getComponentInChildren<MeshRenderer>(true))
-        renderer->setSharedMaterial(character->Original_Material);
-      if (auto* animator = brick->getComponentInChildren<Animator>(true))
-        startSequence(destroyAfter(Ref<Component>(animator), kBrickAppearanceSeconds));
-    }
-    ++LengthBuildBrick;
-  };
-  if (Competitor->layer() == vocab::layer::Competitor)
-    deliver(Competitor->getComponent<sw::Competitors>());
-  else if (Competitor->layer() == vocab::layer::Player)
-    deliver(Competitor->getComponent<Character>());
+  GameObject* brick = ListBricks[static_cast<std::size_t>(LengthBuildBrick)].get();
+  if (brick) brick->setActive(true);
+  character->BricksDischarge();
+  ListBrickCodeColors.push_back(character->CodeColor);
+  if (brick) {
+    if (auto* renderer = brick->getComponentInChildren<MeshRenderer>(true))
+      renderer->setSharedMaterial(character->Original_Material);
+    if (auto* animator = brick->getComponentInChildren<Animator>(true))
+      startSequence(destroyAfter(Ref<Component>(animator), kBrickAppearanceSeconds));
+  }
+  ++LengthBuildBrick;
 }
 
 void Building::GetDataBuilding(int /*Length*/, const std::shared_ptr<Material>& Material) {

@@ -1,72 +1,58 @@
 #include "competitors/competitors.h"
 
-#include "flow/main_game.h"
+#include "building/building.h"
 #include "flow/vocabulary.h"
+#include "platform/core/log.h"
 #include "platform/core/reflect.h"
 #include "platform/core/scene.h"
+#include "platform/core/time.h"
 #include "platform/physics/capsule_collider.h"
+#include "platform/physics/physics_system.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/render/mesh_renderer.h"
 #include "player/carrier.h"
+#include "resources/stone.h"
+
+#include <algorithm>
 
 namespace sw {
 
 namespace {
+constexpr Vec3 kSearchLift{0, 1, 0};
 constexpr float kArrivalDistance = 0.1f;
-constexpr Vec3 kResultHeading{0, 180, 0};
+// Closer than this to where it stood a few seconds ago, a walking competitor counts as stuck.
+constexpr float kProgressDistance = 0.5f;
+constexpr double kStuckSeconds = 3.0;
 }  // namespace
 
 void Competitors::reflect(Reflect<Competitors>& r) {
-  r.field("Hammer", &Competitors::Hammer)
-      .field("Crown", &Competitors::Crown)
-      .field("FX_Tear", &Competitors::FX_Tear)
-      .field("Building", &Competitors::Building)
-      .field("ListBrick", &Competitors::ListBrick)
+  reflectCarrier(r);
+  r.field("FX_Tear", &Competitors::FX_Tear)
       .field("ListPointStone", &Competitors::ListPointStone)
-      .field("TextBrickCollected", &Competitors::TextBrickCollected)
-      .field("DefaultStone", &Competitors::DefaultStone)
       .field("Point_Tower", &Competitors::Point_Tower)
-      .field("CodeColor", &Competitors::CodeColor)
-      .field("LengthListBrick", &Competitors::LengthListBrick)
-      .field("BricksCollected", &Competitors::BricksCollected)
       .field("RangeCraft", &Competitors::RangeCraft)
       .field("LengthCraft", &Competitors::LengthCraft)
       .field("LengthOfFall", &Competitors::LengthOfFall)
-      .field("Radius", &Competitors::Radius)
-      .field("CurrentBricksCollected", &Competitors::CurrentBricksCollected)
-      .field("Point_Result", &Competitors::Point_Result)
-      .field("IsCraft", &Competitors::IsCraft)
-      .field("IsBuild", &Competitors::IsBuild)
-      .field("StopMove", &Competitors::StopMove)
-      .field("Playing", &Competitors::Playing)
       .field("IsDroppOff", &Competitors::IsDroppOff)
       .field("IsDrunk", &Competitors::IsDrunk)
-      .field("GoToPointResult", &Competitors::GoToPointResult)
       .field("GoToBuilding", &Competitors::GoToBuilding)
-      .field("CountBricksCollected", &Competitors::CountBricksCollected)
       .field("SwitchIntelligentMedium", &Competitors::SwitchIntelligentMedium)
-      .field("Mask_Stone", &Competitors::Mask_Stone)
-      .field("Body", &Competitors::Body)
       .field("ClipFall", &Competitors::ClipFall)
-      .field("Intelligent", &Competitors::Intelligent);
+      .field("Intelligent", &Competitors::Intelligent)
+      .method("CrackingStone", &Competitors::CrackingStone)
+      .method("ResetAfterCraft", &Competitors::ResetAfterCraft)
+      .method("GettingUP", &Competitors::GettingUP)
+      .method("AfterDrunk", &Competitors::AfterDrunk);
 }
 
-void Competitors::start() {
-  AM = gameObject().getComponent<Animator>();
-  NMA = gameObject().getComponent<NavAgent>();
-  AS = gameObject().getComponent<AudioSourceComponent>();
-  GameObject* game = scene().findWithTag(vocab::tag::MainGame);
-  MG = game ? game->getComponent<MainGame>() : nullptr;
-}
+int Competitors::kindLayer() const { return vocab::layer::Competitor; }
 
 void Competitors::Play() {
-  // Enabling the agent, the first trip and the walk there arrive with the behaviour loop.
+  if (NMA) NMA->setEnabled(true);
   Playing = true;
-}
-
-void Competitors::ManageColor(const std::string& kind, const std::shared_ptr<Material>& material) {
-  Original_Material = material;
-  if (material) CodeColor = colorCode(material->color);
-  paintCarrier(ListBrick, Body.get(), kind, material);
+  ManageLengthCraft();
+  ManageCraft();
+  Move(true);
 }
 
 void Competitors::ManageStone(GameObject* Object) {
@@ -79,12 +65,62 @@ void Competitors::ManageStone(GameObject* Object) {
     }
 }
 
-void Competitors::ChargeBricks() { chargeBrick(ListBrick, LengthListBrick, gameObject()); }
-
 void Competitors::Move(bool value) {
   if (StopMove) return;
   if (NMA && NMA->enabled()) NMA->setStopped(!value);
   setAnimatorFlag(AM, vocab::anim::Run, value);
+}
+
+void Competitors::fixedUpdate() {
+  if (Playing && !StopMove && !IsCraft) SearchStone();
+}
+
+void Competitors::SearchStone() {
+  const std::vector<Collider*> hits = overlapSphere(scene(), transform().position() + kSearchLift, Radius,
+                                                    static_cast<std::uint32_t>(Mask_Stone));
+  if (hits.empty()) return;
+  // Only the first hit counts, whatever the others are.
+  GameObject& first = hits.front()->gameObject();
+  const Stone* stone = first.getComponent<Stone>();
+  if (!stone || stone->CodeColor != CodeColor || RangeCraft < LengthCraft) return;
+  DefaultStone = &first;
+  DetectStone();
+}
+
+void Competitors::DetectStone() {
+  if (IsCraft) return;
+  Move(false);
+  ++LengthCraft;
+  fireAnimatorTrigger(AM, vocab::anim::Rock);
+  if (DefaultStone) faceAtOwnHeight(transform(), DefaultStone->transform().position());
+  IsCraft = true;
+}
+
+void Competitors::CrackingStone() {
+  GameObject* stone = DefaultStone.get();
+  if (!stone) return;
+  if (auto* cracked = stone->getComponent<Stone>()) cracked->SmashingStones(&gameObject());
+  DefaultStone = nullptr;
+}
+
+void Competitors::ResetAfterCraft() {
+  if (StopMove) return;
+  Move(true);
+  IsCraft = false;
+  ManageCraft();
+}
+
+void Competitors::ManageDestination(const Vec3& point) {
+  // A disabled agent (unloading) has no destination to take; the next trip gives it one.
+  if (StopMove || !NMA || !NMA->isActiveAndEnabled()) return;
+  if (NMA->setDestination(atOwnHeight(transform(), point))) return;
+  // A point the mesh does not reach: a stone off the mesh sends the competitor to its tower point.
+  noteStranded(Stranded::OffMesh, "its destination " + std::to_string(point.x) + ", " + std::to_string(point.z) +
+                                      " is off the navigation mesh");
+  if (Point_Tower && !approxEqual(point, Point_Tower->transform().position())) {
+    GoToBuilding = true;
+    NMA->setDestination(atOwnHeight(transform(), Point_Tower->transform().position()));
+  }
 }
 
 void Competitors::Build(bool value) {
@@ -111,7 +147,9 @@ void Competitors::EmptyBricks() {
   if (NMA) NMA->setEnabled(true);
   gameObject().setTag(vocab::tag::Empty);
   setAnimatorFlag(AM, vocab::anim::Build, false);
-  // The next trip (ManageLengthCraft, then ManageCraft) arrives with the behaviour loop.
+  ++LengthOfTrip;
+  ManageLengthCraft();
+  ManageCraft();
 }
 
 void Competitors::ManageGoToPointResult(const Vec3& point) {
@@ -146,34 +184,61 @@ void Competitors::Result(bool value) {
   fireAnimatorTrigger(AM, vocab::anim::Lose);
 }
 
-void Competitors::ManageBrickCollected(GameObject* Object) {
-  TextBrickCollected = Object;
-  colourResultRow(Object, Original_Material);
-  CountBricksCollected = true;
+void Competitors::update() {
+  BrickCarrier::update();
+  if (GoToBuilding && Point_Tower && horizontalDistance(transform(), Point_Tower->transform().position()) <= kArrivalDistance &&
+      !StopMove && !IsBuild && LengthListBrick >= 1)
+    ArriveAtTower();
+  WatchProgress();
 }
 
-void Competitors::update() {
-  if (CountBricksCollected)
-    CountBricksCollected = countUpBricks(CurrentBricksCollected, BricksCollected, TextBrickCollected.get());
-  if (GoToPointResult &&
-      glm::distance(transform().position(), atOwnHeight(transform(), Point_Result)) <= kArrivalDistance)
-    Stop();
-  // The arrival at the tower point arrives with the behaviour loop, which sets GoToBuilding.
+bool Competitors::inDeliveryRoster() const {
+  const auto* site = Building ? Building->getComponent<sw::Building>() : nullptr;
+  if (!site) return false;
+  return std::any_of(site->Competitors.begin(), site->Competitors.end(),
+                     [this](const Ref<GameObject>& slot) { return slot.get() == &gameObject(); });
+}
+
+void Competitors::ArriveAtTower() {
+  transform().setPosition(atOwnHeight(transform(), Point_Tower->transform().position()));
+  if (!inDeliveryRoster())
+    if (auto* site = Building ? Building->getComponent<sw::Building>() : nullptr) site->SearchCompetitors(&gameObject());
+  if (inDeliveryRoster()) GoToBuilding = false;
+}
+
+void Competitors::WatchProgress() {
+  const double now = Time::time();
+  // Busy, on the result run (watched on its own) or queued at the site: not stuck.
+  const bool busy = !Playing || StopMove || IsCraft || IsBuild || inDeliveryRoster();
+  if (busy || horizontalDistance(transform(), progressFrom_) > kProgressDistance) {
+    progressFrom_ = transform().position();
+    progressSince_ = now;
+    return;
+  }
+  if (now - progressSince_ < kStuckSeconds) return;
+  progressFrom_ = transform().position();
+  progressSince_ = now;
+  noteStranded(Stranded::NoProgress, "made no progress for " + std::to_string(static_cast<int>(kStuckSeconds)) + " s");
+  ChooseAgain();
+}
+
+void Competitors::ChooseAgain() {
+  // Standing empty-handed (its stones all cracked, its load lost): a new trip; else the trip goes on.
+  if (LengthListBrick == 0) ManageLengthCraft();
+  ManageCraft();
+  Move(true);
+}
+
+void Competitors::noteStranded(Stranded why, const std::string& what) {
+  const int bit = static_cast<int>(why);
+  if (strandedLogged_ & bit) return;
+  strandedLogged_ |= bit;
+  log::info("competitor " + gameObject().path() + " " + what + "; it chooses again");
 }
 
 void Competitors::Stop() {
-  setAnimatorFlag(AM, vocab::anim::Run, false);
-  transform().setPosition(atOwnHeight(transform(), Point_Result));
-  transform().setLocalEulerAngles(kResultHeading);
-  if (NMA) NMA->setEnabled(false);
-  GoToPointResult = false;
   GoToBuilding = false;
-  // Reporting the arrival to the site (ManageDetectPointResult of Building) arrives with the
-  // building's finale.
+  BrickCarrier::Stop();
 }
-
-// Falls and the drunk state arrive with the falls work.
-void Competitors::Fall() {}
-void Competitors::Drunk(GameObject*) {}
 
 }  // namespace sw

@@ -163,32 +163,25 @@ void MainGame::ManageCharacters(const std::string& Type) {
     const Vec3 start = Point_Characters[slot] ? Point_Characters[slot]->transform().position() : Vec3(0);
     GameObject* copy = scene().instantiate(*source->root, start, Quat(1, 0, 0, 0));
     ListCompetitors.push_back(copy);
-    const std::shared_ptr<Material>& material = Materials[slot].shared();
-
-    if (auto* player = copy->getComponent<Character>()) {
-      DefaultCharacter = copy;
-      player->ManageColor(Type, material);
-      player->Building = DefaultBuilding;
-      if (site) site->ManageSystem(s, copy);
-      const std::string own = player->Original_Material ? colorCode(player->Original_Material->color) : "";
-      for (const Ref<GameObject>& group : AllStone)
-        if (group && group->name() == own) player->ManageStone(group.get());
-      if (MainCamera)
-        if (auto* camera = MainCamera->getComponent<sw::MainCamera>()) camera->AddCharacter(copy);
-    } else if (auto* competitor = copy->getComponent<Competitors>()) {
-      competitor->ManageColor(Type, material);
-      competitor->Building = DefaultBuilding;
+    auto* character = copy->getComponent<BrickCarrier>();
+    if (!character) continue;  // neither kind: it stays where it was placed
+    character->ManageColor(Type, Materials[slot].shared());
+    character->Building = DefaultBuilding;
+    if (site) site->ManageSystem(s, copy);
+    if (auto* competitor = dynamic_cast<Competitors*>(character)) {
       competitor->Intelligent = static_cast<Intelligents>(
           currentWorld().IntelligentCompetitors[static_cast<std::size_t>(currentLevelIndex())]);
       if (auto* agent = copy->getComponent<NavAgent>()) agent->setAvoidancePriority(agent->avoidancePriority() + s);
-      if (site) {
-        site->ManageSystem(s, copy);
-        if (competitorNumber < site->Point_Tower.size()) competitor->Point_Tower = site->Point_Tower[competitorNumber];
-      }
-      for (const Ref<GameObject>& group : AllStone)
-        if (group && group->name() == competitor->CodeColor) competitor->ManageStone(group.get());
+      if (site && competitorNumber < site->Point_Tower.size()) competitor->Point_Tower = site->Point_Tower[competitorNumber];
       ++competitorNumber;
+    } else {
+      DefaultCharacter = copy;
     }
+    for (const Ref<GameObject>& group : AllStone)
+      if (group && group->name() == character->CodeColor) character->ManageStone(group.get());
+    // The camera follows the player once its stones are its own.
+    if (copy == DefaultCharacter.get() && MainCamera)
+      if (auto* camera = MainCamera->getComponent<sw::MainCamera>()) camera->AddCharacter(copy);
   }
 }
 

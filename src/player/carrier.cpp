@@ -64,6 +64,10 @@ bool countUpBricks(float& current, int total, GameObject* row) {
 
 Vec3 atOwnHeight(const Transform& own, const Vec3& point) { return Vec3(point.x, own.position().y, point.z); }
 
+float horizontalDistance(const Transform& own, const Vec3& point) {
+  return glm::distance(own.position(), atOwnHeight(own, point));
+}
+
 void faceAtOwnHeight(Transform& own, const Vec3& point) { own.lookAt(atOwnHeight(own, point)); }
 
 bool animatorFlag(const Animator* animator, const char* name) { return animator && animator->getBool(name); }

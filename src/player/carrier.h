@@ -31,6 +31,8 @@ bool countUpBricks(float& current, int total, GameObject* row);
 
 // The point with its height replaced by the object's own.
 Vec3 atOwnHeight(const Transform& own, const Vec3& point);
+// The distance to the point taken at the object's own height: only the two horizontal axes count.
+float horizontalDistance(const Transform& own, const Vec3& point);
 // Turns about the vertical axis only, to face the point.
 void faceAtOwnHeight(Transform& own, const Vec3& point);
 

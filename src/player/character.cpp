@@ -20,8 +20,6 @@ namespace sw {
 namespace {
 constexpr Vec3 kSearchLift{0, 1, 0};
 constexpr float kKnockOverRadius = 0.6f;
-constexpr float kArrivalDistance = 0.1f;
-constexpr Vec3 kResultHeading{0, 180, 0};
 constexpr float kHammerThrow = 20;
 
 // The bag changes parent with the cracking pose and sits at its new parent's origin.
@@ -34,31 +32,12 @@ void moveBag(GameObject* bag, GameObject* parent) {
 }  // namespace
 
 void Character::reflect(Reflect<Character>& r) {
-  r.field("Hammer", &Character::Hammer)
-      .field("Crown", &Character::Crown)
-      .field("ListBrick", &Character::ListBrick)
-      .field("TextBrickCollected", &Character::TextBrickCollected)
-      .field("DefaultStone", &Character::DefaultStone)
-      .field("Building", &Character::Building)
-      .field("CarryBag", &Character::CarryBag)
+  reflectCarrier(r);
+  r.field("CarryBag", &Character::CarryBag)
       .field("CarryBagWithRig", &Character::CarryBagWithRig)
       .field("CarryBagWithoutRig", &Character::CarryBagWithoutRig)
-      .field("CodeColor", &Character::CodeColor)
-      .field("LengthListBrick", &Character::LengthListBrick)
-      .field("BricksCollected", &Character::BricksCollected)
-      .field("Radius", &Character::Radius)
-      .field("CurrentBricksCollected", &Character::CurrentBricksCollected)
-      .field("Point_Result", &Character::Point_Result)
-      .field("IsCraft", &Character::IsCraft)
-      .field("IsBuild", &Character::IsBuild)
-      .field("StopMove", &Character::StopMove)
-      .field("Playing", &Character::Playing)
       .field("IsDrag", &Character::IsDrag)
-      .field("GoToPointResult", &Character::GoToPointResult)
-      .field("CountBricksCollected", &Character::CountBricksCollected)
-      .field("Mask_Stone", &Character::Mask_Stone)
       .field("Mask_Competitors", &Character::Mask_Competitors)
-      .field("Body", &Character::Body)
       .field("ClipRock", &Character::ClipRock)
       .field("ClipBuilding", &Character::ClipBuilding)
       .method("CrackingStone", &Character::CrackingStone)
@@ -67,13 +46,11 @@ void Character::reflect(Reflect<Character>& r) {
 }
 
 void Character::start() {
-  AS = gameObject().getComponent<AudioSourceComponent>();
+  BrickCarrier::start();
   RB = gameObject().getComponent<RigidBody>();
-  AM = gameObject().getComponent<Animator>();
-  NMA = gameObject().getComponent<NavAgent>();
-  GameObject* game = scene().findWithTag(vocab::tag::MainGame);
-  MG = game ? game->getComponent<MainGame>() : nullptr;
 }
+
+int Character::kindLayer() const { return vocab::layer::Player; }
 
 void Character::Play() { Playing = true; }
 
@@ -134,26 +111,6 @@ void Character::ResetAfterCraft() {
   IsCraft = false;
 }
 
-void Character::ChargeBricks() { chargeBrick(ListBrick, LengthListBrick, gameObject()); }
-
-void Character::update() {
-  if (CountBricksCollected)
-    CountBricksCollected = countUpBricks(CurrentBricksCollected, BricksCollected, TextBrickCollected.get());
-  if (GoToPointResult &&
-      glm::distance(transform().position(), atOwnHeight(transform(), Point_Result)) <= kArrivalDistance)
-    Stop();
-}
-
-void Character::Stop() {
-  setAnimatorFlag(AM, vocab::anim::Run, false);
-  transform().setPosition(atOwnHeight(transform(), Point_Result));
-  transform().setLocalEulerAngles(kResultHeading);
-  if (NMA) NMA->setEnabled(false);
-  GoToPointResult = false;
-  // Reporting the arrival to the site (ManageDetectPointResult of Building) arrives with the
-  // building's finale.
-}
-
 void Character::ShootHammer() {
   GameObject* hammer = Hammer.get();
   if (!hammer) return;
@@ -168,18 +125,6 @@ void Character::ShootHammer() {
       for (Vec3& p : points) p = hammer->transform().inverseTransformPoint(from.transformPoint(p));
       collider->setPoints(std::move(points));
     }
-}
-
-void Character::ManageBrickCollected(GameObject* Object) {
-  TextBrickCollected = Object;
-  colourResultRow(Object, Original_Material);
-  CountBricksCollected = true;
-}
-
-void Character::ManageColor(const std::string& Type, const std::shared_ptr<Material>& Material) {
-  Original_Material = Material;
-  if (Material) CodeColor = colorCode(Material->color);
-  paintCarrier(ListBrick, Body.get(), Type, Material);
 }
 
 void Character::onCollisionBegin(const Collision& collision) {

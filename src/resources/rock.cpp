@@ -1,6 +1,5 @@
 #include "resources/rock.h"
 
-#include "competitors/competitors.h"
 #include "flow/vocabulary.h"
 #include "platform/core/object.h"
 #include "platform/core/reflect.h"
@@ -9,7 +8,7 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/mesh_renderer.h"
-#include "player/character.h"
+#include "player/brick_carrier.h"
 
 namespace sw {
 
@@ -25,8 +24,7 @@ constexpr float kScatterLift = 0.3f;
 
 // Moves one fragment towards the carrier's next brick slot and hands it over on arrival.
 // False when the carrier has stopped and the whole burst must go.
-template <class C>
-bool stepFragment(Scene& scene, GameObject& fragment, C& carrier) {
+bool stepFragment(Scene& scene, GameObject& fragment, BrickCarrier& carrier) {
   if (carrier.StopMove) return false;
   const int next = carrier.LengthListBrick;
   if (next < 0 || next >= static_cast<int>(carrier.ListBrick.size()) || !carrier.ListBrick[next]) return true;
@@ -56,17 +54,11 @@ void Rock::start() {
 }
 
 void Rock::ManageRocksColors(std::int32_t Layer) {
-  std::shared_ptr<Material> material;
-  if (Layer == vocab::layer::Player) {
-    if (auto* character = Target->getComponent<Character>()) material = character->Original_Material;
-  } else if (Layer == vocab::layer::Competitor) {
-    if (auto* competitor = Target->getComponent<Competitors>()) material = competitor->Original_Material;
-  } else {
-    return;
-  }
+  BrickCarrier* carrier = carrierOn(Target.get());
+  if (!carrier || carrier->kindLayer() != Layer) return;
   for (const Ref<GameObject>& fragment : Rocks)
     if (fragment)
-      if (auto* renderer = fragment->getComponent<MeshRenderer>()) renderer->setSharedMaterial(material);
+      if (auto* renderer = fragment->getComponent<MeshRenderer>()) renderer->setSharedMaterial(carrier->Original_Material);
 }
 
 void Rock::Scatter() {
@@ -92,15 +84,8 @@ void Rock::update() {
   for (const Ref<GameObject>& fragment : Rocks) {
     if (!fragment) continue;
     seen = true;
-    bool carrierMoving = true;
-    if (Target && Target->layer() == vocab::layer::Competitor) {
-      if (auto* competitor = Target->getComponent<Competitors>())
-        carrierMoving = stepFragment(scene(), *fragment, *competitor);
-    } else if (Target && Target->layer() == vocab::layer::Player) {
-      if (auto* character = Target->getComponent<Character>())
-        carrierMoving = stepFragment(scene(), *fragment, *character);
-    }
-    if (!carrierMoving) scene().destroy(&gameObject());
+    if (BrickCarrier* carrier = carrierOn(Target.get()); carrier && !stepFragment(scene(), *fragment, *carrier))
+      scene().destroy(&gameObject());
   }
   if (!seen) scene().destroy(&gameObject());
 }

@@ -127,7 +127,8 @@ def building(name, model, size, bonus):
         "name": name, "tag": "Building",
         "components": [
             {"type": "BoxCollider", "Size": r3([w + 1, h, d + 1]), "Center": r3([0, h / 2, 0])},
-            {"type": "NavObstacle", "enabled": False, "Size": r3([w + 0.5, h, d + 0.5]), "Center": r3([0, h / 2, 0])},
+            # Carved from the start: characters walk round the site while it is built, not through it.
+            {"type": "NavObstacle", "Size": r3([w + 0.5, h, d + 0.5]), "Center": r3([0, h / 2, 0])},
             {"type": "Building",
              "Coins": "templates/buildings/Coin.json" if bonus else None,
              "Cadre_Building": root + "/Cadre_Building",

@@ -21,7 +21,7 @@ def obj(name, pos=None, rot=None, comps=None, children=None, active=True):
 LAYER = dict(Player=9, Competitor=10, PlayerStone=11, CompetitorStone=12)
 def mask(layer): return 1 << LAYER[layer]
 
-BRICK_SLOTS = 8
+BRICK_SLOTS = 20
 
 def hammer():
     # Held by the handle; the object's own mesh is the handle so a thrown hammer gets a convex collider from it.
@@ -77,9 +77,11 @@ def body(look):
 for look in ('Human', 'Stickman'):
     write(f'templates/characters/{look}Body.json', body(look))
 
-def physics(look):
-    return [{'type': 'Animator', 'Controller': f'animation/controllers/{look}.json'},
-            {'type': 'RigidBody', 'Mass': 1, 'FreezeRotationX': True, 'FreezeRotationY': True, 'FreezeRotationZ': True},
+def physics(look, locked_in_place=False):
+    # A competitor's body is locked in place too: only its navigation agent moves it, except while shoved.
+    body = {'type': 'RigidBody', 'Mass': 1, 'FreezeRotationX': True, 'FreezeRotationY': True, 'FreezeRotationZ': True}
+    if locked_in_place: body.update(FreezePositionX=True, FreezePositionY=True, FreezePositionZ=True)
+    return [{'type': 'Animator', 'Controller': f'animation/controllers/{look}.json'}, body,
             {'type': 'CapsuleCollider', 'Radius': 0.35, 'Height': 1.9, 'Center': [0, 0.95, 0]}]
 
 def agent(priority):
@@ -110,7 +112,7 @@ def competitor(look):
             'components': [
                 {'type': 'Competitors', 'Hammer': b + '/ArmR/Hand/Hammer', 'Crown': b + '/Crown', 'FX_Tear': f'/{root}/FX_Tear',
                  'ListBrick': slots(root), 'Radius': 1.5, 'Mask_Stone': mask('CompetitorStone'), 'Body': b, 'ClipFall': 'sounds/Fall.wav'}]
-            + physics(look) + [agent(50), {'type': 'AudioSourceComponent'}],
+            + physics(look, locked_in_place=True) + [agent(50), {'type': 'AudioSourceComponent'}],
             'children': [{'template': f'templates/characters/{look}Body.json'},
                          obj('FX_Tear', [0, 1.75 if look == 'Human' else 1.72, 0], None, None, tears, active=False)]}
 

@@ -5,9 +5,11 @@
 #include "competitors/competitors.h"
 #include "flow/main_game.h"
 #include "flow/vocabulary.h"
+#include "platform/animation/animator.h"
 #include "platform/audio/audio_device.h"
 #include "platform/core/engine.h"
 #include "platform/data/scene_file.h"
+#include "platform/navigation/nav_agent.h"
 #include "player/character.h"
 
 #include <nlohmann/json.hpp>
@@ -42,6 +44,30 @@ int countStoneGroups(const GameObject& root) {
 
 const Building* siteOf(const Asset<Template>& site) { return site && site->root ? site->root->getComponent<Building>() : nullptr; }
 
+// What a competitor needs to run its race: an agent to walk, an animator whose clips make the
+// events of the cracking, falling and staggering, and brick slots on its back.
+void checkCompetitor(Report& report, const Competitors& competitor, const std::string& file, const std::string& name) {
+  const GameObject& root = competitor.gameObject();
+  const auto add = [&](const std::string& what) { report.add(file, root.path(), what + " (" + name + ")"); };
+  if (!root.getComponent<NavAgent>()) add("a competitor template has no NavAgent");
+  if (const Animator* animator = root.getComponent<Animator>(); !animator) {
+    add("a competitor template has no Animator");
+  } else if (!animator->Controller) {
+    add("Animator.Controller is not set");
+  } else {
+    for (const char* event : {"CrackingStone", "ResetAfterCraft", "GettingUP", "AfterDrunk"}) {
+      bool made = false;
+      for (const StateDefinition& state : animator->Controller->states)
+        if (state.clip)
+          for (const ClipEvent& e : state.clip->events) made = made || e.operation == event;
+      if (!made) add("the clips of Animator.Controller " + animator->Controller.path() + " make no " + event + " event");
+    }
+  }
+  if (competitor.ListBrick.empty()) add("Competitors.ListBrick is empty");
+  for (std::size_t i = 0; i < competitor.ListBrick.size(); ++i)
+    if (!competitor.ListBrick[i]) add("Competitors.ListBrick[" + std::to_string(i) + "] is not set");
+}
+
 // Checks one character template against the slot it fills.
 void checkCharacter(Report& report, const Asset<Template>& source, std::size_t slot, const std::string& listName,
                     const std::string& file, const std::string& gamePath) {
@@ -55,6 +81,8 @@ void checkCharacter(Report& report, const Asset<Template>& source, std::size_t s
   if (player && !root.getComponent<Character>()) report.add(source.path(), root.path(), "the player template carries no Character");
   if (!player && !root.getComponent<Competitors>())
     report.add(source.path(), root.path(), "a competitor template carries no Competitors (" + name + ")");
+  if (const auto* competitor = player ? nullptr : root.getComponent<Competitors>())
+    checkCompetitor(report, *competitor, source.path(), name);
   const int layer = player ? vocab::layer::Player : vocab::layer::Competitor;
   if (root.layer() != layer)
     report.add(source.path(), root.path(),
@@ -106,6 +134,9 @@ void checkLevel(Report& report, const MainGame& game, const sw::LevelSystem& wor
       report.add(site.path(), root.path(),
                  level + std::to_string(n - 1) + " competitors but Point_Tower has " +
                      std::to_string(building->Point_Tower.size()));
+    for (std::size_t t = 0; t + 1 < count && t < building->Point_Tower.size(); ++t)
+      if (!building->Point_Tower[t])
+        report.add(site.path(), root.path(), level + "Point_Tower[" + std::to_string(t) + "] is not set");
     if (building->Point_Result.size() < count)
       report.add(site.path(), root.path(),
                  level + std::to_string(n) + " characters but Point_Result has " +

@@ -565,6 +565,10 @@ void PhysicsWorld::setKinematic(BodyHandle handle, bool kinematic) {
     if (kinematic) {
       b.rigid->setLinearVelocity(btVector3(0, 0, 0));
       b.rigid->setAngularVelocity(btVector3(0, 0, 0));
+    } else {
+      // The motion it had as a kinematic body goes on only along the axes it may move on.
+      b.rigid->setLinearVelocity(b.rigid->getLinearVelocity() * b.rigid->getLinearFactor());
+      b.rigid->setAngularVelocity(b.rigid->getAngularVelocity() * b.rigid->getAngularFactor());
     }
   });
   w.applyDrag(b);

@@ -173,7 +173,7 @@ TEST_F(LayoutTest, ShippedBuildingTemplatesAreReadyToPlay) {
     EXPECT_NE(t->root->getComponent<BoxCollider>(), nullptr);
     auto* obstacle = t->root->getComponent<NavObstacle>();
     ASSERT_NE(obstacle, nullptr);
-    EXPECT_FALSE(obstacle->enabled());
+    EXPECT_TRUE(obstacle->enabled()) << "carved from the start: nobody walks through a site being built";
     auto* building = t->root->getComponent<Building>();
     ASSERT_NE(building, nullptr);
     EXPECT_GE(building->ListBricks.size(), 100u);

@@ -70,6 +70,22 @@ TEST_F(PhysicsFixture, LockedAxesStayLockedUnderPushesAndExplosions) {
   EXPECT_NEAR(pose.position.y, 0.5f, 0.03f);  // the free axis still falls onto the ground
 }
 
+TEST_F(PhysicsFixture, ALockedBodyReleasedFromKinematicKeepsNoMotionOnItsLockedAxes) {
+  BodyDesc desc;
+  desc.kinematic = true;
+  desc.locks = {true, true, true, true, true, true};
+  const BodyHandle body = dynamicBox({0.0f, 0.5f, 0.0f}, Vec3(0.5f), desc);
+  run(5);
+  // Moved as a kinematic body, it carries the velocity of that move.
+  for (int i = 1; i <= 10; ++i) {
+    world.setPose(body, {{0.1f * static_cast<float>(i), 0.5f, 0.0f}});
+    world.step(kStep);
+  }
+  world.setKinematic(body, false);
+  run(50);
+  EXPECT_NEAR(world.pose(body).position.x, 1.0f, 1e-4f);
+}
+
 TEST_F(PhysicsFixture, FixedRotationKeepsABodyUprightWhenHitOffCentre) {
   BodyDesc desc;
   desc.locks = AxisLocks::fixedRotation();

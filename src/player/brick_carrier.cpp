@@ -1,0 +1,81 @@
+#include "player/brick_carrier.h"
+
+#include "flow/main_game.h"
+#include "flow/vocabulary.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
+#include "player/carrier.h"
+
+namespace sw {
+
+namespace {
+constexpr float kArrivalDistance = 0.1f;
+constexpr Vec3 kResultHeading{0, 180, 0};
+// A result run must cover this much ground within the time below, or it counts as stuck.
+constexpr float kResultRunProgress = 0.5f;
+constexpr double kResultRunStuckSeconds = 3.0;
+}  // namespace
+
+BrickCarrier* carrierOn(GameObject* object) {
+  if (!object) return nullptr;
+  BrickCarrier* carrier = object->getComponent<BrickCarrier>();
+  return carrier && carrier->kindLayer() == object->layer() ? carrier : nullptr;
+}
+
+void BrickCarrier::start() {
+  AS = gameObject().getComponent<AudioSourceComponent>();
+  AM = gameObject().getComponent<Animator>();
+  NMA = gameObject().getComponent<NavAgent>();
+  GameObject* game = scene().findWithTag(vocab::tag::MainGame);
+  MG = game ? game->getComponent<MainGame>() : nullptr;
+}
+
+void BrickCarrier::ManageColor(const std::string& Type, const std::shared_ptr<Material>& Material) {
+  Original_Material = Material;
+  if (Material) CodeColor = colorCode(Material->color);
+  paintCarrier(ListBrick, Body.get(), Type, Material);
+}
+
+void BrickCarrier::ChargeBricks() { chargeBrick(ListBrick, LengthListBrick, gameObject()); }
+
+void BrickCarrier::ManageBrickCollected(GameObject* Object) {
+  TextBrickCollected = Object;
+  colourResultRow(Object, Original_Material);
+  CountBricksCollected = true;
+}
+
+void BrickCarrier::update() {
+  if (CountBricksCollected)
+    CountBricksCollected = countUpBricks(CurrentBricksCollected, BricksCollected, TextBrickCollected.get());
+  if (GoToPointResult && horizontalDistance(transform(), Point_Result) <= kArrivalDistance) Stop();
+  WatchResultRun();
+}
+
+void BrickCarrier::WatchResultRun() {
+  const double now = Time::time();
+  // Progress is ground covered, not distance to the point: a path round a building first leads away.
+  if (!GoToPointResult || horizontalDistance(transform(), resultRunFrom_) > kResultRunProgress) {
+    resultRunFrom_ = transform().position();
+    resultRunSince_ = now;
+    return;
+  }
+  if (now - resultRunSince_ < kResultRunStuckSeconds) return;
+  if (!resultRunLogged_)
+    log::info(gameObject().path() + " made no way towards its result point for " +
+              std::to_string(static_cast<int>(kResultRunStuckSeconds)) + " s; it is placed there");
+  resultRunLogged_ = true;
+  Stop();
+}
+
+void BrickCarrier::Stop() {
+  setAnimatorFlag(AM, vocab::anim::Run, false);
+  transform().setPosition(atOwnHeight(transform(), Point_Result));
+  transform().setLocalEulerAngles(kResultHeading);
+  if (NMA) NMA->setEnabled(false);
+  GoToPointResult = false;
+  // Reporting the arrival to the site (ManageDetectPointResult of Building) arrives with the
+  // building's finale.
+}
+
+}  // namespace sw

@@ -1,0 +1,113 @@
+#pragma once
+#include "platform/animation/animator.h"
+#include "platform/audio/audio_source_component.h"
+#include "platform/core/reflect.h"
+#include "platform/navigation/nav_agent.h"
+#include "platform/render/body_renderer.h"
+#include "platform/render/material.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace sw {
+
+class MainGame;
+
+// What the player character and a competitor are alike: a character of one palette colour that
+// cracks stones, carries their bricks on its back, hands them to the site and walks to its result
+// point at the end. The site, the rock bursts and the level assembly deal with this one kind.
+class BrickCarrier : public Component {
+public:
+  Ref<GameObject> Hammer;
+  Ref<GameObject> Crown;
+  Ref<GameObject> Building;
+  std::vector<Ref<GameObject>> ListBrick;
+  Ref<GameObject> TextBrickCollected;
+  Ref<GameObject> DefaultStone;
+  std::string CodeColor;
+  int LengthListBrick = 0;
+  int BricksCollected = 0;
+  float Radius = 1.5f;
+  float CurrentBricksCollected = 0;
+  Vec3 Point_Result{0};
+  Animator* AM = nullptr;
+  bool IsCraft = false;
+  bool IsBuild = false;
+  bool StopMove = false;
+  bool Playing = false;
+  bool GoToPointResult = false;
+  bool CountBricksCollected = false;
+  int Mask_Stone = 0;
+  NavAgent* NMA = nullptr;
+  std::shared_ptr<Material> Original_Material;
+  Ref<BodyRenderer> Body;
+  AudioSourceComponent* AS = nullptr;
+  MainGame* MG = nullptr;
+
+  virtual void Play() = 0;
+  virtual void ManageStone(GameObject* Object) = 0;
+  virtual void BricksDischarge() = 0;
+  virtual void EmptyBricks() = 0;
+  virtual void ManageGoToPointResult(const Vec3& Point) = 0;
+  virtual void Result(bool Value) = 0;
+
+  void ManageColor(const std::string& Type, const std::shared_ptr<Material>& Material);
+  void ChargeBricks();
+  void ManageBrickCollected(GameObject* Object);
+
+  // The layer that tells this kind of character apart (player 9, competitor 10).
+  virtual int kindLayer() const = 0;
+
+protected:
+  // The shared fields, registered by each kind's own reflect.
+  template <class T>
+  static void reflectCarrier(Reflect<T>& r);
+
+  void start() override;
+  // The result row's count-up, then the arrival at the result point.
+  void update() override;
+  // End of the result run.
+  virtual void Stop();
+
+private:
+  // A result run that covers no ground for a few seconds (a point the mesh does not reach, a
+  // character held where it stands) ends on the point at once, so the race can end.
+  void WatchResultRun();
+
+  Vec3 resultRunFrom_{0};
+  double resultRunSince_ = 0;
+  bool resultRunLogged_ = false;
+};
+
+// The character on an object, found by its layer as the site and the bursts tell them apart; null
+// on any other layer.
+BrickCarrier* carrierOn(GameObject* object);
+
+template <class T>
+void BrickCarrier::reflectCarrier(Reflect<T>& r) {
+  // The shared members are members of T too; the conversion lets the field table name them so.
+  const auto own = []<class V>(V BrickCarrier::*member) -> V T::* { return member; };
+  r.field("Hammer", own(&BrickCarrier::Hammer))
+      .field("Crown", own(&BrickCarrier::Crown))
+      .field("Building", own(&BrickCarrier::Building))
+      .field("ListBrick", own(&BrickCarrier::ListBrick))
+      .field("TextBrickCollected", own(&BrickCarrier::TextBrickCollected))
+      .field("DefaultStone", own(&BrickCarrier::DefaultStone))
+      .field("CodeColor", own(&BrickCarrier::CodeColor))
+      .field("LengthListBrick", own(&BrickCarrier::LengthListBrick))
+      .field("BricksCollected", own(&BrickCarrier::BricksCollected))
+      .field("Radius", own(&BrickCarrier::Radius))
+      .field("CurrentBricksCollected", own(&BrickCarrier::CurrentBricksCollected))
+      .field("Point_Result", own(&BrickCarrier::Point_Result))
+      .field("IsCraft", own(&BrickCarrier::IsCraft))
+      .field("IsBuild", own(&BrickCarrier::IsBuild))
+      .field("StopMove", own(&BrickCarrier::StopMove))
+      .field("Playing", own(&BrickCarrier::Playing))
+      .field("GoToPointResult", own(&BrickCarrier::GoToPointResult))
+      .field("CountBricksCollected", own(&BrickCarrier::CountBricksCollected))
+      .field("Mask_Stone", own(&BrickCarrier::Mask_Stone))
+      .field("Body", own(&BrickCarrier::Body));
+}
+
+}  // namespace sw

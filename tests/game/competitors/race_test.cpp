@@ -1,0 +1,134 @@
+// Every shipped level of both worlds, raced by the built-in player against the competitors for a
+// few seeds: every competitor lays bricks, the laid bricks add up to the building, and every
+// character ends on its result point.
+#include "app/auto_player.h"
+#include "app/registration.h"
+#include "building/building.h"
+#include "competitors/competitors.h"
+#include "flow/main_game.h"
+#include "flow/vocabulary.h"
+#include "platform/audio/audio_device.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/data/asset_registry.h"
+#include "platform/data/scene_file.h"
+#include "platform/input/move_input.h"
+#include "platform/storage/preference_store.h"
+#include "player/carrier.h"
+#include "source_assets.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace sw::test {
+namespace {
+
+constexpr double kLevelLimitSeconds = 600;
+
+struct Level {
+  int world;
+  int level;
+};
+
+struct RaceCase {
+  Level level;
+  unsigned seed;
+};
+
+std::vector<RaceCase> everyShippedLevel() {
+  std::vector<RaceCase> cases;
+  for (Level level : {Level{0, 0}, Level{0, 1}, Level{0, 2}, Level{1, 0}})
+    for (unsigned seed : {1u, 2u, 3u}) cases.push_back({level, seed});
+  return cases;
+}
+
+class Race : public ::testing::TestWithParam<RaceCase> {
+protected:
+  Race()
+      : storePath_(std::filesystem::temp_directory_path() / ("sw_race_" + std::to_string(::getpid()) + ".db")),
+        audio_(AudioSettings{true}),
+        input_(FloatingJoystick::Settings{}),
+        assets_(SW_ASSET_DIR) {
+    std::filesystem::remove(storePath_);
+    store_ = std::make_unique<PreferenceStore>(storePath_.string());
+    app::registerComponentTypes();
+    app::addAssetLoaders(assets_);
+    engine_.provide(store_.get());
+    engine_.provide(&audio_);
+    engine_.provide(&input_);
+  }
+  ~Race() override {
+    engine_.setScene(nullptr);
+    store_.reset();
+    std::filesystem::remove(storePath_);
+  }
+
+  std::filesystem::path storePath_;
+  std::unique_ptr<PreferenceStore> store_;
+  AudioDevice audio_;
+  MoveInput input_;
+  AssetRegistry assets_;
+  Engine engine_;
+};
+
+bool atResultPoint(const BrickCarrier& c) {
+  return c.StopMove && !c.GoToPointResult && horizontalDistance(c.transform(), c.Point_Result) <= 0.1f;
+}
+
+TEST_P(Race, EveryCompetitorLaysBricksAndEveryCharacterReachesItsResultPoint) {
+  const RaceCase& c = GetParam();
+  log::Capture log;
+  store_->setInt(vocab::pref::World, c.level.world);
+  store_->setInt(vocab::pref::Level, c.level.level);
+  Random::seed(c.seed);
+  app::AutoPlayer player(engine_);
+  input_.setAutopilot([&player] { return player.axes(); });
+  const std::string name = "World" + std::to_string(c.level.world + 1);
+  auto scene = std::make_unique<Scene>(name);
+  loadSceneFile(*scene, assets_, "scenes/" + name + ".json");
+  engine_.setScene(std::move(scene));
+
+  GameObject* controller = engine_.scene()->findWithTag(vocab::tag::MainGame);
+  ASSERT_NE(controller, nullptr);
+  MainGame& game = *controller->getComponent<MainGame>();
+  Building& site = *game.DefaultBuilding->getComponent<Building>();
+  std::vector<BrickCarrier*> characters;
+  for (const Ref<GameObject>& character : game.ListCompetitors) characters.push_back(character->getComponent<BrickCarrier>());
+  ASSERT_EQ(static_cast<int>(characters.size()), game.numberOfCompetitors());
+
+  const auto everyoneArrived = [&] {
+    return std::all_of(characters.begin(), characters.end(), [](BrickCarrier* ch) { return atResultPoint(*ch); });
+  };
+  while (!(site.Building_Finished && everyoneArrived()) && Time::time() < kLevelLimitSeconds) {
+    input_.update();
+    engine_.frame(1.0 / 60);
+  }
+
+  EXPECT_TRUE(site.Building_Finished) << "after " << Time::time() << " s";
+  std::size_t total = 0;
+  for (std::size_t slot = 0; slot < characters.size(); ++slot) {
+    const BrickCarrier& ch = *characters[slot];
+    const auto laid = static_cast<std::size_t>(
+        std::count(site.ListBrickCodeColors.begin(), site.ListBrickCodeColors.end(), ch.CodeColor));
+    total += laid;
+    if (slot > 0) {
+      EXPECT_GE(laid, 1u) << "competitor in slot " << slot;
+    }
+    EXPECT_TRUE(atResultPoint(ch)) << "slot " << slot << " at " << ch.transform().position().x << ", "
+                                   << ch.transform().position().z;
+  }
+  EXPECT_EQ(total, site.ListBricks.size()) << "every laid brick belongs to one character";
+  EXPECT_FALSE(log.contains("placed there")) << "everyone walked to its result point: " << log.text();
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, Race, ::testing::ValuesIn(everyShippedLevel()), [](const auto& param) {
+  const RaceCase& c = param.param;
+  return "World" + std::to_string(c.level.world + 1) + "Level" + std::to_string(c.level.level + 1) + "Seed" +
+         std::to_string(c.seed);
+});
+
+}  // namespace
+}  // namespace sw::test
