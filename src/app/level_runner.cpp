@@ -5,6 +5,9 @@
 #include "flow/main_game.h"
 #include "flow/progress.h"
 #include "flow/vocabulary.h"
+#include "platform/core/log.h"
+#include "platform/ui/canvas_system.h"
+#include "platform/ui/ui_button.h"
 #include "player/character.h"
 
 #include <SDL.h>
@@ -23,37 +26,42 @@ std::string codeColorOf(GameObject& character) {
   return {};
 }
 
+bool shown(const Ref<GameObject>& panel) { return panel && panel->activeInHierarchy(); }
+
 }  // namespace
 
 LevelRunner::LevelRunner(Engine& engine, int levels, double maxGameSeconds, std::ostream& out)
     : engine_(engine), levelsLeft_(levels), maxGameSeconds_(maxGameSeconds), out_(out) {}
 
 void LevelRunner::beginLevel() {
+  const int world = worldIndex(), level = levelIndex();
+  if (world != world_ || level != level_) losses_ = 0;
   scene_ = engine_.scene();
   startGameTime_ = Time::time();
   startWall_ = SDL_GetPerformanceCounter();
-  world_ = worldIndex();
-  level_ = levelIndex();
+  world_ = world;
+  level_ = level;
   counter_ = preferences().getInt(vocab::pref::LevelProgress);
+  reported_ = false;
 }
 
 void LevelRunner::report(const char* outcome) {
   MainGame* game = game_.get();
   Building* site = game && game->DefaultBuilding ? game->DefaultBuilding->getComponent<Building>() : nullptr;
   Json bricks = Json::array();
-  int winner = -1, most = -1;
+  int winner = -1;
   if (game) {
     for (std::size_t slot = 0; slot < game->ListCompetitors.size(); ++slot) {
       int laid = 0;
-      if (GameObject* character = game->ListCompetitors[slot].get(); character && site) {
+      GameObject* character = game->ListCompetitors[slot].get();
+      if (character && site) {
         std::string code = codeColorOf(*character);
         for (const auto& brick : site->ListBrickCodeColors) laid += brick == code ? 1 : 0;
+        // The ranking's first place, after the tie-break; none before the ranking.
+        if (!site->ListFinalCompetitors.empty() && site->ListFinalCompetitors[0] == character)
+          winner = static_cast<int>(slot);
       }
       bricks.push_back(laid);
-      if (laid > most) {
-        most = laid;
-        winner = static_cast<int>(slot);
-      }
     }
   }
   double wall = static_cast<double>(SDL_GetPerformanceCounter() - startWall_) / static_cast<double>(SDL_GetPerformanceFrequency());
@@ -62,6 +70,24 @@ void LevelRunner::report(const char* outcome) {
                {"winner_slot", winner},   {"bricks", bricks},
                {"game_seconds", Time::time() - startGameTime_}, {"wall_seconds", wall}};
   out_ << line.dump() << std::endl;
+  reported_ = true;
+}
+
+void LevelRunner::press(const char* method) {
+  Scene* scene = engine_.scene();
+  CanvasSystem& canvas = scene->system<CanvasSystem>();
+  for (GameObject* object : scene->objects()) {
+    auto* button = object->getComponent<UiButton>();
+    if (!button || !button->isActiveAndEnabled() || button->Method != method) continue;
+    const ScreenRect area = button->hitArea().rect;
+    const Vec2 centre = area.position + area.size * 0.5f;
+    canvas.pointerDown(PointerId::mouse(), centre);
+    canvas.pointerUp(PointerId::mouse(), centre);
+    return;
+  }
+  // A scene without the panel still moves on the way the button would have.
+  log::warning(std::string("no button for ") + method + " on screen; calling it directly");
+  if (MainGame* game = game_.get()) game->callMethod(method);
 }
 
 bool LevelRunner::afterFrame() {
@@ -73,18 +99,32 @@ bool LevelRunner::afterFrame() {
   }
   if (!game_) game_ = findGame(*scene);
   MainGame* game = game_.get();
-  GameObject* player = game ? game->DefaultCharacter.get() : nullptr;
-  Character* character = player ? player->getComponent<Character>() : nullptr;
-  Building* site = game && game->DefaultBuilding ? game->DefaultBuilding->getComponent<Building>() : nullptr;
+  if (reported_) return true;  // the button was pressed; the next scene comes at the end of a frame
 
-  // The player standing on its result point after the last brick ends the level.
-  bool atResult = character && site && site->Building_Finished && character->StopMove && !character->GoToPointResult;
-  bool outOfTime = Time::time() - startGameTime_ >= maxGameSeconds_;
-  if (!atResult && !outOfTime) return true;
-  report("unfinished");
+  const char* outcome = nullptr;
+  if (game && shown(game->PanelWin))
+    outcome = "won";
+  else if (game && shown(game->PanelLose))
+    outcome = "lost";
+  else if (Time::time() - startGameTime_ >= maxGameSeconds_)
+    outcome = "unfinished";
+  if (!outcome) return true;
+
+  report(outcome);
   if (--levelsLeft_ <= 0) return false;
-  if (game) advanceProgress(static_cast<int>(game->Levels.size()));
-  engine_.loadScene("World" + std::to_string(worldIndex() + 1));
+  const std::string result = outcome;
+  if (result == "won") {
+    press("NextLevel");
+  } else if (result == "lost" && ++losses_ < kLossesBeforeSkip) {
+    press("TryAgain");
+  } else if (result == "lost") {
+    press("SkipLevel");
+  } else if (game) {
+    game->SkipLevel();
+  } else {
+    engine_.loadScene(worldSceneName(worldIndex()));
+  }
+  // The next scene may take the old one's address: it is told apart by this reset.
   scene_ = nullptr;
   return true;
 }

@@ -1,5 +1,6 @@
 #include "competitors/competitors.h"
 
+#include "building/building.h"
 #include "flow/main_game.h"
 #include "flow/vocabulary.h"
 #include "platform/core/scene.h"
@@ -167,8 +168,8 @@ void Competitors::Stop() {
   if (NMA) NMA->setEnabled(false);
   GoToPointResult = false;
   GoToBuilding = false;
-  // Reporting the arrival to the site (ManageDetectPointResult of Building) arrives with the
-  // building's finale.
+  if (Building)
+    if (auto* site = Building->getComponent<sw::Building>()) site->ManageDetectPointResult();
 }
 
 // Falls and the drunk state arrive with the falls work.

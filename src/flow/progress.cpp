@@ -13,18 +13,27 @@ PreferenceStore& preferences() {
   return memory;
 }
 
-int worldIndex() { return preferences().getInt(vocab::pref::World); }
-int levelIndex() { return preferences().getInt(vocab::pref::Level); }
+int worldIndex() {
+  const int world = preferences().getInt(vocab::pref::World);
+  return world >= 0 && world < kWorldCount ? world : 0;
+}
 
-void advanceProgress(int levelCount) {
+int levelIndex() { return std::max(preferences().getInt(vocab::pref::Level), 0); }
+
+std::string worldSceneName(int world) { return "World" + std::to_string(world + 1); }
+
+void advanceProgress(int levelCount, const std::function<void()>& alongside) {
   PreferenceStore& store = preferences();
-  if (levelIndex() < levelCount - 1) {
-    store.setInt(vocab::pref::Level, levelIndex() + 1);
-    return;
-  }
-  store.setInt(vocab::pref::Level, 0);
-  int world = worldIndex();
-  store.setInt(vocab::pref::World, world <= 0 ? world + 1 : 0);
+  store.transaction([&] {
+    if (levelIndex() < levelCount - 1) {
+      store.setInt(vocab::pref::Level, levelIndex() + 1);
+    } else {
+      store.setInt(vocab::pref::Level, 0);
+      const int world = worldIndex();
+      store.setInt(vocab::pref::World, world <= 0 ? world + 1 : 0);
+    }
+    if (alongside) alongside();
+  });
 }
 
 }  // namespace sw

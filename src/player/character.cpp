@@ -149,8 +149,8 @@ void Character::Stop() {
   transform().setLocalEulerAngles(kResultHeading);
   if (NMA) NMA->setEnabled(false);
   GoToPointResult = false;
-  // Reporting the arrival to the site (ManageDetectPointResult of Building) arrives with the
-  // building's finale.
+  if (Building)
+    if (auto* site = Building->getComponent<sw::Building>()) site->ManageDetectPointResult();
 }
 
 void Character::ShootHammer() {

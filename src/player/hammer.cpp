@@ -1,5 +1,6 @@
 #include "player/hammer.h"
 
+#include "building/building.h"
 #include "flow/vocabulary.h"
 
 namespace sw {
@@ -8,7 +9,7 @@ void Hammer::reflect(Reflect<Hammer>& r) { r.field("Stop", &Hammer::Stop); }
 
 void Hammer::onTriggerBegin(Component& other) {
   if (Stop || !other.gameObject().compareTag(vocab::tag::Building)) return;
-  // Loosening the site's bricks (UnKinematicBricks of Building) arrives with the building's finale.
+  if (auto* site = other.gameObject().getComponent<Building>()) site->UnKinematicBricks();
   Stop = true;
 }
 
