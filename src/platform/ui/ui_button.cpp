@@ -11,6 +11,12 @@ namespace sw {
 
 RotatedRect UiButton::hitArea() const { return rotatedCanvasRectOf(gameObject(), scene().system<CanvasSystem>()); }
 
+void UiButton::onEnable() { scene().system<CanvasSystem>().addButton(*this); }
+
+void UiButton::onDisable() {
+  if (auto* canvas = scene().findSystem<CanvasSystem>()) canvas->removeButton(*this);
+}
+
 void UiButton::click() {
   GameObject* target = Target.get();
   if (!target) {
