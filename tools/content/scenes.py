@@ -147,8 +147,7 @@ def canvas():
         panel('Panel Lose', 'Out-built!', [button('Try Again', 'Try again', 'TryAgain', -175, [0.902, 0.624, 0.0, 1], True),
                                           button('Skip', 'Skip level', 'SkipLevel', 175, [0.5, 0.5, 0.55, 1])]),
         # Top centre, under the level counter: who laid how many, winner first.
-        obj('Panel Result', None, None, [canvas_rect((0.5, 1), (0.5, 1), (-190, -110 - height), (190, -110)),
-                                         {'type': 'Image', 'Color': [0, 0, 0, 0.35], 'CornerRadius': 14}],
+        obj('Panel Result', None, None, [canvas_rect((0.5, 1), (0.5, 1), (-190, -110 - height), (190, -110))],
             [result_row(i) for i in range(ROWS)], active=False)])
 
 START = [0, -1.5, 1.5, -3, 3, -4.5]  # slot 0, the player, in the middle of the line
