@@ -41,7 +41,7 @@ void LevelRunner::beginLevel() {
   startWall_ = SDL_GetPerformanceCounter();
   world_ = world;
   level_ = level;
-  counter_ = preferences().getInt(vocab::pref::LevelProgress);
+  counter_ = levelCounter();
   reported_ = false;
 }
 

@@ -262,7 +262,7 @@ void MainGame::ManageDataCity() {
 
 void MainGame::ManageLevelProgress() {
   if (LevelProgress)
-    LevelProgress->Text = vocab::LevelLabelPrefix + std::to_string(preferences().getInt(vocab::pref::LevelProgress));
+    LevelProgress->Text = vocab::LevelLabelPrefix + std::to_string(levelCounter());
 }
 
 void MainGame::ManageHaptic(const std::string& Type) {
@@ -296,7 +296,7 @@ void MainGame::ManageMenu() {
     }
   }
   if (auto* analytics = engineService<PublisherAnalytics>())
-    analytics->levelStarted(preferences().getInt(vocab::pref::LevelProgress));
+    analytics->levelStarted(levelCounter());
 }
 
 void MainGame::FinishPlay() {
@@ -319,9 +319,7 @@ void MainGame::ManageListResult(GameObject* Object, int Length) {
 
 void MainGame::Win() {
   PreferenceStore& store = preferences();
-  advanceProgress(static_cast<int>(Levels.size()), [&] {
-    store.setInt(vocab::pref::LevelProgress, store.getInt(vocab::pref::LevelProgress) + 1);
-  });
+  advanceProgress(static_cast<int>(Levels.size()), [&] { store.setInt(vocab::pref::LevelProgress, nextLevelCounter()); });
   if (auto* analytics = engineService<PublisherAnalytics>()) analytics->levelCompleted();
   ManageSoundEffect(AS.get(), ClipWin.get());
   startSequence(ShowPanelAfter(PanelWin, 1));

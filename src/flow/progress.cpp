@@ -3,6 +3,9 @@
 #include "flow/vocabulary.h"
 #include "platform/core/engine.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace sw {
 
 PreferenceStore& preferences() {
@@ -19,6 +22,13 @@ int worldIndex() {
 }
 
 int levelIndex() { return std::max(preferences().getInt(vocab::pref::Level), 0); }
+
+int levelCounter() { return std::max(preferences().getInt(vocab::pref::LevelProgress), 0); }
+
+int nextLevelCounter() {
+  const int counter = levelCounter();
+  return counter < std::numeric_limits<int>::max() ? counter + 1 : counter;
+}
 
 std::string worldSceneName(int world) { return "World" + std::to_string(world + 1); }
 

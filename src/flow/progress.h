@@ -16,6 +16,10 @@ PreferenceStore& preferences();
 int worldIndex();
 // "Level" when it is not negative, else 0; whether the world has that level is for its scene.
 int levelIndex();
+// "LevelProgress" when it is not negative, else 0.
+int levelCounter();
+// The counter after a win; it stops at the largest number rather than wrap round.
+int nextLevelCounter();
 // The scene of a world: "World" followed by the world index plus one.
 std::string worldSceneName(int world);
 // Moves on by one level of a world with levelCount levels; past the last level of world 0 to

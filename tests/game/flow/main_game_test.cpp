@@ -18,6 +18,7 @@
 #include <SDL_mixer.h>
 
 #include <functional>
+#include <limits>
 #include <set>
 #include "source_assets.h"
 
@@ -373,6 +374,18 @@ TEST_F(MainGameOutcomeTest, WinMovesOnCountsAndShowsItsPanelASecondLater) {
   game_->NextLevel();
   engine_.frame(1.0 / 60);
   EXPECT_EQ(loaded_, std::vector<std::string>{"World2"}) << "the world the last win moved on to";
+}
+
+TEST_F(MainGameOutcomeTest, ACounterTheGameNeverWroteReadsAsZeroAndNeverWraps) {
+  store_.setInt(vocab::pref::LevelProgress, -3);
+  load(1);
+  EXPECT_EQ(scene().find("/Label")->getComponent<UiLabel>()->Text, "Level 0");
+  game_->Win();
+  EXPECT_EQ(store_.getInt(vocab::pref::LevelProgress), 1);
+  store_.setInt(vocab::pref::Level, 0);
+  store_.setInt(vocab::pref::LevelProgress, std::numeric_limits<int>::max());
+  game_->Win();
+  EXPECT_EQ(store_.getInt(vocab::pref::LevelProgress), std::numeric_limits<int>::max());
 }
 
 TEST_F(MainGameOutcomeTest, LossWritesNoProgressAndShowsItsPanelThreeSecondsLater) {
