@@ -184,9 +184,9 @@ TEST(World1, PlayedFromAFreshStoreTheStoreHoldsWhatTheLevelsReported) {
   }
   ASSERT_TRUE(levels && palette);
 
-  std::string prefs = tempPath("campaign.sqlite"), out;
+  std::string prefs = tempPath("campaign.sqlite"), dump = tempPath("campaign.json"), out;
   ASSERT_EQ(runGame("--headless --autoplay --levels " + std::to_string(levelCount) + " --seed 5 --scene World1 --prefs " +
-                        prefs,
+                        prefs + " --dump-scene " + dump,
                     &out),
             0)
       << out;
@@ -234,6 +234,21 @@ TEST(World1, PlayedFromAFreshStoreTheStoreHoldsWhatTheLevelsReported) {
       EXPECT_NEAR(colour[c].get<double>(), expected[component].get<double>(), 1e-5) << level << " " << c;
       ++component;
     }
+  }
+
+  // The last level played stands among the earlier buildings, inert, where they were finished.
+  const json scene = readJson(dump);
+  const int last = reported.back()["level"];
+  for (int n = 0; n < last; ++n) {
+    const json* city = findPath(scene, "/Building" + std::to_string(n + 1));
+    ASSERT_NE(city, nullptr) << n;
+    EXPECT_EQ((*city)["tag"], "Untagged") << n;
+    EXPECT_EQ((*city)["layer"], 0) << n;
+    EXPECT_EQ(componentOf(*city, "Building"), nullptr) << n;
+    EXPECT_EQ((*city)["position"], records[n].first) << n;
+    const json* model = findPath(scene, "/Building" + std::to_string(n + 1) + "/Building_Complete");
+    ASSERT_NE(model, nullptr);
+    EXPECT_TRUE((*model)["activeInHierarchy"].get<bool>()) << n;
   }
 }
 }  // namespace
