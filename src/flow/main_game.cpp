@@ -321,13 +321,16 @@ void MainGame::Win() {
   PreferenceStore& store = preferences();
   advanceProgress(static_cast<int>(Levels.size()), [&] { store.setInt(vocab::pref::LevelProgress, nextLevelCounter()); });
   if (auto* analytics = engineService<PublisherAnalytics>()) analytics->levelCompleted();
+  // The reward lands in the hand together with the fanfare.
   ManageSoundEffect(AS.get(), ClipWin.get());
+  ManageHaptic(vocab::haptic::Heavy);
   startSequence(ShowPanelAfter(PanelWin, 1));
 }
 
 void MainGame::Lose() {
   if (auto* analytics = engineService<PublisherAnalytics>()) analytics->levelFailed();
   ManageSoundEffect(AS.get(), ClipLose.get());
+  ManageHaptic(vocab::haptic::Failure);
   startSequence(ShowPanelAfter(PanelLose, 3));
 }
 

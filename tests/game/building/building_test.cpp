@@ -471,7 +471,7 @@ TEST_F(BuildingTest, CompetitorWinPreparesTheCollapseAndTheHammerBringsItDown) {
   frames(3);
   for (std::size_t i = 1; i < building->ListBricks.size(); ++i)
     EXPECT_FALSE(building->ListBricks[i]->getComponent<RigidBody>()->isKinematic()) << i;
-  EXPECT_EQ(haptics.calls, std::vector<std::string>{"medium!"});
+  EXPECT_EQ(haptics.calls, (std::vector<std::string>{"failure!", "medium!"})) << "the loss, then the fall";
   EXPECT_TRUE(scene->findWithTag("MainCamera")->getComponent<MainCamera>()->ActiveShake);
 }
 

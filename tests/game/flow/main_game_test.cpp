@@ -364,6 +364,12 @@ TEST_F(MainGameOutcomeTest, WinMovesOnCountsAndShowsItsPanelASecondLater) {
     EXPECT_EQ(store_.getInt(vocab::pref::LevelProgress), 8);
   }
   EXPECT_EQ(analytics_.events.back(), "levelCompleted");
+  RecordingHaptics haptics;
+  engine_.provide<Haptics>(&haptics);
+  store_.setInt(vocab::pref::Level, 0);
+  game_->Win();
+  EXPECT_EQ(haptics.calls, std::vector<std::string>{"heavy!"});
+  engine_.provide<Haptics>(nullptr);
   EXPECT_FALSE(game_->PanelWin->activeSelf());
   runSeconds(0.9);
   EXPECT_FALSE(game_->PanelWin->activeSelf());
@@ -391,8 +397,12 @@ TEST_F(MainGameOutcomeTest, ACounterTheGameNeverWroteReadsAsZeroAndNeverWraps) {
 TEST_F(MainGameOutcomeTest, LossWritesNoProgressAndShowsItsPanelThreeSecondsLater) {
   load(1);
   setProgress(0, 1, 3);
+  RecordingHaptics haptics;
+  engine_.provide<Haptics>(&haptics);
   game_->Lose();
   EXPECT_EQ(analytics_.events.back(), "levelFailed");
+  EXPECT_EQ(haptics.calls, std::vector<std::string>{"failure!"});
+  engine_.provide<Haptics>(nullptr);
   runSeconds(2.9);
   EXPECT_FALSE(game_->PanelLose->activeSelf());
   runSeconds(0.15);
