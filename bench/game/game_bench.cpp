@@ -1,5 +1,5 @@
-// Loading and assembling World1, copying the largest building, and the built-in player's
-// headless speed on the first level with the frame split by part.
+// Loading and assembling World1, copying the largest building, the built-in player's headless
+// speed on the first level with the frame split by part, and the finale of the largest building.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -7,6 +7,8 @@
 
 #include "app/auto_player.h"
 #include "app/registration.h"
+#include "building/building.h"
+#include "competitors/competitors.h"
 #include "flow/main_game.h"
 #include "platform/animation/animation_system.h"
 #include "platform/audio/audio_device.h"
@@ -14,6 +16,7 @@
 #include "platform/input/move_input.h"
 #include "platform/navigation/navigation_system.h"
 #include "platform/physics/physics_system.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/render/null_renderer.h"
 #include "platform/render/render_system.h"
 #include "platform/storage/preference_store.h"
@@ -142,5 +145,68 @@ void BM_DrawWorld1Level(benchmark::State& state) {
   state.counters["items"] = renderer.statsLastFrame().drawItems;
 }
 BENCHMARK(BM_DrawWorld1Level)->Arg(0)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+// The lost finale of World1's largest building (Building3, 224 bricks): the repaint frames, the
+// frame that prepares the collapse (colliders on every brick, bodies on four fifths), and the
+// first second and a half after the hammer lets the bricks fall, all loose at once.
+void BM_CollapseOfTheLargestBuilding(benchmark::State& state) {
+  using clock = std::chrono::steady_clock;
+  double repaint = 0, prepare = 0, fall = 0, fallStep = 0;
+  long repaintFrames = 0, fallFrames = 0, fallSteps = 0;
+  std::size_t bricks = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Game game(2);
+    game.open();
+    game.engine.frame(1.0 / 60);
+    sw::MainGame& mg = *game.engine.scene()->findWithTag("MainGame")->getComponent<sw::MainGame>();
+    sw::Building& site = *mg.DefaultBuilding->getComponent<sw::Building>();
+    const std::string rival = mg.ListCompetitors[1]->getComponent<sw::Competitors>()->CodeColor;
+    bricks = site.ListBricks.size();
+    site.ListBrickCodeColors.clear();
+    // Every other brick the rival's, so the repaint turns half of them.
+    for (std::size_t i = 0; i < bricks; ++i) {
+      site.ListBricks[i]->setActive(true);
+      site.ListBrickCodeColors.push_back(i % 2 ? rival : "");
+    }
+    for (std::size_t i = 0; i < site.OriginalCompetitors.size(); ++i) site.ManageDetectPointResult();
+    sw::GameObject& last = *site.ListBricks.back();
+    state.ResumeTiming();
+
+    while (!last.getComponent<sw::RigidBody>()) {
+      auto t0 = clock::now();
+      game.engine.frame(1.0 / 60);
+      const double spent = std::chrono::duration<double>(clock::now() - t0).count();
+      if (last.getComponent<sw::RigidBody>()) {
+        prepare += spent;
+      } else {
+        repaint += spent;
+        ++repaintFrames;
+      }
+    }
+    site.UnKinematicBricks();
+    sw::PhysicsSystem& physics = game.engine.scene()->system<sw::PhysicsSystem>();
+    for (int f = 0; f < 90; ++f) {
+      auto t0 = clock::now();
+      game.engine.frame(1.0 / 60);
+      fall += std::chrono::duration<double>(clock::now() - t0).count();
+      ++fallFrames;
+    }
+    // The steps alone, while the bricks are still tumbling.
+    for (int i = 0; i < 25; ++i) {
+      auto t0 = clock::now();
+      physics.onPhysicsStep(0.02f);
+      fallStep += std::chrono::duration<double>(clock::now() - t0).count();
+      ++fallSteps;
+    }
+  }
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["bricks"] = static_cast<double>(bricks);
+  state.counters["repaint_frame_us"] = repaint / static_cast<double>(repaintFrames) * 1e6;
+  state.counters["prepare_frame_ms"] = prepare / runs * 1e3;
+  state.counters["falling_frame_us"] = fall / static_cast<double>(fallFrames) * 1e6;
+  state.counters["falling_step_us"] = fallStep / static_cast<double>(fallSteps) * 1e6;
+}
+BENCHMARK(BM_CollapseOfTheLargestBuilding)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

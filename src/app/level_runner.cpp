@@ -5,11 +5,16 @@
 #include "flow/main_game.h"
 #include "flow/progress.h"
 #include "flow/vocabulary.h"
+#include "platform/core/log.h"
 #include "platform/core/type_info.h"
+#include "platform/ui/canvas_system.h"
+#include "platform/ui/ui_button.h"
 #include "player/carrier.h"
 #include "player/character.h"
 
 #include <SDL.h>
+
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 namespace sw::app {
@@ -44,40 +49,57 @@ Json raceOf(GameObject* character, int laid) {
   return entry;
 }
 
+bool shown(const Ref<GameObject>& panel) { return panel && panel->activeInHierarchy(); }
+
+Building* siteOf(const MainGame* game) {
+  return game && game->DefaultBuilding ? game->DefaultBuilding->getComponent<Building>() : nullptr;
+}
+
+// The bricks each slot laid, told by the colour codes the site recorded.
+std::vector<int> laidBySlot(const MainGame& game, const Building& site) {
+  std::vector<int> laid;
+  for (const Ref<GameObject>& character : game.ListCompetitors) {
+    const std::string code = character ? codeColorOf(*character) : std::string();
+    laid.push_back(static_cast<int>(std::count(site.ListBrickCodeColors.begin(), site.ListBrickCodeColors.end(), code)));
+  }
+  return laid;
+}
+
 }  // namespace
 
 LevelRunner::LevelRunner(Engine& engine, int levels, double maxGameSeconds, std::ostream& out)
     : engine_(engine), levelsLeft_(levels), maxGameSeconds_(maxGameSeconds), out_(out) {}
 
 void LevelRunner::beginLevel() {
+  const int world = worldIndex(), level = levelIndex();
+  if (world != world_ || level != level_) losses_ = 0;
   scene_ = engine_.scene();
   startGameTime_ = Time::time();
   startWall_ = SDL_GetPerformanceCounter();
-  world_ = worldIndex();
-  level_ = levelIndex();
-  counter_ = preferences().getInt(vocab::pref::LevelProgress);
+  world_ = world;
+  level_ = level;
+  counter_ = levelCounter();
+  reported_ = false;
+  laidAtTheEnd_.clear();
 }
 
 void LevelRunner::report(const char* outcome) {
   MainGame* game = game_.get();
-  Building* site = game && game->DefaultBuilding ? game->DefaultBuilding->getComponent<Building>() : nullptr;
+  Building* site = siteOf(game);
   Json bricks = Json::array();
   Json race = Json::array();
-  int winner = -1, most = -1;
-  if (game) {
+  int winner = -1;
+  if (game && site) {
+    // The repaint gives every brick the winner's code: what was laid is what construction left.
+    const std::vector<int> laid = laidAtTheEnd_.empty() ? laidBySlot(*game, *site) : laidAtTheEnd_;
     for (std::size_t slot = 0; slot < game->ListCompetitors.size(); ++slot) {
-      int laid = 0;
       GameObject* character = game->ListCompetitors[slot].get();
-      if (character && site) {
-        std::string code = codeColorOf(*character);
-        for (const auto& brick : site->ListBrickCodeColors) laid += brick == code ? 1 : 0;
-      }
-      bricks.push_back(laid);
-      race.push_back(raceOf(character, laid));
-      if (laid > most) {
-        most = laid;
+      // The ranking's first place, after the tie-break; none before the ranking.
+      if (character && !site->ListFinalCompetitors.empty() && site->ListFinalCompetitors[0] == character)
         winner = static_cast<int>(slot);
-      }
+      const int count = slot < laid.size() ? laid[slot] : 0;
+      bricks.push_back(count);
+      race.push_back(raceOf(character, count));
     }
   }
   double wall = static_cast<double>(SDL_GetPerformanceCounter() - startWall_) / static_cast<double>(SDL_GetPerformanceFrequency());
@@ -87,6 +109,24 @@ void LevelRunner::report(const char* outcome) {
                {"game_seconds", Time::time() - startGameTime_}, {"wall_seconds", wall}};
   line["race"] = race;
   out_ << line.dump() << std::endl;
+  reported_ = true;
+}
+
+void LevelRunner::press(const char* method) {
+  Scene* scene = engine_.scene();
+  CanvasSystem& canvas = scene->system<CanvasSystem>();
+  for (GameObject* object : scene->objects()) {
+    auto* button = object->getComponent<UiButton>();
+    if (!button || !button->isActiveAndEnabled() || button->Method != method) continue;
+    const ScreenRect area = button->hitArea().rect;
+    const Vec2 centre = area.position + area.size * 0.5f;
+    canvas.pointerDown(PointerId::mouse(), centre);
+    canvas.pointerUp(PointerId::mouse(), centre);
+    return;
+  }
+  // A scene without the panel still moves on the way the button would have.
+  log::warning(std::string("no button for ") + method + " on screen; calling it directly");
+  if (MainGame* game = game_.get()) game->callMethod(method);
 }
 
 bool LevelRunner::afterFrame() {
@@ -98,18 +138,34 @@ bool LevelRunner::afterFrame() {
   }
   if (!game_) game_ = findGame(*scene);
   MainGame* game = game_.get();
-  GameObject* player = game ? game->DefaultCharacter.get() : nullptr;
-  Character* character = player ? player->getComponent<Character>() : nullptr;
-  Building* site = game && game->DefaultBuilding ? game->DefaultBuilding->getComponent<Building>() : nullptr;
+  if (reported_) return true;  // the button was pressed; the next scene comes at the end of a frame
+  if (const Building* site = siteOf(game); site && site->Building_Finished && laidAtTheEnd_.empty())
+    laidAtTheEnd_ = laidBySlot(*game, *site);
 
-  // The player standing on its result point after the last brick ends the level.
-  bool atResult = character && site && site->Building_Finished && character->StopMove && !character->GoToPointResult;
-  bool outOfTime = Time::time() - startGameTime_ >= maxGameSeconds_;
-  if (!atResult && !outOfTime) return true;
-  report("unfinished");
+  const char* outcome = nullptr;
+  if (game && shown(game->PanelWin))
+    outcome = "won";
+  else if (game && shown(game->PanelLose))
+    outcome = "lost";
+  else if (Time::time() - startGameTime_ >= maxGameSeconds_)
+    outcome = "unfinished";
+  if (!outcome) return true;
+
+  report(outcome);
   if (--levelsLeft_ <= 0) return false;
-  if (game) advanceProgress(static_cast<int>(game->Levels.size()));
-  engine_.loadScene("World" + std::to_string(worldIndex() + 1));
+  const std::string result = outcome;
+  if (result == "won") {
+    press("NextLevel");
+  } else if (result == "lost" && ++losses_ < kLossesBeforeSkip) {
+    press("TryAgain");
+  } else if (result == "lost") {
+    press("SkipLevel");
+  } else if (game) {
+    game->SkipLevel();
+  } else {
+    engine_.loadScene(worldSceneName(worldIndex()));
+  }
+  // The next scene may take the old one's address: it is told apart by this reset.
   scene_ = nullptr;
   return true;
 }

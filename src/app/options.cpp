@@ -69,7 +69,7 @@ const std::vector<OptionRow>& optionTable() {
        [](Options& o, const std::string& v) { return text(o.replay, v); }},
       {"--autoplay", nullptr, "the built-in player steers through the joystick",
        [](Options& o, const std::string&) { return flag(o.autoplay); }},
-      {"--levels", "N", "with --autoplay: levels to play (default 1)",
+      {"--levels", "N", "with --autoplay: levels to play (default 1); after a win it presses Next level, after a loss Try again, and after the third loss in a row of the same level Skip level",
        [](Options& o, const std::string& v) -> std::optional<std::string> {
          if (parseNumber(v, o.levels) && o.levels >= 1) return std::nullopt;
          return "--levels expects a positive number, got " + v;

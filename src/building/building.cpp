@@ -1,15 +1,21 @@
 #include "building/building.h"
 
+#include "camera/main_camera.h"
 #include "flow/main_game.h"
+#include "flow/progress.h"
 #include "flow/vocabulary.h"
 #include "platform/animation/animator.h"
+#include "platform/core/random.h"
 #include "platform/core/reflect.h"
 #include "platform/core/scene.h"
-#include "platform/core/sequence.h"
 #include "platform/core/time.h"
 #include "platform/navigation/nav_obstacle.h"
 #include "platform/physics/box_collider.h"
+#include "platform/physics/mesh_collider.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/render/mesh_holder.h"
 #include "player/brick_carrier.h"
+#include "player/character.h"
 
 #include <algorithm>
 
@@ -19,13 +25,24 @@ namespace {
 
 // How long a laid brick's appearance animation plays before its controller goes.
 constexpr float kBrickAppearanceSeconds = 0.6f;
+// The repaint turns one brick per run, so at most one per frame.
+constexpr double kRepaintStepRealSeconds = 0.005;
+constexpr int kBonusCoinCount = 50;
+constexpr float kBonusCoinSpread = 3;
+constexpr float kBonusCoinPush = 50;
+constexpr double kBonusCoinFlightDelay = 2;
+constexpr Vec3 kBonusCoinTargetLift{0, 2, 0};
+constexpr float kBonusCoinSpeed = 25;
+constexpr float kBonusCoinShrink = 0.1f;
+constexpr float kBonusCoinArrival = 0.1f;
+constexpr float kLooseBrickMass = 0.1f;
 
-// Destroys the component at once when the wait has passed (an object can be destroyed after a
-// delay, a component cannot).
-Sequence destroyAfter(Ref<Component> target, double seconds) {
-  co_await WaitSeconds(seconds);
-  if (Component* c = target.get()) c->scene().destroyImmediate(c);
+MainCamera* mainCamera(const Scene& scene) {
+  GameObject* camera = scene.findWithTag(vocab::tag::MainCamera);
+  return camera ? camera->getComponent<MainCamera>() : nullptr;
 }
+
+std::string cityKey(const char* prefix, int levelIndex) { return prefix + std::to_string(levelIndex); }
 
 }  // namespace
 
@@ -83,15 +100,19 @@ void Building::SearchCompetitors(GameObject* Object) {
 }
 
 void Building::update() {
-  if (Building_Finished || Time::fixedTime() < Rate) return;
-  const int slots = static_cast<int>(Competitors.size());
-  for (int i = LengthRole; i < slots; ++i) {
-    if (GameObject* character = Competitors[static_cast<std::size_t>(i)].get()) {
-      ManageBuild(character);
-      Rate = Time::fixedTime() + Timer;
+  if (!Building_Finished && Time::fixedTime() >= Rate) {
+    const int slots = static_cast<int>(Competitors.size());
+    for (int i = LengthRole; i < slots; ++i) {
+      if (GameObject* character = Competitors[static_cast<std::size_t>(i)].get()) {
+        ManageBuild(character);
+        Rate = Time::fixedTime() + Timer;
+      }
+      LengthRole = LengthRole == slots - 1 ? 0 : LengthRole + 1;
+      // A later slot must not end construction a second time in the same tick.
+      if (Building_Finished) break;
     }
-    LengthRole = LengthRole == slots - 1 ? 0 : LengthRole + 1;
   }
+  if (CoinsFollowPlayer) MoveBonusCoins();
 }
 
 void Building::ManageBuild(GameObject* Competitor) {
@@ -127,9 +148,208 @@ void Building::ManageBuild(GameObject* Competitor) {
     if (auto* renderer = brick->getComponentInChildren<MeshRenderer>(true))
       renderer->setSharedMaterial(character->Original_Material);
     if (auto* animator = brick->getComponentInChildren<Animator>(true))
-      startSequence(destroyAfter(Ref<Component>(animator), kBrickAppearanceSeconds));
+      scene().destroy(animator, kBrickAppearanceSeconds);
   }
   ++LengthBuildBrick;
+}
+
+void Building::ManageDetectPointResult() {
+  ++LengthDetectPointResult;
+  // An arrival after the completion finds the count past the number of characters.
+  if (LengthDetectPointResult == static_cast<int>(OriginalCompetitors.size())) BuildingComplete();
+}
+
+void Building::BuildingComplete() {
+  Building_Finished = true;
+  const std::size_t n = OriginalCompetitors.size();
+  std::vector<int> count(n, 0);
+  for (std::size_t i = 0; i < n; ++i)
+    if (const BrickCarrier* character = carrierOn(OriginalCompetitors[i].get()))
+      count[i] = static_cast<int>(std::count(ListBrickCodeColors.begin(), ListBrickCodeColors.end(), character->CodeColor));
+
+  // Ties: a slot that meets an equal count is raised by one and the scan starts again at slot 1,
+  // so slot 0 is compared again only as a partner. Counts 5, 5, 6 become 6, 5, 7.
+  for (std::size_t i = 0; i < n;) {
+    bool raised = false;
+    for (std::size_t j = 0; j < n && !raised; ++j)
+      if (j != i && count[j] == count[i]) {
+        ++count[i];
+        raised = true;
+      }
+    i = raised ? 1 : i + 1;
+  }
+
+  for (std::size_t i = 0; i < n; ++i) {
+    if (BrickCarrier* character = carrierOn(OriginalCompetitors[i].get())) character->BricksCollected = count[i];
+    const auto place = static_cast<std::size_t>(std::count_if(count.begin(), count.end(), [&](int c) { return c > count[i]; }));
+    ListFinalCompetitors[place] = OriginalCompetitors[i];
+  }
+  if (MG)
+    for (std::size_t k = 0; k < n; ++k) MG->ManageListResult(ListFinalCompetitors[k].get(), static_cast<int>(k));
+  startSequence(AnimationBuild());
+  if (MainCamera* camera = mainCamera(scene())) camera->AddBuilding(&gameObject(), OffSetCamera, AngleCamera);
+}
+
+Sequence Building::AnimationBuild() {
+  co_await WaitRealSeconds(kRepaintStepRealSeconds);
+  const int bricks = static_cast<int>(ListBricks.size());
+  GameObject* winner = ListFinalCompetitors.empty() ? nullptr : ListFinalCompetitors[0].get();
+  bool repainted = false;
+  const BrickCarrier* character = carrierOn(winner);
+  if (LengthFinalAnimation < bricks - 1 && character) {
+    const auto codes = static_cast<int>(std::min(ListBrickCodeColors.size(), ListBricks.size()));
+    LengthFinalAnimation = bricks - 1;
+    for (int i = 0; i < codes; ++i) {
+      std::string& code = ListBrickCodeColors[static_cast<std::size_t>(i)];
+      if (code == character->CodeColor) continue;
+      LengthFinalAnimation = i;
+      code = character->CodeColor;
+      break;
+    }
+    if (GameObject* brick = ListBricks[static_cast<std::size_t>(LengthFinalAnimation)].get())
+      if (auto* renderer = brick->getComponentInChildren<MeshRenderer>(true))
+        renderer->setSharedMaterial(character->Original_Material);
+    repainted = true;
+  }
+  // A winner that is no character has no colour to paint: the results come at once.
+  if (repainted)
+    startSequence(AnimationBuild());
+  else
+    GiveResults();
+}
+
+void Building::GiveResults() {
+  for (std::size_t k = 0; k < ListFinalCompetitors.size(); ++k) {
+    GameObject* character = ListFinalCompetitors[k].get();
+    if (!character) continue;
+    BrickCarrier* carrier = carrierOn(character);
+    if (!carrier) continue;
+    if (k > 0) {
+      carrier->Result(false);
+    } else if (character->layer() == vocab::layer::Competitor) {
+      carrier->Result(true);
+      ManageExplodeFinal();
+    } else {
+      carrier->Result(true);
+      for (const Ref<GameObject>& brick : ListBricks)
+        if (brick) brick->setActive(false);
+      // The finished model keeps its animation controller, unlike a restored city building.
+      if (Building_Complete) Building_Complete->setActive(true);
+      for (const Ref<MeshRenderer>& model : Model_Final)
+        if (model) model->setSharedMaterial(Texture_ModelFinal.shared());
+      for (const Ref<MeshRenderer>& flag : Flag)
+        if (flag) flag->setSharedMaterial(carrier->Original_Material);
+    }
+  }
+  GameObject* winner = ListFinalCompetitors.empty() ? nullptr : ListFinalCompetitors[0].get();
+  const bool playerWon = winner && winner->layer() == vocab::layer::Player && carrierOn(winner);
+  SaveDataBuilding();
+  if (playerWon) {
+    ManageBonus();
+    if (MG) MG->Win();
+  } else if (MG) {
+    MG->Lose();
+  }
+}
+
+void Building::SaveDataBuilding() {
+  PreferenceStore& store = preferences();
+  const int level = levelIndex();
+  GameObject* winner = ListFinalCompetitors.empty() ? nullptr : ListFinalCompetitors[0].get();
+  // Position and colour belong together: one transaction keeps a record whole.
+  store.transaction([&] {
+    store.setVector(cityKey(vocab::pref::DataBuildingPosition, level), transform().position());
+    if (const BrickCarrier* character = carrierOn(winner); character && character->Original_Material)
+      store.setColor(cityKey(vocab::pref::DataBuildingColor, level), character->Original_Material->color);
+  });
+}
+
+void Building::ManageBonus() {
+  if (Bonus != ContainsBonus::Yes) return;
+  ListBonusCoins.clear();
+  if (!Coins || !Coins->root) return;
+  const Vec3 origin = Point_Coins ? Point_Coins->transform().position() : transform().position();
+  for (int i = 0; i < kBonusCoinCount; ++i) {
+    const float x = Random::range(-kBonusCoinSpread, kBonusCoinSpread);
+    GameObject* coin = scene().instantiate(*Coins->root, origin + Vec3(x, 0, 0), Quat(1, 0, 0, 0));
+    ListBonusCoins.emplace_back(coin);
+    // Radius 0: the full push whatever the distance.
+    if (auto* body = coin->getComponent<RigidBody>()) body->addExplosionForce(kBonusCoinPush, transform().position(), 0);
+  }
+  startSequence(ShowAnimationBonusCoins());
+}
+
+Sequence Building::ShowAnimationBonusCoins() {
+  co_await WaitSeconds(kBonusCoinFlightDelay);
+  for (const Ref<GameObject>& coin : ListBonusCoins) {
+    if (!coin) continue;
+    if (auto* body = coin->getComponent<RigidBody>()) scene().destroy(body);
+    if (auto* box = coin->getComponent<BoxCollider>()) scene().destroy(box);
+  }
+  CoinsFollowPlayer = true;
+}
+
+void Building::MoveBonusCoins() {
+  GameObject* winner = ListFinalCompetitors.empty() ? nullptr : ListFinalCompetitors[0].get();
+  const float dt = Time::deltaTime();
+  bool anyActive = false;
+  for (const Ref<GameObject>& coin : ListBonusCoins) {
+    if (!coin) continue;
+    // Read anew for each coin: the winner may still be moving.
+    const Vec3 target = (winner ? winner->transform().position() : transform().position()) + kBonusCoinTargetLift;
+    Transform& place = coin->transform();
+    place.setPosition(moveTowards(place.position(), target, kBonusCoinSpeed * dt));
+    place.setLocalScale(moveTowards(place.localScale(), Vec3(0), kBonusCoinShrink * dt));
+    if (glm::distance(place.position(), target) <= kBonusCoinArrival) coin->setActive(false);
+    anyActive = anyActive || coin->activeInHierarchy();
+  }
+  if (!anyActive) CoinsFollowPlayer = false;
+}
+
+void Building::ManageExplodeFinal() {
+  if (auto* box = gameObject().getComponent<BoxCollider>()) {
+    box->IsTrigger = true;
+    box->Size = SizeCollider;
+  }
+  // Each brick's mesh piece leaves it for a moment, so the brick can take scale 1 without
+  // stretching the piece; matched back by index.
+  std::vector<GameObject*> pieces(ListBricks.size(), nullptr);
+  for (std::size_t i = 0; i < ListBricks.size(); ++i) {
+    GameObject* brick = ListBricks[i].get();
+    if (!brick || !brick->getComponentInChildren<MeshHolder>(true) || !brick->child(0)) continue;
+    pieces[i] = brick->child(0);
+    pieces[i]->setParent(nullptr, true);
+  }
+  const std::size_t standing = ListBricks.size() / 5;
+  for (std::size_t i = 0; i < ListBricks.size(); ++i) {
+    GameObject* brick = ListBricks[i].get();
+    if (!brick) continue;
+    if (i > standing) {
+      auto* body = brick->addComponent<RigidBody>();
+      body->setKinematic(true);
+      body->setMass(kLooseBrickMass);
+    }
+    auto* collider = brick->addComponent<MeshCollider>();
+    brick->transform().setLocalScale(Vec3(1));
+    GameObject* piece = pieces[i];
+    if (!piece) continue;
+    piece->setParent(brick, true);
+    // The hull is the piece as it is drawn, brought into the brick's own space.
+    if (const auto* holder = piece->getComponentInChildren<MeshHolder>(true)) {
+      std::vector<Vec3> points = holder->convexPoints();
+      const Transform& from = holder->transform();
+      for (Vec3& p : points) p = brick->transform().inverseTransformPoint(from.transformPoint(p));
+      collider->setPoints(std::move(points));
+    }
+  }
+}
+
+void Building::UnKinematicBricks() {
+  for (const Ref<GameObject>& brick : ListBricks)
+    if (brick)
+      if (auto* body = brick->getComponent<RigidBody>()) body->setKinematic(false);
+  if (MG) MG->ManageHaptic(vocab::haptic::Medium);
+  if (MainCamera* camera = mainCamera(scene())) camera->ShakeCamera();
 }
 
 void Building::GetDataBuilding(int /*Length*/, const std::shared_ptr<Material>& Material) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/asset.h"
 #include "platform/core/component.h"
+#include "platform/core/sequence.h"
 #include "platform/data/template.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
@@ -14,7 +15,8 @@ namespace sw {
 class MainGame;
 
 // The level's one building site: lays the bricks that characters deliver, one per occupied
-// roster slot per build tick, each in the colour of the character that delivered it.
+// roster slot per build tick, each in the colour of the character that delivered it; once every
+// character stands on its result point, ranks them and plays the end of the level.
 class Building : public Component {
 public:
   enum class ContainsBonus { None = 0, Yes = 1 };
@@ -52,6 +54,10 @@ public:
 
   void ManageSystem(int Length, GameObject* Object);
   void SearchCompetitors(GameObject* Object);
+  // A character has reached its result point; the last arrival starts the completion.
+  void ManageDetectPointResult();
+  // The thrown hammer has reached the site: the prepared bricks fall.
+  void UnKinematicBricks();
   // Turns a restored copy into an inert finished city building; Material goes on the flags.
   void GetDataBuilding(int Length, const std::shared_ptr<Material>& Material);
 
@@ -61,6 +67,14 @@ protected:
 
 private:
   void ManageBuild(GameObject* Competitor);
+  void BuildingComplete();
+  Sequence AnimationBuild();
+  void GiveResults();
+  void SaveDataBuilding();
+  void ManageBonus();
+  Sequence ShowAnimationBonusCoins();
+  void MoveBonusCoins();
+  void ManageExplodeFinal();
 };
 
 template <>

@@ -8,6 +8,7 @@
 #include "flow/vocabulary.h"
 #include "hud/way_point.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/reflect.h"
 #include "platform/navigation/nav_agent.h"
@@ -51,7 +52,12 @@ void MainGame::reflect(Reflect<MainGame>& r) {
       .field("ListCompetitors", &MainGame::ListCompetitors)
       .field("Point_Building", &MainGame::Point_Building)
       .method("ManageMenu", &MainGame::ManageMenu)
-      .method("FinishPlay", &MainGame::FinishPlay);
+      .method("FinishPlay", &MainGame::FinishPlay)
+      .method("Win", &MainGame::Win)
+      .method("Lose", &MainGame::Lose)
+      .method("NextLevel", &MainGame::NextLevel)
+      .method("SkipLevel", &MainGame::SkipLevel)
+      .method("TryAgain", &MainGame::TryAgain);
 }
 
 const sw::LevelSystem& MainGame::currentWorld() const {
@@ -72,12 +78,38 @@ bool MainGame::configured() const {
   if (w < 0 || static_cast<std::size_t>(w) >= LevelSystem.size() || l < 0) return false;
   const sw::LevelSystem& world = LevelSystem[static_cast<std::size_t>(w)];
   const auto level = static_cast<std::size_t>(l);
-  return level < world.ListBuilding.size() && level < world.NumberOfCompetitors.size() &&
+  return level < Levels.size() && level < world.ListBuilding.size() && level < world.NumberOfCompetitors.size() &&
          level < world.TypeCharacter.size() && level < world.IntelligentCompetitors.size();
 }
 
+bool MainGame::handOverToStoredWorld() {
+  Engine* engine = Engine::current();
+  const std::string wanted = worldSceneName(worldIndex());
+  const std::string& name = scene().name();
+  if (!engine || !name.starts_with("World") || name == wanted) return false;
+  const std::vector<std::string>& build = engine->buildScenes();
+  if (std::find(build.begin(), build.end(), wanted) == build.end()) return false;
+  log::info("The saved progress is in " + wanted + ", not " + name + "; opening " + wanted);
+  return requestScene(wanted);
+}
+
+void MainGame::repairStoredProgress() {
+  // A controller added in code gets its configuration afterwards: there is nothing to repair.
+  if (configured() || LevelSystem.empty() || Levels.empty()) return;
+  const int world = static_cast<std::size_t>(worldIndex()) < LevelSystem.size() ? worldIndex() : 0;
+  log::warning("Saved progress World " + std::to_string(preferences().getInt(vocab::pref::World)) + ", Level " +
+               std::to_string(preferences().getInt(vocab::pref::Level)) + " names no level of scene " + scene().name() +
+               "; starting world " + std::to_string(world) + " at its first level");
+  PreferenceStore& store = preferences();
+  store.transaction([&] {
+    store.setInt(vocab::pref::World, world);
+    store.setInt(vocab::pref::Level, 0);
+  });
+}
+
 void MainGame::onCreate() {
-  // A controller added in code gets its configuration afterwards: there is nothing to assemble.
+  if (handOverToStoredWorld()) return;
+  repairStoredProgress();
   if (!configured()) return;
   ManageMainCamera();
   ManageLevels();
@@ -93,6 +125,12 @@ void MainGame::onCreate() {
 void MainGame::start() {
   AS = gameObject().getComponent<AudioSourceComponent>();
   if (auto* analytics = engineService<PublisherAnalytics>()) analytics->gameplayStarted();
+}
+
+void MainGame::onApplicationQuit() {
+  // The shared palette materials must not keep the last level's colours.
+  for (const Asset<Material>& material : Materials)
+    if (material) material->color = Color(1, 1, 1, 1);
 }
 
 void MainGame::ManageMainCamera() { MainCamera = scene().findWithTag(vocab::tag::MainCamera); }
@@ -213,7 +251,7 @@ void MainGame::ManageDataCity() {
 
 void MainGame::ManageLevelProgress() {
   if (LevelProgress)
-    LevelProgress->Text = vocab::LevelLabelPrefix + std::to_string(preferences().getInt(vocab::pref::LevelProgress));
+    LevelProgress->Text = vocab::LevelLabelPrefix + std::to_string(levelCounter());
 }
 
 void MainGame::ManageHaptic(const std::string& Type) {
@@ -247,12 +285,74 @@ void MainGame::ManageMenu() {
     }
   }
   if (auto* analytics = engineService<PublisherAnalytics>())
-    analytics->levelStarted(preferences().getInt(vocab::pref::LevelProgress));
+    analytics->levelStarted(levelCounter());
 }
 
 void MainGame::FinishPlay() {
   if (WayPoint)
     if (auto* indicators = WayPoint->getComponent<sw::WayPoint>()) indicators->StopAllWayPoint();
+}
+
+void MainGame::ManageListResult(GameObject* Object, int Length) {
+  if (PanelResult && !PanelResult->activeInHierarchy()) PanelResult->setActive(true);
+  if (!Object || Length < 0 || static_cast<std::size_t>(Length) >= ListResult.size()) return;
+  GameObject* row = ListResult[static_cast<std::size_t>(Length)].get();
+  if (Object->layer() == vocab::layer::Competitor) {
+    if (row) row->setActive(true);
+    if (auto* competitor = Object->getComponent<Competitors>()) competitor->ManageBrickCollected(row);
+  } else if (Object->layer() == vocab::layer::Player) {
+    if (row) row->setActive(true);
+    if (auto* player = Object->getComponent<Character>()) player->ManageBrickCollected(row);
+  }
+}
+
+void MainGame::Win() {
+  PreferenceStore& store = preferences();
+  advanceProgress(static_cast<int>(Levels.size()), [&] { store.setInt(vocab::pref::LevelProgress, nextLevelCounter()); });
+  if (auto* analytics = engineService<PublisherAnalytics>()) analytics->levelCompleted();
+  // The reward lands in the hand together with the fanfare.
+  ManageSoundEffect(AS.get(), ClipWin.get());
+  ManageHaptic(vocab::haptic::Heavy);
+  startSequence(ShowPanelAfter(PanelWin, 1));
+}
+
+void MainGame::Lose() {
+  if (auto* analytics = engineService<PublisherAnalytics>()) analytics->levelFailed();
+  ManageSoundEffect(AS.get(), ClipLose.get());
+  ManageHaptic(vocab::haptic::Failure);
+  startSequence(ShowPanelAfter(PanelLose, 3));
+}
+
+Sequence MainGame::ShowPanelAfter(Ref<GameObject> panel, double seconds) {
+  co_await WaitSeconds(seconds);
+  if (panel) panel->setActive(true);
+}
+
+bool MainGame::requestScene(const std::string& name) {
+  Engine* engine = Engine::current();
+  if (leaving_ || !engine) return false;
+  leaving_ = engine->loadScene(name);
+  return leaving_;
+}
+
+void MainGame::NextLevel() { requestScene(worldSceneName(worldIndex())); }
+
+void MainGame::SkipLevel() {
+  if (leaving_) return;
+  advanceProgress(static_cast<int>(Levels.size()));
+  requestScene(worldSceneName(worldIndex()));
+}
+
+void MainGame::TryAgain() {
+  Engine* engine = Engine::current();
+  if (leaving_ || !engine) return;
+  const std::vector<std::string>& build = engine->buildScenes();
+  const auto at = std::find(build.begin(), build.end(), scene().name());
+  if (at == build.end()) {
+    log::error("cannot replay " + scene().name() + ": it is not in the build's scene list");
+    return;
+  }
+  leaving_ = engine->loadScene(static_cast<int>(at - build.begin()));
 }
 
 }  // namespace sw

@@ -4,6 +4,7 @@
 #include "platform/audio/sound_clip.h"
 #include "platform/core/asset.h"
 #include "platform/core/component.h"
+#include "platform/core/sequence.h"
 #include "platform/render/material.h"
 #include "platform/ui/ui_label.h"
 
@@ -63,6 +64,14 @@ public:
   // The level's beginning and end.
   void ManageMenu();
   void FinishPlay();
+  // Shows result row Length (0 = first place) for the ranked character Object.
+  void ManageListResult(GameObject* Object, int Length);
+  void Win();
+  void Lose();
+  // Bound to the panels' buttons; each loads a world scene.
+  void NextLevel();
+  void SkipLevel();
+  void TryAgain();
 
   // The current level's configuration, read from the store each time.
   const sw::LevelSystem& currentWorld() const;
@@ -72,10 +81,21 @@ public:
 protected:
   void onCreate() override;
   void start() override;
+  void onApplicationQuit() override;
 
 private:
-  // Whether the store's world and level address a level of LevelSystem.
+  // Whether the store's world and level address a level of this scene.
   bool configured() const;
+  // A world scene opened while the progress stands in the other world hands over to that
+  // world's scene; true when it did.
+  bool handOverToStoredWorld();
+  // Progress this scene cannot address (a level past the world's last) starts the world over.
+  void repairStoredProgress();
+  Sequence ShowPanelAfter(Ref<GameObject> panel, double seconds);
+  // Only the first of the panel buttons pressed leaves the level: a double tap must not skip twice.
+  bool requestScene(const std::string& name);
+
+  bool leaving_ = false;
 };
 
 }  // namespace sw

@@ -3,6 +3,9 @@
 #include "flow/vocabulary.h"
 #include "platform/core/engine.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace sw {
 
 PreferenceStore& preferences() {
@@ -13,18 +16,34 @@ PreferenceStore& preferences() {
   return memory;
 }
 
-int worldIndex() { return preferences().getInt(vocab::pref::World); }
-int levelIndex() { return preferences().getInt(vocab::pref::Level); }
+int worldIndex() {
+  const int world = preferences().getInt(vocab::pref::World);
+  return world >= 0 && world < kWorldCount ? world : 0;
+}
 
-void advanceProgress(int levelCount) {
+int levelIndex() { return std::max(preferences().getInt(vocab::pref::Level), 0); }
+
+int levelCounter() { return std::max(preferences().getInt(vocab::pref::LevelProgress), 0); }
+
+int nextLevelCounter() {
+  const int counter = levelCounter();
+  return counter < std::numeric_limits<int>::max() ? counter + 1 : counter;
+}
+
+std::string worldSceneName(int world) { return "World" + std::to_string(world + 1); }
+
+void advanceProgress(int levelCount, const std::function<void()>& alongside) {
   PreferenceStore& store = preferences();
-  if (levelIndex() < levelCount - 1) {
-    store.setInt(vocab::pref::Level, levelIndex() + 1);
-    return;
-  }
-  store.setInt(vocab::pref::Level, 0);
-  int world = worldIndex();
-  store.setInt(vocab::pref::World, world <= 0 ? world + 1 : 0);
+  store.transaction([&] {
+    if (levelIndex() < levelCount - 1) {
+      store.setInt(vocab::pref::Level, levelIndex() + 1);
+    } else {
+      store.setInt(vocab::pref::Level, 0);
+      const int world = worldIndex();
+      store.setInt(vocab::pref::World, world <= 0 ? world + 1 : 0);
+    }
+    if (alongside) alongside();
+  });
 }
 
 }  // namespace sw

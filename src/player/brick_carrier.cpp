@@ -1,5 +1,7 @@
 #include "player/brick_carrier.h"
 
+#include "building/building.h"
+
 #include "flow/main_game.h"
 #include "flow/vocabulary.h"
 #include "platform/core/log.h"
@@ -74,8 +76,8 @@ void BrickCarrier::Stop() {
   transform().setLocalEulerAngles(kResultHeading);
   if (NMA) NMA->setEnabled(false);
   GoToPointResult = false;
-  // Reporting the arrival to the site (ManageDetectPointResult of Building) arrives with the
-  // building's finale.
+  if (Building)
+    if (auto* site = Building->getComponent<sw::Building>()) site->ManageDetectPointResult();
 }
 
 }  // namespace sw

@@ -1,5 +1,6 @@
 #include "player/hammer.h"
 
+#include "building/building.h"
 #include "flow/vocabulary.h"
 #include "platform/core/reflect.h"
 
@@ -9,7 +10,7 @@ void Hammer::reflect(Reflect<Hammer>& r) { r.field("Stop", &Hammer::Stop); }
 
 void Hammer::onTriggerBegin(Component& other) {
   if (Stop || !other.gameObject().compareTag(vocab::tag::Building)) return;
-  // TODO: loosen the site's bricks (UnKinematicBricks of Building) once the building's finale has it.
+  if (auto* site = other.gameObject().getComponent<Building>()) site->UnKinematicBricks();
   Stop = true;
 }
 

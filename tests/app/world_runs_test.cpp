@@ -2,15 +2,18 @@
 // player through the joystick alone.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "run_game.h"
+#include "source_assets.h"
 
 namespace {
 
@@ -112,7 +115,8 @@ TEST(World1, BuiltInPlayerLaysEveryBrickOfTheFirstLevelAndReachesItsResultPoint)
   ASSERT_FALSE(line.is_null()) << out;
   EXPECT_EQ(line["world"], 0);
   EXPECT_EQ(line["level"], 0);
-  EXPECT_EQ(line["outcome"], "unfinished");
+  EXPECT_EQ(line["outcome"], "won") << "alone on the first level, the player ranks first";
+  EXPECT_EQ(line["winner_slot"], 0);
   ASSERT_EQ(line["bricks"].size(), 1u);
   EXPECT_GT(line["bricks"][0].get<int>(), 0);
   EXPECT_LT(line["game_seconds"].get<double>(), 600.0) << "the level ended before the time limit";
@@ -129,6 +133,129 @@ TEST(World1, BuiltInPlayerLaysEveryBrickOfTheFirstLevelAndReachesItsResultPoint)
   for (const auto& colour : laid) EXPECT_EQ(colour, laid[0]) << "only the player's colour";
 }
 
+
+// The store as any SQLite reader sees it: key to integer or text.
+struct StoredValue {
+  bool integer = false;
+  long long number = 0;
+  std::string text;
+};
+
+std::map<std::string, StoredValue> readStore(const std::string& file) {
+  std::map<std::string, StoredValue> values;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    ADD_FAILURE() << "cannot open " << file << ": " << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    return values;
+  }
+  sqlite3_stmt* rows = nullptr;
+  EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT key, int_value, text_value FROM prefs", -1, &rows, nullptr), SQLITE_OK)
+      << sqlite3_errmsg(db);
+  while (rows && sqlite3_step(rows) == SQLITE_ROW) {
+    StoredValue v;
+    v.integer = sqlite3_column_type(rows, 1) == SQLITE_INTEGER;
+    v.number = sqlite3_column_int64(rows, 1);
+    if (const unsigned char* t = sqlite3_column_text(rows, 2)) v.text = reinterpret_cast<const char*>(t);
+    values[reinterpret_cast<const char*>(sqlite3_column_text(rows, 0))] = v;
+  }
+  sqlite3_finalize(rows);
+  sqlite3_close(db);
+  return values;
+}
+
+const json* childNamed(const json& parent, const std::string& name) {
+  if (!parent.contains("children")) return nullptr;
+  for (const auto& c : parent["children"])
+    if (c.value("name", "") == name) return &c;
+  return nullptr;
+}
+
+TEST(World1, PlayedFromAFreshStoreTheStoreHoldsWhatTheLevelsReported) {
+  const json world = readJson(std::string(SW_ASSET_DIR) + "/scenes/World1.json");
+  const json* levels = nullptr;
+  const json* palette = nullptr;
+  int levelCount = 0;
+  for (const auto& o : world["objects"]) {
+    if (o["name"] == "Levels") levels = &o;
+    if (o["name"] != "MainGame") continue;
+    palette = &o["components"][0]["Colors"];
+    levelCount = static_cast<int>(o["components"][0]["Levels"].size());
+  }
+  ASSERT_TRUE(levels && palette);
+
+  std::string prefs = tempPath("campaign.sqlite"), dump = tempPath("campaign.json"), out;
+  ASSERT_EQ(runGame("--headless --autoplay --levels " + std::to_string(levelCount) + " --seed 5 --scene World1 --prefs " +
+                        prefs + " --dump-scene " + dump,
+                    &out),
+            0)
+      << out;
+  std::vector<json> reported;
+  std::istringstream lines(out);
+  for (std::string text; std::getline(lines, text);)
+    if (text.starts_with("{\"")) reported.push_back(json::parse(text));
+  ASSERT_EQ(reported.size(), static_cast<std::size_t>(levelCount)) << out;
+
+  // Replays the reports through the rules of progress: a win moves on and counts, three losses
+  // in a row skip, every finished level records its site and its winner's colour.
+  int w = 0, l = 0, counter = 0, losses = 0;
+  std::map<int, std::pair<json, int>> records;  // level index: site position, winner slot
+  for (const json& line : reported) {
+    EXPECT_EQ(line["world"], w);
+    EXPECT_EQ(line["level"], l);
+    EXPECT_EQ(line["counter"], counter);
+    const std::string outcome = line["outcome"];
+    ASSERT_TRUE(outcome == "won" || outcome == "lost") << line;
+    ASSERT_EQ(w, 0) << "World1 has " << levelCount << " levels";
+    const json* root = childNamed(*levels, "Level" + std::to_string(l + 1));
+    ASSERT_NE(root, nullptr);
+    records[l] = {(*childNamed(*root, "Point Building"))["position"], line["winner_slot"].get<int>()};
+    if (outcome == "won" || ++losses == 3) {
+      if (outcome == "won") ++counter;
+      losses = 0;
+      if (++l == levelCount) l = 0, w = 1;
+    }
+  }
+
+  std::map<std::string, StoredValue> stored = readStore(prefs);
+  const bool worldStored = stored.contains("World");
+  EXPECT_EQ(stored["World"].number, w);
+  EXPECT_EQ(stored["Level"].number, l);
+  EXPECT_EQ(stored["LevelProgress"].number, counter);
+  for (const char* key : {"Level", "LevelProgress"}) EXPECT_TRUE(stored[key].integer) << key;
+  // "World" is written only once a world is left behind; until then it reads as its default.
+  if (worldStored || w != 0) {
+    EXPECT_TRUE(stored["World"].integer);
+  }
+  for (const auto& [level, record] : records) {
+    const auto& [position, winner] = record;
+    const json site = json::parse(stored["DataBuildingPosition" + std::to_string(level)].text);
+    const json colour = json::parse(stored["DataBuildingColor" + std::to_string(level)].text);
+    EXPECT_EQ(json::array({site["x"], site["y"], site["z"]}), position) << level;
+    ASSERT_GE(winner, 0) << level;
+    const json& expected = (*palette)[static_cast<std::size_t>(winner)];
+    int component = 0;
+    for (const char* c : {"r", "g", "b", "a"}) {
+      EXPECT_NEAR(colour[c].get<double>(), expected[component].get<double>(), 1e-5) << level << " " << c;
+      ++component;
+    }
+  }
+
+  // The last level played stands among the earlier buildings, inert, where they were finished.
+  const json scene = readJson(dump);
+  const int last = reported.back()["level"];
+  for (int n = 0; n < last; ++n) {
+    const json* city = findPath(scene, "/Building" + std::to_string(n + 1));
+    ASSERT_NE(city, nullptr) << n;
+    EXPECT_EQ((*city)["tag"], "Untagged") << n;
+    EXPECT_EQ((*city)["layer"], 0) << n;
+    EXPECT_EQ(componentOf(*city, "Building"), nullptr) << n;
+    EXPECT_EQ((*city)["position"], records[n].first) << n;
+    const json* model = findPath(scene, "/Building" + std::to_string(n + 1) + "/Building_Complete");
+    ASSERT_NE(model, nullptr);
+    EXPECT_TRUE((*model)["activeInHierarchy"].get<bool>()) << n;
+  }
+}
 }  // namespace
 
 namespace {

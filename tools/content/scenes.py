@@ -108,13 +108,30 @@ def label(name, text, size, rect=None, align='Center', color=(1, 1, 1, 1)):
     return obj(name, None, None, [rect or canvas_rect((0, 0), (1, 1)),
                                   {'type': 'UiLabel', 'Text': text, 'FontSize': size, 'Color': list(color), 'Alignment': align}])
 
-def button(name, text, method, amin, amax, color):
-    return obj(name, None, None, [canvas_rect(amin, amax), {'type': 'UiImage', 'Color': color, 'CornerRadius': 18},
-                                  {'type': 'UiButton', 'Target': '/MainGame', 'Method': method}], [label('Label', text, 34)])
+def button(name, text, method, offset_x, color, main=False):
+    # Bottom centre, above the thumb's resting place; the main one answers Enter, Space and a gamepad's A.
+    return obj(name, None, None, [canvas_rect((0.5, 0), (0.5, 0), (offset_x - 165, 40), (offset_x + 165, 136)),
+                                  {'type': 'UiImage', 'Color': color, 'CornerRadius': 22},
+                                  {'type': 'UiButton', 'Target': '/MainGame', 'Method': method, 'MainButton': main}],
+               [label('Label', text, 40)])
 
 def panel(name, title, buttons):
+    # Dims the world; the result rows are drawn after it, so they stay bright.
     return obj(name, None, None, [canvas_rect((0, 0), (1, 1)), {'type': 'UiImage', 'Color': [0, 0, 0, 0.45]}],
-               [label('Title', title, 64, canvas_rect((0, 0.6), (1, 0.75)))] + buttons, active=False)
+               [label('Title', title, 60, canvas_rect((0, 0), (1, 0), (0, 150), (0, 240)))] + buttons, active=False)
+
+ROW_HEIGHT, ROW_STEP, ROWS = 52, 58, 6
+
+def result_row(i):
+    top = -8 - ROW_STEP * i
+    # The count comes first among the row's labels: the count-up writes the first one it finds.
+    count = obj('Count', None, None, [canvas_rect((1, 0), (1, 1), (-128, 5), (-6, -5)),
+                                      {'type': 'UiImage', 'Color': [1, 1, 1, 0.92], 'CornerRadius': 10}],
+                [label('Label', '0', 36, None, 'Center', (0.1, 0.1, 0.15, 1))])
+    place = label('Place', str(i + 1), 34, canvas_rect((0, 0), (0, 1), (14, 0), (64, 0)), 'Left', (0.1, 0.1, 0.15, 1))
+    return obj(f'Row{i}', None, None, [canvas_rect((0, 1), (1, 1), (8, top - ROW_HEIGHT), (-8, top)),
+                                       {'type': 'UiImage', 'Color': [1, 1, 1, 1], 'CornerRadius': 12}],
+               [count, place], active=False)
 
 def indicator(name, disc_color):
     """A disc the code moves to the screen edge, with the distance and a pointer inside its rim
@@ -139,10 +156,7 @@ def fitted_to_safe_area(canvas_root):
     return canvas_root
 
 def canvas():
-    rows = [obj(f'Row{i}', None, None, [canvas_rect((0, 1), (1, 1), (10, -70 - 64 * i), (-10, -10 - 64 * i)),
-                                        {'type': 'UiImage', 'Color': [1, 1, 1, 1], 'CornerRadius': 10}],
-                [label('Label', '0', 36, canvas_rect((0, 0), (1, 1), (16, 0), (-16, 0)), 'Right', (0.1, 0.1, 0.15, 1))], active=False)
-            for i in range(6)]
+    height = 16 + ROW_STEP * ROWS - (ROW_STEP - ROW_HEIGHT)
     return obj('Canvas', None, None, None, [
         obj('Joystick', None, None, [canvas_rect((0, 0), (1, 2 / 3)), {'type': 'Joystick', 'HandleRange': 90, 'DeadZone': 0.1},
                                      {'type': 'CommonOnScreenControl'}], tag='Joystick'),
@@ -151,11 +165,12 @@ def canvas():
             obj('Hint', None, None, [canvas_rect((0.1, 0.22), (0.9, 0.32)), {'type': 'UiImage', 'Color': [0, 0, 0, 0.35], 'CornerRadius': 24}],
                 [label('Label', 'Drag to play', 48)])]),
         way_point(),
-        obj('Panel Result', None, None, [canvas_rect((1, 1), (1, 1), (-260, -440), (-20, -120)),
-                                         {'type': 'UiImage', 'Color': [0, 0, 0, 0.3], 'CornerRadius': 14}], rows, active=False),
-        panel('Panel Win', 'Level complete!', [button('Next', 'Next level', 'NextLevel', (0.3, 0.3), (0.7, 0.4), [0.0, 0.62, 0.451, 1])]),
-        panel('Panel Lose', 'Out-built!', [button('Try Again', 'Try again', 'TryAgain', (0.3, 0.36), (0.7, 0.46), [0.902, 0.624, 0.0, 1]),
-                                          button('Skip', 'Skip level', 'SkipLevel', (0.3, 0.22), (0.7, 0.32), [0.5, 0.5, 0.55, 1])])])
+        panel('Panel Win', 'Level complete!', [button('Next', 'Next level', 'NextLevel', 0, [0.0, 0.62, 0.451, 1], True)]),
+        panel('Panel Lose', 'Out-built!', [button('Try Again', 'Try again', 'TryAgain', -175, [0.902, 0.624, 0.0, 1], True),
+                                          button('Skip', 'Skip level', 'SkipLevel', 175, [0.5, 0.5, 0.55, 1])]),
+        # Top centre, under the level counter: who laid how many, winner first.
+        obj('Panel Result', None, None, [canvas_rect((0.5, 1), (0.5, 1), (-190, -110 - height), (190, -110))],
+            [result_row(i) for i in range(ROWS)], active=False)])
 
 def menu_button(name, text, method, y, color=(0.2, 0.22, 0.3, 0.95)):
     """A fixed-size button centred across the screen, so it fits landscape and portrait alike."""

@@ -155,8 +155,13 @@ void Scene::destroy(GameObject* object, float delaySeconds) {
   pendingDestroy_.emplace_back(object);
 }
 
-void Scene::destroy(Component* component) {
-  if (component && !component->destroyed_) pendingComponentDestroy_.emplace_back(component);
+void Scene::destroy(Component* component, float delaySeconds) {
+  if (!component || component->destroyed_) return;
+  if (delaySeconds > 0) {
+    delayedComponentDestroy_.emplace_back(component, Time::time() + delaySeconds);
+    return;
+  }
+  pendingComponentDestroy_.emplace_back(component);
 }
 
 void Scene::destroyImmediate(GameObject* object) {
@@ -269,17 +274,24 @@ void Scene::update(float dt) {
   for (std::size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->onFrameUpdate(dt);
 }
 
+namespace {
+// Takes the entries whose time has come out of the list, in the order they were asked for.
+template <class T>
+std::vector<Ref<T>> takeDue(std::vector<std::pair<Ref<T>, double>>& delayed, double now) {
+  std::vector<Ref<T>> due;
+  std::erase_if(delayed, [&](auto& entry) {
+    if (now < entry.second) return false;
+    due.push_back(entry.first);
+    return true;
+  });
+  return due;
+}
+}  // namespace
+
 void Scene::runScheduler() {
   const Clock& clock = Time::clock();
-  if (!delayedDestroy_.empty()) {
-    std::vector<std::pair<Ref<GameObject>, double>> due;
-    std::erase_if(delayedDestroy_, [&](auto& entry) {
-      if (clock.time < entry.second) return false;
-      due.push_back(entry);
-      return true;
-    });
-    for (auto& [ref, when] : due) destroy(ref.get());
-  }
+  for (auto& ref : takeDue(delayedDestroy_, clock.time)) destroy(ref.get());
+  for (auto& ref : takeDue(delayedComponentDestroy_, clock.time)) destroy(ref.get());
   scheduler_.runDue(clock);
 }
 

@@ -41,7 +41,7 @@ public:
 
   // Destruction takes effect at the end of the frame, or after the delay in game time.
   void destroy(GameObject* object, float delaySeconds = 0);
-  void destroy(Component* component);
+  void destroy(Component* component, float delaySeconds = 0);
   void destroyImmediate(GameObject* object);
   void destroyImmediate(Component* component);
 
@@ -126,6 +126,7 @@ private:
   void dispatch(std::size_t hook, void (Component::*work)());
   std::vector<Ref<Component>> pendingStart_;
   std::vector<std::pair<Ref<GameObject>, double>> delayedDestroy_;
+  std::vector<std::pair<Ref<Component>, double>> delayedComponentDestroy_;
   std::vector<Ref<GameObject>> pendingDestroy_;
   std::vector<Ref<Component>> pendingComponentDestroy_;
   std::unordered_map<std::type_index, std::unique_ptr<SceneSystem>> systems_;

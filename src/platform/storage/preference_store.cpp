@@ -331,6 +331,23 @@ void PreferenceStore::warnMalformed(std::string_view key, std::string_view expec
                "; using the default");
 }
 
+void PreferenceStore::transaction(const std::function<void()>& writes) {
+  if (transactionDepth_ > 0) return writes();
+  sqlite3* db = db_.get();
+  // IMMEDIATE takes the write lock at once, so the commit cannot fail for another writer.
+  if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    log::error("Cannot begin a transaction in preference store " + path_ + ": " + sqlite3_errmsg(db) +
+               "; the values stay as they were");
+    return;
+  }
+  ++transactionDepth_;
+  writes();
+  --transactionDepth_;
+  if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return;
+  log::error("Cannot commit to preference store " + path_ + ": " + sqlite3_errmsg(db) + "; the values stay as they were");
+  sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
 bool PreferenceStore::hasKey(std::string_view key) { return read(key).has_value(); }
 
 int PreferenceStore::getInt(std::string_view key, int fallback) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,9 +15,10 @@ namespace sw {
 
 // The key-value store that holds all persistent progress, one SQLite file.
 // Each key holds an integer or a text (last write wins); vectors and colours are JSON texts.
-// Every set* call is committed and synced to disk before it returns. A damaged file, or one whose
-// tables are not the game's, is moved aside and a fresh store is started; a file that cannot be
-// written is read as it is, without saving; when no file can be used at all the store lives in memory.
+// Every set* call is committed and synced to disk before it returns, or with its transaction. A
+// damaged file, or one whose tables are not the game's, is moved aside and a fresh store is
+// started; a file that cannot be written is read as it is, without saving; when no file can be
+// used at all the store lives in memory.
 // Not thread-safe: use one store from one thread.
 class PreferenceStore {
 public:
@@ -45,6 +47,11 @@ public:
   Color getColor(std::string_view key);
   void setColor(std::string_view key, const Color& value);
 
+  // Runs the writes as one transaction, synced once: a kill at any moment leaves all of them or
+  // none. Reads inside see the new values; a call inside another joins the outer transaction.
+  // When the transaction cannot begin nothing is written, so the old values stay whole.
+  void transaction(const std::function<void()>& writes);
+
   struct DatabaseCloser {
     void operator()(sqlite3* db) const;
   };
@@ -64,6 +71,7 @@ private:
   std::string path_;
   bool persistent_ = false;
   bool readOnly_ = false;
+  int transactionDepth_ = 0;
   // Declared before the statements so the statements are finalized first.
   std::unique_ptr<sqlite3, DatabaseCloser> db_;
   std::unique_ptr<sqlite3_stmt, StatementFinalizer> select_;

@@ -13,24 +13,6 @@
 
 namespace sw {
 
-namespace {
-
-// Parents before children, siblings in order; inactive subtrees are skipped whole.
-template <class Visit>
-void forEachActiveComponent(const GameObject& object, const Visit& visit) {
-  if (!object.activeInHierarchy() || object.destroyed()) return;
-  for (const auto& component : object.components())
-    if (!component->destroyed() && component->enabled()) visit(*component);
-  for (const GameObject* child : object.children()) forEachActiveComponent(*child, visit);
-}
-
-template <class Visit>
-void forEachActiveComponent(const Scene& scene, const Visit& visit) {
-  for (const GameObject* root : scene.roots()) forEachActiveComponent(*root, visit);
-}
-
-}  // namespace
-
 void CanvasSystem::setScreenSize(Vec2 pixels) {
   if (!(pixels.x > 0.0f && pixels.y > 0.0f))
     throw std::invalid_argument("canvas: screen size " + std::to_string(pixels.x) + " x " +
@@ -62,12 +44,46 @@ void CanvasSystem::setPixelScale(float drawablePixelsPerPoint) {
   pixelScale_ = drawablePixelsPerPoint;
 }
 
+namespace {
+// Where a component stands in the scene's draw order: its root's creation order, then per level
+// below (1, sibling index), then (0, its place among its object's components) — so an object's
+// own elements come before its children's.
+std::vector<std::uint64_t> hierarchyOrder(const Component& c) {
+  std::vector<std::uint64_t> steps;
+  const GameObject* o = &c.gameObject();
+  for (; o->parent(); o = o->parent()) steps.push_back(o->siblingIndex());
+  std::vector<std::uint64_t> key{o->id()};
+  for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
+    key.push_back(1);
+    key.push_back(*it);
+  }
+  const auto& list = c.gameObject().components();
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (list[i].get() == &c) {
+      key.push_back(0);
+      key.push_back(i);
+    }
+  return key;
+}
+}  // namespace
+
 std::vector<UiButton*> CanvasSystem::buttonsInDrawOrder() const {
+  std::vector<std::pair<std::vector<std::uint64_t>, UiButton*>> ordered;
+  for (const auto& b : buttons_)
+    if (b && b->isActiveAndEnabled()) ordered.emplace_back(hierarchyOrder(*b), b.get());
+  std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<UiButton*> buttons;
-  forEachActiveComponent(scene(), [&](Component& c) {
-    if (auto* button = dynamic_cast<UiButton*>(&c)) buttons.push_back(button);
-  });
+  for (const auto& entry : ordered) buttons.push_back(entry.second);
   return buttons;
+}
+
+void CanvasSystem::addButton(UiButton& button) {
+  removeButton(button);
+  buttons_.emplace_back(&button);
+}
+
+void CanvasSystem::removeButton(const UiButton& button) {
+  std::erase_if(buttons_, [&](const Ref<UiButton>& b) { return !b || b.get() == &button; });
 }
 
 bool CanvasSystem::pointerDown(PointerId pointer, Vec2 screenPosition) {
@@ -111,32 +127,64 @@ bool CanvasSystem::handleEvent(const SDL_Event& event) {
       const Vec2 at = fromTouch(event.tfinger.x, event.tfinger.y);
       return event.type == SDL_FINGERDOWN ? pointerDown(finger, at) : pointerUp(finger, at);
     }
+    case SDL_KEYDOWN: {
+      const SDL_Keycode key = event.key.keysym.sym;
+      if (key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_SPACE) {
+        UiButton* button = focusedButton();
+        if (!button) return false;
+        if (!event.key.repeat) button->click();
+        return true;
+      }
+      if (key == SDLK_TAB && focusedButton()) {
+        moveFocus((event.key.keysym.mod & KMOD_SHIFT) ? -1 : 1);
+        return true;
+      }
+      return false;
+    }
+    case SDL_CONTROLLERBUTTONDOWN: {
+      const auto pad = static_cast<SDL_GameControllerButton>(event.cbutton.button);
+      if (!focusedButton()) return false;
+      if (pad == SDL_CONTROLLER_BUTTON_A) {
+        focusedButton()->click();
+        return true;
+      }
+      if (pad == SDL_CONTROLLER_BUTTON_DPAD_LEFT || pad == SDL_CONTROLLER_BUTTON_DPAD_UP) moveFocus(-1);
+      if (pad == SDL_CONTROLLER_BUTTON_DPAD_RIGHT || pad == SDL_CONTROLLER_BUTTON_DPAD_DOWN) moveFocus(1);
+      return true;
+    }
     default: return false;
   }
 }
 
-namespace {
-// Where a component stands in the scene's draw order: its root's creation order, then per level
-// below (1, sibling index), then (0, its place among its object's components) — so an object's
-// own elements come before its children's.
-std::vector<std::uint64_t> hierarchyOrder(const Component& c) {
-  std::vector<std::uint64_t> steps;
-  const GameObject* o = &c.gameObject();
-  for (; o->parent(); o = o->parent()) steps.push_back(o->siblingIndex());
-  std::vector<std::uint64_t> key{o->id()};
-  for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
-    key.push_back(1);
-    key.push_back(*it);
-  }
-  const auto& list = c.gameObject().components();
-  for (std::size_t i = 0; i < list.size(); ++i)
-    if (list[i].get() == &c) {
-      key.push_back(0);
-      key.push_back(i);
-    }
-  return key;
+UiButton* CanvasSystem::focusedButton() const {
+  const std::vector<UiButton*> buttons = buttonsInDrawOrder();
+  if (chosen_ && std::find(buttons.begin(), buttons.end(), chosen_.get()) != buttons.end()) return chosen_.get();
+  for (auto it = buttons.rbegin(); it != buttons.rend(); ++it)
+    if ((*it)->MainButton) return *it;
+  return nullptr;
 }
-}  // namespace
+
+void CanvasSystem::moveFocus(int step) {
+  const std::vector<UiButton*> buttons = buttonsInDrawOrder();
+  if (buttons.empty()) return;
+  const auto at = std::find(buttons.begin(), buttons.end(), focusedButton());
+  const auto count = static_cast<std::ptrdiff_t>(buttons.size());
+  const std::ptrdiff_t from = at == buttons.end() ? (step > 0 ? -1 : 0) : at - buttons.begin();
+  chosen_ = buttons[static_cast<std::size_t>(((from + step) % count + count) % count)];
+}
+
+void CanvasSystem::addFocusRing(CanvasDrawList& list) const {
+  const UiButton* button = focusedButton();
+  if (!button) return;
+  const ScreenRect area = button->hitArea().rect;
+  const float width = 4.0f * pixelScale_;
+  const Vec2 low = area.min() - Vec2(width), high = area.max() + Vec2(width);
+  list.addRectCorners(low, {high.x, low.y + width}, kFocusRingColor);
+  list.addRectCorners({low.x, high.y - width}, high, kFocusRingColor);
+  list.addRectCorners({low.x, low.y + width}, {low.x + width, high.y - width}, kFocusRingColor);
+  list.addRectCorners({high.x - width, low.y + width}, {high.x, high.y - width}, kFocusRingColor);
+}
+
 
 void CanvasSystem::addElement(CanvasElement& element) {
   removeElement(element);
@@ -154,6 +202,7 @@ CanvasDrawList CanvasSystem::buildDrawList() const {
   std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   CanvasDrawList list;
   for (const auto& [key, element] : ordered) element->addToCanvas(list, *this);
+  addFocusRing(list);
   addUnsafeMargins(list);
   return list;
 }

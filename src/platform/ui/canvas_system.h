@@ -50,12 +50,24 @@ public:
   bool pointerDown(PointerId pointer, Vec2 screenPosition);
   bool pointerUp(PointerId pointer, Vec2 screenPosition);
   // Mouse (left button) and touch events; the mouse copies SDL makes of touches are ignored.
+  // Keys and gamepad buttons reach the focused button: Enter, Space or A click it; Tab (Shift+Tab)
+  // and the d-pad move the focus. Only consumed while a button is on screen to take them.
   bool handleEvent(const SDL_Event& event);
+
+  // The button the keys and the gamepad act on: the one chosen with Tab or the d-pad while it is
+  // on screen, else the topmost main button, else none.
+  UiButton* focusedButton() const;
+  void moveFocus(int step);
+  // Ringed so the player sees what Enter does.
+  static constexpr Color kFocusRingColor{1.0f, 1.0f, 1.0f, 0.95f};
 
   // Every active, enabled element in hierarchy order, then the unsafe margins darkened.
   CanvasDrawList buildDrawList() const;
   void addElement(CanvasElement& element);
   void removeElement(const CanvasElement& element);
+  // Active, enabled buttons list themselves, so a press or a key never walks the scene.
+  void addButton(UiButton& button);
+  void removeButton(const UiButton& button);
   void draw(Renderer& renderer) const;
 
 private:
@@ -67,8 +79,12 @@ private:
   std::optional<std::string> safeAreaInsets_;
   bool safeAreaGiven_ = false;
   float pixelScale_ = 1.0f;
+  void addFocusRing(CanvasDrawList& list) const;
+
   std::vector<std::pair<PointerId, Ref<UiButton>>> pressed_;
-  std::vector<Ref<CanvasElement>> elements_;  // active and enabled, in no particular order
+  Ref<UiButton> chosen_;
+  std::vector<Ref<CanvasElement>> elements_;
+  std::vector<Ref<UiButton>> buttons_;  // active and enabled, in no particular order  // active and enabled, in no particular order
 };
 
 }  // namespace sw

@@ -10,9 +10,17 @@
 
 namespace sw {
 
-void UiButton::reflect(Reflect<UiButton>& r) { r.field("Target", &UiButton::Target).field("Method", &UiButton::Method); }
+void UiButton::reflect(Reflect<UiButton>& r) {
+  r.field("Target", &UiButton::Target).field("Method", &UiButton::Method).field("MainButton", &UiButton::MainButton);
+}
 
 RotatedRect UiButton::hitArea() const { return rotatedCanvasRectOf(gameObject(), scene().system<CanvasSystem>()); }
+
+void UiButton::onEnable() { scene().system<CanvasSystem>().addButton(*this); }
+
+void UiButton::onDisable() {
+  if (auto* canvas = scene().findSystem<CanvasSystem>()) canvas->removeButton(*this);
+}
 
 void UiButton::click() {
   GameObject* target = Target.get();

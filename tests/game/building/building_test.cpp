@@ -12,7 +12,12 @@
 #include "player/character.h"
 #include "camera/main_camera.h"
 #include "platform/core/engine.h"
+#include "platform/physics/mesh_collider.h"
+#include "recording_services.h"
 #include "platform/storage/preference_store.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_label.h"
+#include "player/hammer.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +47,15 @@ protected:
       sw::LevelSystem world;
       world.NumberOfCompetitors = {kSlots};
       mg->LevelSystem = {world};
+      for (int i = 0; i < kSlots; ++i) {
+        GameObject* row = scene->createObject("Row" + std::to_string(i));
+        row->addComponent<UiImage>();
+        scene->createObject("Count", row)->addComponent<UiLabel>();
+        row->setActive(false);
+        mg->ListResult.emplace_back(row);
+      }
+      for (int l = 0; l < 2; ++l) mg->Levels.emplace_back(scene->createObject("Level" + std::to_string(l)));
+      controller = mg;
     }
     GameObject* camera = scene->createObject("Camera");
     camera->setTag("MainCamera");
@@ -67,6 +81,7 @@ protected:
       mesh->addComponent<MeshHolder>();
       mesh->addComponent<MeshRenderer>();
       mesh->addComponent<Animator>();
+      brick->transform().setLocalScale(Vec3(0.5f, 0.25f, 0.5f));
       brick->setActive(false);
       building->ListBricks.emplace_back(brick);
     }
@@ -96,17 +111,24 @@ protected:
       bag.emplace_back(slotObject);
     }
     auto material = std::make_shared<Material>();
+    material->color = Color(0.1f * static_cast<float>(slot), 0.5f, 0.5f, 1);
+    GameObject* crown = scene->createObject("Crown", o);
+    crown->setActive(false);
     const std::string code = "RGBA(0." + std::to_string(slot) + "00, 0.000, 0.000, 1.000)";
     if (slot == 0) {
       auto* c = o->addComponent<Character>();
       c->ListBrick = bag;
       c->CodeColor = code;
       c->Original_Material = material;
+      c->Crown = crown;
+      c->Building = site;
     } else {
       auto* c = o->addComponent<Competitors>();
       c->ListBrick = bag;
       c->CodeColor = code;
       c->Original_Material = material;
+      c->Crown = crown;
+      c->Building = site;
     }
     building->ManageSystem(slot, o);
     return o;
@@ -141,6 +163,35 @@ protected:
     return building->ListBricks[static_cast<std::size_t>(brick)]->getComponentInChildren<MeshRenderer>(true);
   }
 
+  // The bricks as if laid by these slots, and every character on its result point.
+  void finishLaidBy(const std::vector<int>& slots) {
+    building->ListBrickCodeColors.clear();
+    for (int slot : slots) building->ListBrickCodeColors.push_back(codeOf(slot));
+    for (const Ref<GameObject>& brick : building->ListBricks) brick->setActive(true);
+    for (int i = 0; i < kSlots; ++i) building->ManageDetectPointResult();
+  }
+  int collectedOf(int slot) const {
+    GameObject* o = characters[static_cast<std::size_t>(slot)];
+    if (auto* c = o->getComponent<Character>()) return c->BricksCollected;
+    return o->getComponent<Competitors>()->BricksCollected;
+  }
+  void frames(int count) {
+    for (int i = 0; i < count; ++i) engine.frame(1.0 / 60);
+  }
+  // The finished model, its flags and the site's collider, as a building template has them.
+  void dressTheSite() {
+    finished = scene->createObject("Building_Complete", site);
+    finished->setActive(false);
+    flagPaint = scene->createObject("Flag", finished)->addComponent<MeshRenderer>();
+    modelPaint = finished->addComponent<MeshRenderer>();
+    building->Building_Complete = finished;
+    building->Flag = {flagPaint};
+    building->Model_Final = {modelPaint};
+    building->Texture_ModelFinal = Asset<Material>(std::make_shared<Material>(), "");
+    building->SizeCollider = Vec3(4, 3, 5);
+    site->addComponent<BoxCollider>()->Size = Vec3(2);
+  }
+
   std::filesystem::path storePath = std::filesystem::temp_directory_path() / "sw_building_test.sqlite";
   std::unique_ptr<PreferenceStore> store;
   Engine engine;
@@ -150,6 +201,10 @@ protected:
   Building* building = nullptr;
   std::vector<GameObject*> results;
   std::vector<GameObject*> characters;
+  MainGame* controller = nullptr;
+  GameObject* finished = nullptr;
+  MeshRenderer* flagPaint = nullptr;
+  MeshRenderer* modelPaint = nullptr;
 };
 
 TEST_F(BuildingTest, RosterHasOneSlotPerCharacterAndNoCharacterTwice) {
@@ -289,6 +344,187 @@ TEST_F(BuildingTest, RestoredCopyBecomesAnInertFinishedCityBuilding) {
   engine.frame(1.0 / 60);
   EXPECT_EQ(site->getComponent<Building>(), nullptr);
   EXPECT_EQ(complete->getComponent<Animator>(), nullptr);
+}
+
+TEST_F(BuildingTest, RankingBreaksTiesAndFillsTheRowsInPlaceOrder) {
+  struct Case {
+    std::vector<int> laid;  // bricks per slot
+    std::vector<int> counts;
+    std::vector<int> ranking;  // slots, winner first
+  };
+  const Case cases[] = {{{5, 5, 6}, {6, 5, 7}, {2, 0, 1}},
+                        {{2, 2, 2}, {3, 4, 2}, {1, 0, 2}},
+                        {{0, 0, 3}, {1, 0, 3}, {2, 0, 1}},
+                        {{4, 1, 0}, {4, 1, 0}, {0, 1, 2}}};
+  for (const Case& c : cases) {
+    std::vector<int> slots;
+    for (int slot = 0; slot < kSlots; ++slot) slots.insert(slots.end(), static_cast<std::size_t>(c.laid[slot]), slot);
+    building->LengthDetectPointResult = 0;
+    for (const Ref<GameObject>& row : controller->ListResult) row->setActive(false);
+    finishLaidBy(slots);
+    scene->scheduler().stopSequences(*building);
+    ASSERT_TRUE(building->Building_Finished);
+    for (int slot = 0; slot < kSlots; ++slot) EXPECT_EQ(collectedOf(slot), c.counts[slot]) << slot;
+    for (int place = 0; place < kSlots; ++place) {
+      GameObject* ranked = characters[static_cast<std::size_t>(c.ranking[place])];
+      EXPECT_EQ(building->ListFinalCompetitors[place].get(), ranked) << place;
+      GameObject* row = controller->ListResult[place].get();
+      EXPECT_TRUE(row->activeSelf()) << place;
+      EXPECT_EQ(row->getComponent<UiImage>()->Color, materialOf(c.ranking[place])->color) << "row " << place;
+    }
+  }
+  // The rows count up to their totals in about a second.
+  frames(70);
+  EXPECT_EQ(controller->ListResult[0]->getComponentInChildren<UiLabel>(true)->Text, "4");
+  EXPECT_EQ(controller->ListResult[2]->getComponentInChildren<UiLabel>(true)->Text, "0");
+}
+
+TEST_F(BuildingTest, OnlyTheLastArrivalCompletesAndALateOneChangesNothing) {
+  building->ListBrickCodeColors = {codeOf(1)};
+  building->ManageDetectPointResult();
+  building->ManageDetectPointResult();
+  EXPECT_FALSE(building->ListFinalCompetitors[0]);
+  building->ManageDetectPointResult();
+  ASSERT_EQ(building->ListFinalCompetitors[0].get(), characters[1]);
+  building->ListBrickCodeColors = {codeOf(2), codeOf(2)};
+  building->ManageDetectPointResult();
+  EXPECT_EQ(building->ListFinalCompetitors[0].get(), characters[1]);
+  EXPECT_EQ(collectedOf(2), 0);
+}
+
+TEST_F(BuildingTest, PlayerWinRepaintsInRealTimeThenShowsTheModelAndMovesOn) {
+  RecordingPublisherAnalytics analytics;
+  engine.provide<PublisherAnalytics>(&analytics);
+  dressTheSite();
+  // Time stands still: only the repaint, which waits real time, goes on.
+  Time::setTimeScale(0);
+  finishLaidBy({1, 0, 0, 0});
+  auto* camera = scene->findWithTag("MainCamera")->getComponent<MainCamera>();
+  EXPECT_TRUE(camera->FollowBuilding);
+  EXPECT_EQ(camera->Building.get(), site);
+
+  frames(1);  // the first brick not in the winner's colour
+  EXPECT_EQ(rendererOf(0)->sharedMaterial(), materialOf(0));
+  EXPECT_EQ(building->ListBrickCodeColors[0], codeOf(0));
+  EXPECT_EQ(rendererOf(3)->sharedMaterial(), nullptr);
+  frames(1);  // none left: the last brick, in the same colour
+  EXPECT_EQ(rendererOf(3)->sharedMaterial(), materialOf(0));
+  EXPECT_EQ(rendererOf(1)->sharedMaterial(), nullptr) << "the winner's own bricks are skipped";
+  EXPECT_FALSE(finished->activeSelf());
+  EXPECT_FALSE(store->hasKey("Level"));
+
+  frames(1);  // the results
+  EXPECT_TRUE(characters[0]->getComponent<Character>()->Crown->activeSelf());
+  for (const Ref<GameObject>& brick : building->ListBricks) EXPECT_FALSE(brick->activeSelf());
+  EXPECT_TRUE(finished->activeSelf());
+  EXPECT_EQ(flagPaint->sharedMaterial(), materialOf(0));
+  EXPECT_EQ(modelPaint->sharedMaterial(), building->Texture_ModelFinal.shared());
+  EXPECT_TRUE(approxEqual(store->getVector("DataBuildingPosition0"), Vec3(10, 0, 10)));
+  EXPECT_TRUE(approxEqual(store->getColor("DataBuildingColor0"), materialOf(0)->color));
+  EXPECT_EQ(store->getInt("Level"), 1);
+  EXPECT_EQ(store->getInt("LevelProgress"), 1);
+  EXPECT_EQ(analytics.events, std::vector<std::string>{"levelCompleted"});
+  Time::setTimeScale(1);
+}
+
+TEST_F(BuildingTest, CompetitorWinPreparesTheCollapseAndTheHammerBringsItDown) {
+  RecordingHaptics haptics;
+  engine.provide<Haptics>(&haptics);
+  dressTheSite();
+  finishLaidBy({2, 2, 0, 2});
+  frames(4);
+  EXPECT_TRUE(characters[2]->getComponent<Competitors>()->Crown->activeSelf());
+  EXPECT_FALSE(finished->activeSelf());
+  EXPECT_FALSE(store->hasKey("Level")) << "a loss writes no progress";
+  EXPECT_TRUE(approxEqual(store->getColor("DataBuildingColor0"), materialOf(2)->color));
+
+  auto* box = site->getComponent<BoxCollider>();
+  EXPECT_TRUE(box->IsTrigger);
+  EXPECT_TRUE(approxEqual(box->Size, Vec3(4, 3, 5)));
+  for (std::size_t i = 0; i < building->ListBricks.size(); ++i) {
+    GameObject* brick = building->ListBricks[i].get();
+    auto* body = brick->getComponent<RigidBody>();
+    // Four bricks: the first fifth plus one (brick 0) stands without a body.
+    EXPECT_EQ(body != nullptr, i > 0) << i;
+    if (body) {
+      EXPECT_TRUE(body->isKinematic()) << i;
+      EXPECT_FLOAT_EQ(body->mass(), 0.1f) << i;
+    }
+    EXPECT_TRUE(approxEqual(brick->transform().localScale(), Vec3(1))) << i;
+    GameObject* piece = brick->child(0);
+    ASSERT_NE(piece, nullptr) << i;
+    EXPECT_NE(piece->getComponent<MeshHolder>(), nullptr) << "the piece is back as the first child";
+    EXPECT_TRUE(approxEqual(piece->transform().lossyScale(), Vec3(0.5f, 0.25f, 0.5f))) << i;
+    auto* hull = brick->getComponent<MeshCollider>();
+    ASSERT_NE(hull, nullptr) << i;
+    float top = 0;
+    for (const Vec3& p : hull->points()) top = std::max(top, p.y);
+    EXPECT_NEAR(top, 0.125f, 1e-4f) << "the hull is the piece as drawn";
+  }
+
+  // The thrown hammer enters the site's trigger.
+  GameObject* thrown = scene->createObject("Hammer");
+  thrown->transform().setPosition(site->transform().position() + Vec3(0, 1, 0));
+  thrown->addComponent<Hammer>();
+  thrown->addComponent<RigidBody>();
+  thrown->addComponent<BoxCollider>()->Size = Vec3(0.2f);
+  frames(3);
+  for (std::size_t i = 1; i < building->ListBricks.size(); ++i)
+    EXPECT_FALSE(building->ListBricks[i]->getComponent<RigidBody>()->isKinematic()) << i;
+  EXPECT_EQ(haptics.calls, (std::vector<std::string>{"failure!", "medium!"})) << "the loss, then the fall";
+  EXPECT_TRUE(scene->findWithTag("MainCamera")->getComponent<MainCamera>()->ActiveShake);
+}
+
+TEST_F(BuildingTest, ReleaseBeforeAnyPreparationOnlyBuzzesAndShakes) {
+  RecordingHaptics haptics;
+  engine.provide<Haptics>(&haptics);
+  building->UnKinematicBricks();
+  for (const Ref<GameObject>& brick : building->ListBricks) EXPECT_EQ(brick->getComponent<RigidBody>(), nullptr);
+  EXPECT_EQ(haptics.calls, std::vector<std::string>{"medium!"});
+  EXPECT_TRUE(scene->findWithTag("MainCamera")->getComponent<MainCamera>()->ActiveShake);
+}
+
+TEST_F(BuildingTest, BonusCoinsBurstOutThenFlyIntoTheWinner) {
+  auto coin = std::make_shared<Template>();
+  coin->holder = std::make_unique<Scene>("Coin");
+  coin->holder->setInert(true);
+  coin->root = coin->holder->createObject("Coin");
+  coin->root->addComponent<RigidBody>()->Mass = 0.2f;
+  coin->root->addComponent<BoxCollider>();
+  building->Coins = Asset<Template>(coin, "");
+  building->Bonus = Building::ContainsBonus::Yes;
+  GameObject* point = scene->createObject("Point_Coins", site);
+  point->transform().setLocalPosition(Vec3(0, 1, 0));
+  building->Point_Coins = point;
+  // On its result point the winner stands still (no ground here to stand on).
+  characters[0]->getComponent<RigidBody>()->setKinematic(true);
+
+  finishLaidBy({0, 0, 0, 0});
+  for (int i = 0; i < 5 && building->ListBonusCoins.empty(); ++i) frames(1);
+  ASSERT_EQ(building->ListBonusCoins.size(), 50u);
+  const Vec3 from = point->transform().position();
+  for (const Ref<GameObject>& c : building->ListBonusCoins) {
+    const Vec3 at = c->transform().position();
+    EXPECT_LE(std::abs(at.x - from.x), 3.0f);
+    EXPECT_FLOAT_EQ(at.y, from.y);
+  }
+  frames(1);
+  EXPECT_GT(building->ListBonusCoins[0]->getComponent<RigidBody>()->velocity().y, 1.0f) << "pushed out of the site";
+
+  runPhysicsSeconds(2.05);
+  EXPECT_TRUE(building->CoinsFollowPlayer);
+  for (const Ref<GameObject>& c : building->ListBonusCoins) {
+    EXPECT_EQ(c->getComponent<RigidBody>(), nullptr);
+    EXPECT_EQ(c->getComponent<BoxCollider>(), nullptr);
+  }
+  const Vec3 target = characters[0]->transform().position() + Vec3(0, 2, 0);
+  for (int i = 0; i < 600 && building->CoinsFollowPlayer; ++i) frames(1);
+  EXPECT_FALSE(building->CoinsFollowPlayer) << "every coin reached the winner";
+  for (const Ref<GameObject>& c : building->ListBonusCoins) {
+    EXPECT_FALSE(c->activeSelf());
+    EXPECT_LE(glm::distance(c->transform().position(), target), 0.1f + 1e-4f);
+    EXPECT_LT(c->transform().localScale().x, 1.0f) << "shrunk on the way";
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "building/building.h"
 #include "camera/main_camera.h"
 #include "competitors/competitors.h"
+#include "flow/progress.h"
 #include "flow/vocabulary.h"
 #include "platform/audio/audio_device.h"
 #include "platform/core/random.h"
@@ -16,6 +17,8 @@
 
 #include <SDL_mixer.h>
 
+#include <functional>
+#include <limits>
 #include <set>
 #include "source_assets.h"
 
@@ -82,6 +85,7 @@ protected:
       {"name": "Rows", "children": [{"name": "Row0", "active": false}, {"name": "Row1", "active": false},
                                     {"name": "Row2", "active": false}]},
       {"name": "Menu"}, {"name": "WayPoint", "active": false},
+      {"name": "Win", "active": false}, {"name": "Lose", "active": false}, {"name": "Results", "active": false},
       {"name": "Label", "components": [{"type": "UiLabel"}]},
       {"name": "Levels", "children": [
         {"name": "Level0", "active": false, "children": [)" + stoneGroups() + R"(]},
@@ -91,6 +95,7 @@ protected:
         "ListResult": ["/Rows/Row0", "/Rows/Row1", "/Rows/Row2"],
         "Levels": ["/Levels/Level0", "/Levels/Level1"],
         "PanelMenu": "/Menu", "WayPoint": "/WayPoint",
+        "PanelWin": "/Win", "PanelLose": "/Lose", "PanelResult": "/Results",
         "Point_Characters": )" + list("/Points/P", kGroups) + R"(,
         "Colors": [[1, 0, 0], [0, 1, 0], [0, 0, 1], [1, 1, 0], [0, 1, 1]],
         "Materials": )" + list("materials/M", kGroups, ".json") + R"(,
@@ -316,6 +321,178 @@ TEST_F(MainGameFeedbackTest, TwoSoundEffectsOnOneSourceOverlap) {
   game->ManageSoundEffect(nullptr, &clip);
   EXPECT_EQ(Mix_Playing(-1), 2);
   engine_.setScene(nullptr);  // sources end before the device
+}
+
+// The end of a level as the controller plays it, with scenes loaded by name through the engine.
+class MainGameOutcomeTest : public MainGameTest {
+protected:
+  MainGameOutcomeTest() {
+    engine_.setBuildScenes({"World1", "World2"});
+    engine_.setSceneFactory([this](const std::string& name) {
+      loaded_.push_back(name);
+      return std::make_unique<Scene>(name);
+    });
+    engine_.provide<PublisherAnalytics>(&analytics_);
+  }
+  void runSeconds(double seconds) {
+    const double until = Time::time() + seconds;
+    while (Time::time() < until - 1e-9) engine_.frame(1.0 / 60);
+  }
+  void setProgress(int world, int level, int counter) {
+    store_.setInt(vocab::pref::World, world);
+    store_.setInt(vocab::pref::Level, level);
+    store_.setInt(vocab::pref::LevelProgress, counter);
+  }
+
+  RecordingPublisherAnalytics analytics_;
+  std::vector<std::string> loaded_;
+};
+
+TEST_F(MainGameOutcomeTest, WinMovesOnCountsAndShowsItsPanelASecondLater) {
+  struct Case {
+    int world, level;
+    int nextWorld, nextLevel;
+  };
+  // Two levels per world: the last of world 0 leads to world 1, the last of world 1 back.
+  for (const Case& c : {Case{0, 0, 0, 1}, Case{0, 1, 1, 0}, Case{1, 1, 0, 0}, Case{1, 0, 1, 1}}) {
+    setProgress(0, 0, 0);
+    load(1);
+    setProgress(c.world, c.level, 7);
+    game_->Win();
+    EXPECT_EQ(store_.getInt(vocab::pref::World), c.nextWorld) << c.world << "/" << c.level;
+    EXPECT_EQ(store_.getInt(vocab::pref::Level), c.nextLevel) << c.world << "/" << c.level;
+    EXPECT_EQ(store_.getInt(vocab::pref::LevelProgress), 8);
+  }
+  EXPECT_EQ(analytics_.events.back(), "levelCompleted");
+  RecordingHaptics haptics;
+  engine_.provide<Haptics>(&haptics);
+  store_.setInt(vocab::pref::Level, 0);
+  game_->Win();
+  EXPECT_EQ(haptics.calls, std::vector<std::string>{"heavy!"});
+  engine_.provide<Haptics>(nullptr);
+  EXPECT_FALSE(game_->PanelWin->activeSelf());
+  runSeconds(0.9);
+  EXPECT_FALSE(game_->PanelWin->activeSelf());
+  runSeconds(0.15);
+  EXPECT_TRUE(game_->PanelWin->activeSelf());
+  EXPECT_EQ(scene().find("/Label")->getComponent<UiLabel>()->Text, "Level 0") << "the label keeps its number";
+
+  game_->NextLevel();
+  engine_.frame(1.0 / 60);
+  EXPECT_EQ(loaded_, std::vector<std::string>{"World2"}) << "the world the last win moved on to";
+}
+
+TEST_F(MainGameOutcomeTest, ACounterTheGameNeverWroteReadsAsZeroAndNeverWraps) {
+  store_.setInt(vocab::pref::LevelProgress, -3);
+  load(1);
+  EXPECT_EQ(scene().find("/Label")->getComponent<UiLabel>()->Text, "Level 0");
+  game_->Win();
+  EXPECT_EQ(store_.getInt(vocab::pref::LevelProgress), 1);
+  store_.setInt(vocab::pref::Level, 0);
+  store_.setInt(vocab::pref::LevelProgress, std::numeric_limits<int>::max());
+  game_->Win();
+  EXPECT_EQ(store_.getInt(vocab::pref::LevelProgress), std::numeric_limits<int>::max());
+}
+
+TEST_F(MainGameOutcomeTest, LossWritesNoProgressAndShowsItsPanelThreeSecondsLater) {
+  load(1);
+  setProgress(0, 1, 3);
+  RecordingHaptics haptics;
+  engine_.provide<Haptics>(&haptics);
+  game_->Lose();
+  EXPECT_EQ(analytics_.events.back(), "levelFailed");
+  EXPECT_EQ(haptics.calls, std::vector<std::string>{"failure!"});
+  engine_.provide<Haptics>(nullptr);
+  runSeconds(2.9);
+  EXPECT_FALSE(game_->PanelLose->activeSelf());
+  runSeconds(0.15);
+  EXPECT_TRUE(game_->PanelLose->activeSelf());
+  EXPECT_EQ(store_.getInt(vocab::pref::Level), 1);
+  EXPECT_EQ(store_.getInt(vocab::pref::LevelProgress), 3);
+
+  game_->TryAgain();
+  engine_.frame(1.0 / 60);
+  EXPECT_EQ(loaded_, std::vector<std::string>{"World1"}) << "the same scene again";
+}
+
+TEST_F(MainGameOutcomeTest, SkipMovesOnOnceWithoutCountingEvenWhenPressedTwice) {
+  load(1);
+  setProgress(1, 1, 5);
+  game_->SkipLevel();
+  game_->SkipLevel();
+  game_->TryAgain();
+  EXPECT_EQ(store_.getInt(vocab::pref::World), 0);
+  EXPECT_EQ(store_.getInt(vocab::pref::Level), 0);
+  EXPECT_EQ(store_.getInt(vocab::pref::LevelProgress), 5);
+  engine_.frame(1.0 / 60);
+  EXPECT_EQ(loaded_, std::vector<std::string>{"World1"});
+}
+
+TEST_F(MainGameOutcomeTest, ResultRowsShowThePanelAndOnlyCharacters) {
+  load(3);
+  game_->ManageListResult(game_->ListCompetitors[2].get(), 0);
+  EXPECT_TRUE(game_->PanelResult->activeSelf());
+  EXPECT_TRUE(game_->ListResult[0]->activeSelf());
+  EXPECT_EQ(game_->ListCompetitors[2]->getComponent<Competitors>()->TextBrickCollected.get(), game_->ListResult[0].get());
+  game_->ManageListResult(game_->ListCompetitors[0].get(), 1);
+  EXPECT_EQ(game_->ListCompetitors[0]->getComponent<Character>()->TextBrickCollected.get(), game_->ListResult[1].get());
+  game_->ListCompetitors[1]->setLayer(0);
+  game_->ManageListResult(game_->ListCompetitors[1].get(), 2);
+  EXPECT_FALSE(game_->ListResult[2]->activeSelf()) << "no row for an object on another layer";
+}
+
+TEST_F(MainGameOutcomeTest, StoredProgressNotWrittenByTheGameStartsAnExistingLevel) {
+  struct Case {
+    const char* what;
+    std::function<void(PreferenceStore&)> write;
+  };
+  const Case cases[] = {
+      {"a level past the world's last", [](PreferenceStore& s) { s.setInt("Level", 7); }},
+      {"a negative level", [](PreferenceStore& s) { s.setInt("Level", -2); }},
+      {"text for the level", [](PreferenceStore& s) { s.setString("Level", "2"); }},
+      {"a world that does not exist", [](PreferenceStore& s) { s.setInt("World", 5); }},
+      {"text for the world", [](PreferenceStore& s) { s.setString("World", "World2"); }},
+  };
+  for (const Case& c : cases) {
+    store_.setInt("World", 0);
+    store_.setInt("Level", 0);
+    c.write(store_);
+    load(3);
+    EXPECT_NE(game_->DefaultBuilding.get(), nullptr) << c.what;
+    EXPECT_EQ(game_->ListCompetitors.size(), 3u) << c.what;
+    EXPECT_TRUE(levelRoot(0)->activeSelf()) << c.what;
+    EXPECT_EQ(worldIndex(), 0) << c.what;
+    EXPECT_EQ(levelIndex(), 0) << c.what;
+  }
+  EXPECT_TRUE(loaded_.empty());
+}
+
+TEST_F(MainGameOutcomeTest, MalformedCityRecordsRestoreAtTheOriginWithoutColour) {
+  store_.setInt(vocab::pref::Level, 1);
+  store_.setString("DataBuildingPosition0", "{\"x\": 1, \"y\":");
+  store_.setString("DataBuildingColor0", "{\"r\": \"red\", \"g\": 0, \"b\": 0, \"a\": 1}");
+  load(3);
+  GameObject* city = nullptr;
+  for (GameObject* o : scene().objects())
+    if (o->getComponent<Building>() && o != game_->DefaultBuilding.get()) city = o;
+  ASSERT_NE(city, nullptr);
+  EXPECT_TRUE(approxEqual(city->transform().position(), Vec3(0)));
+  EXPECT_EQ(city->find("Flag")->getComponent<MeshRenderer>()->sharedMaterial(), nullptr);
+}
+
+TEST_F(MainGameOutcomeTest, AWorldSceneOpenedForTheOtherWorldHandsOverToIt) {
+  store_.setInt(vocab::pref::World, 1);
+  load(3);
+  EXPECT_EQ(game_->DefaultBuilding.get(), nullptr) << "nothing of world 1 is assembled here";
+  engine_.frame(1.0 / 60);
+  EXPECT_EQ(loaded_, std::vector<std::string>{"World2"});
+  EXPECT_EQ(store_.getInt(vocab::pref::World), 1) << "the progress is kept";
+}
+
+TEST_F(MainGameOutcomeTest, QuittingWhitensThePalette) {
+  load(3);
+  engine_.quit();
+  for (const Asset<Material>& material : game_->Materials) EXPECT_EQ(material->color, Color(1, 1, 1, 1));
 }
 
 }  // namespace

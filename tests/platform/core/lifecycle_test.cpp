@@ -333,6 +333,27 @@ TEST_F(LifecycleTest, DelayedDestructionWaitsForItsGameTime) {
   EXPECT_LT(Time::time() - Time::deltaTime(), due);
 }
 
+TEST_F(LifecycleTest, DelayedComponentDestructionWaitsForItsGameTimeEvenWhileInactive) {
+  frames(1);
+  GameObject* o = scene().createObject("Holder");
+  Recorder* r = addRecorder(o, "timed");
+  Ref<Recorder> ref(r);
+  double due = Time::time() + 0.6;
+  scene().destroy(r, 0.6f);
+  // A hidden object keeps its appointment, as a timed sequence on it would not.
+  o->setActive(false);
+
+  while (ref && Time::time() < due + 1) {
+    EXPECT_LT(Time::time(), due) << "still there at a frame past its due time";
+    engine.frame(1.0 / 60);
+  }
+  EXPECT_FALSE(ref);
+  EXPECT_GE(Time::time(), due);
+  EXPECT_LT(Time::time() - Time::deltaTime(), due);
+  EXPECT_NE(scene().find("/Holder"), nullptr) << "only the component goes";
+  EXPECT_EQ(countEvents("timed.onDestroy"), 1);
+}
+
 TEST_F(LifecycleTest, DestroyImmediateTakesTheSubtreeAtOnce) {
   GameObject* parent = scene().createObject("Parent");
   GameObject* child = scene().createObject("Child", parent);

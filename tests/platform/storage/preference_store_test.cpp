@@ -55,6 +55,20 @@ std::string integrityVerdict(const std::string& file) {
   return verdict;
 }
 
+// Keys in the file as another connection sees them.
+int storedKeyCount(const std::string& file) {
+  sqlite3* db = nullptr;
+  int count = -1;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* query = nullptr;
+    sqlite3_prepare_v2(db, "SELECT count(*) FROM prefs", -1, &query, nullptr);
+    if (sqlite3_step(query) == SQLITE_ROW) count = sqlite3_column_int(query, 0);
+    sqlite3_finalize(query);
+  }
+  sqlite3_close(db);
+  return count;
+}
+
 class PreferenceStoreTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -433,6 +447,88 @@ TEST_F(PreferenceStoreTest, AWriteHeldUpByAnotherProgramIsRetriedThenReported) {
     EXPECT_TRUE(capture.contains("the value is not saved")) << capture.text();
   }
   EXPECT_EQ(PreferenceStore(storePath()).getInt("Level"), 2);
+}
+
+TEST_F(PreferenceStoreTest, AKillInsideATransactionKeepsTheOldValuesWhole) {
+  int reports[2];
+  ASSERT_EQ(pipe(reports), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(reports[0]);
+    PreferenceStore store(storePath());
+    store.setInt("Level", 4);
+    store.setInt("World", 0);
+    store.transaction([&] {
+      store.setInt("Level", 0);
+      // Inside, the new value reads back; the kill comes before the second write.
+      const int seen = store.getInt("Level");
+      if (write(reports[1], &seen, sizeof seen) != sizeof seen) _exit(1);
+      for (;;) pause();
+    });
+    _exit(1);
+  }
+  close(reports[1]);
+  int seen = -1;
+  ASSERT_EQ(read(reports[0], &seen, sizeof seen), static_cast<ssize_t>(sizeof seen));
+  EXPECT_EQ(seen, 0);
+  kill(child, SIGKILL);
+  close(reports[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+
+  PreferenceStore store(storePath());
+  EXPECT_EQ(store.getInt("Level"), 4);
+  EXPECT_EQ(store.getInt("World"), 0);
+  EXPECT_EQ(integrityVerdict(storePath()), "ok");
+}
+
+TEST_F(PreferenceStoreTest, TransactionsKilledAtAnyMomentAreNeverTorn) {
+  int reports[2];
+  ASSERT_EQ(pipe(reports), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(reports[0]);
+    PreferenceStore store(storePath());
+    for (int value = 1;; ++value) {
+      store.transaction([&] {
+        store.setInt("Level", value);
+        store.setInt("World", value);
+        store.setInt("LevelProgress", value);
+      });
+      if (write(reports[1], &value, sizeof value) != sizeof value) _exit(1);
+    }
+  }
+  close(reports[1]);
+  int lastReported = 0;
+  int value = 0;
+  while (lastReported < 40 && read(reports[0], &value, sizeof value) == sizeof value) lastReported = value;
+  kill(child, SIGKILL);
+  while (read(reports[0], &value, sizeof value) == sizeof value) lastReported = value;
+  close(reports[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_GE(lastReported, 40);
+
+  PreferenceStore store(storePath());
+  const int level = store.getInt("Level");
+  EXPECT_GE(level, lastReported);
+  EXPECT_EQ(store.getInt("World"), level);
+  EXPECT_EQ(store.getInt("LevelProgress"), level);
+}
+
+TEST_F(PreferenceStoreTest, NestedTransactionsJoinTheOuterOne) {
+  PreferenceStore store(storePath());
+  store.transaction([&] {
+    store.setInt("a", 1);
+    store.transaction([&] { store.setInt("b", 2); });
+    // Another connection sees nothing before the outer commit.
+    EXPECT_EQ(storedKeyCount(storePath()), 0);
+  });
+  PreferenceStore after(storePath());
+  EXPECT_EQ(after.getInt("a"), 1);
+  EXPECT_EQ(after.getInt("b"), 2);
 }
 
 }  // namespace

@@ -168,6 +168,67 @@ TEST_F(ButtonTest, WarnsWhenTheTargetHasNoSuchOperation) {
   EXPECT_TRUE(capture.contains("'Pres'")) << capture.text();
 }
 
+SDL_Event keyDown(SDL_Keycode key, Uint16 mod = KMOD_NONE) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = key;
+  e.key.keysym.mod = mod;
+  return e;
+}
+
+SDL_Event padDown(SDL_GameControllerButton button) {
+  SDL_Event e{};
+  e.type = SDL_CONTROLLERBUTTONDOWN;
+  e.cbutton.button = static_cast<Uint8>(button);
+  return e;
+}
+
+TEST_F(ButtonTest, KeysAndTheGamepadReachTheMainButtonAndTabMovesOn) {
+  // Nothing is the main button yet: the keys go on to whoever else reads them.
+  EXPECT_FALSE(canvas().handleEvent(keyDown(SDLK_RETURN)));
+  EXPECT_FALSE(canvas().handleEvent(padDown(SDL_CONTROLLER_BUTTON_A)));
+  EXPECT_EQ(receiver->presses, 0);
+
+  button->MainButton = true;
+  auto* other = scene().createObject("Other")->addComponent<PressCounter>();
+  UiButton* skip = rectObject("Skip", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {-100, -80}, {100, -40})
+                       ->gameObject().addComponent<UiButton>();
+  skip->Target = &other->gameObject();
+  skip->Method = "Press";
+
+  for (SDL_Keycode key : {SDLK_RETURN, SDLK_KP_ENTER, SDLK_SPACE}) EXPECT_TRUE(canvas().handleEvent(keyDown(key)));
+  EXPECT_TRUE(canvas().handleEvent(padDown(SDL_CONTROLLER_BUTTON_A)));
+  EXPECT_EQ(receiver->presses, 4);
+  EXPECT_EQ(canvas().focusedButton(), button);
+
+  EXPECT_TRUE(canvas().handleEvent(keyDown(SDLK_TAB)));
+  EXPECT_EQ(canvas().focusedButton(), skip);
+  EXPECT_TRUE(canvas().handleEvent(keyDown(SDLK_RETURN)));
+  EXPECT_EQ(other->presses, 1);
+  EXPECT_TRUE(canvas().handleEvent(keyDown(SDLK_TAB, KMOD_LSHIFT)));
+  EXPECT_EQ(canvas().focusedButton(), button);
+  EXPECT_TRUE(canvas().handleEvent(padDown(SDL_CONTROLLER_BUTTON_DPAD_DOWN)));
+  EXPECT_EQ(canvas().focusedButton(), skip);
+
+  // The focused button is ringed in the draw list, around its rect.
+  const CanvasDrawList list = canvas().buildDrawList();
+  int ring = 0;
+  for (const auto& element : list.elements())
+    if (const auto* rect = std::get_if<CanvasRect>(&element); rect && rect->color == CanvasSystem::kFocusRingColor) {
+      ++ring;
+      EXPECT_GE(rect->centre.y, 280 - 5);
+      EXPECT_LE(rect->centre.y, 320 + 5);
+    }
+  EXPECT_EQ(ring, 4);
+
+  // A hidden panel takes no keys.
+  panel->setActive(false);
+  EXPECT_EQ(canvas().focusedButton(), nullptr);
+  EXPECT_FALSE(canvas().handleEvent(keyDown(SDLK_RETURN)));
+  EXPECT_EQ(receiver->presses, 4);
+  EXPECT_EQ(other->presses, 1);
+}
+
 TEST_F(CanvasTest, DrawListHoldsActiveElementsInHierarchyOrderThenUnsafeMargins) {
   UiRect* panelRect = rectObject("Panel", nullptr, {0, 0}, {1, 1}, {0, 0}, {0, 0});
   auto* background = panelRect->gameObject().addComponent<UiImage>();
