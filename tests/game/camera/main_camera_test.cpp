@@ -1,4 +1,5 @@
 #include "camera/main_camera.h"
+#include "approx.h"
 #include "flow/game_types.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
@@ -42,12 +43,12 @@ TEST_F(MainCameraTest, StartsAtTheCharacterPlusOffsetThenTrailsIt) {
   camera->AddCharacter(character);
   frame();
   const Vec3 startGoal = Vec3(4, 0, 2) + camera->OffSet;
-  EXPECT_TRUE(approxEqual(position(), startGoal));
+  EXPECT_THAT(position(), ApproxEq(startGoal));
 
   character->transform().setPosition(Vec3(10, 0, 2));
   const Vec3 before = position();
   frame();
-  EXPECT_TRUE(approxEqual(position(), lerpClamped(before, Vec3(10, 0, 2) + camera->OffSet, smooth() * 4)));
+  EXPECT_THAT(position(), ApproxEq(lerpClamped(before, Vec3(10, 0, 2) + camera->OffSet, smooth() * 4)));
 }
 
 struct ShakeInFollow {
@@ -65,7 +66,7 @@ TEST_P(MainCameraFollowTest, ShakeOffsetIsAddedExceptDuringTheResultRun) {
   const Vec3 before = position();
   frame();
   const Vec3 goal = Vec3(4, 0, 2) + camera->OffSet + (GetParam().resultRun ? Vec3(0) : Vec3(-1, 0, -1));
-  EXPECT_TRUE(approxEqual(position(), lerpClamped(before, goal, smooth() * 4)));
+  EXPECT_THAT(position(), ApproxEq(lerpClamped(before, goal, smooth() * 4)));
 }
 
 INSTANTIATE_TEST_SUITE_P(States, MainCameraFollowTest,
@@ -116,7 +117,7 @@ TEST_F(MainCameraTest, BuildingShotDuringTheResultRunTakesOverAtOnce) {
   EXPECT_FALSE(camera->FollowAICharacter);
   const Vec3 before = position();
   frame();
-  EXPECT_TRUE(approxEqual(position(), lerpClamped(before, Vec3(40, 0, 40) + offset, smooth() * 2)));
+  EXPECT_THAT(position(), ApproxEq(lerpClamped(before, Vec3(40, 0, 40) + offset, smooth() * 2)));
 }
 
 TEST_F(MainCameraTest, BuildingShotTurnsThroughPlainNumbersFrom350To10) {
