@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the warnings-as-errors build under a virtual display (the
-# rendering tests need one), then the address + undefined sanitizer build, then a short fuzz run.
+# Checks the formatting, then builds and runs every test: the warnings-as-errors build under a
+# virtual display (the rendering tests need one), then the address + undefined sanitizer build,
+# then a short fuzz run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
+
+bash scripts/format.sh --check
 
 cmake --preset ci >/dev/null
 cmake --build --preset ci -j "$jobs"

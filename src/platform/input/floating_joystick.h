@@ -2,7 +2,7 @@
 #include <optional>
 
 #include "platform/core/math.h"
-#include "platform/input/pointer.h"
+#include "platform/ui/pointer.h"
 #include "platform/ui/screen_rect.h"
 
 namespace sw {

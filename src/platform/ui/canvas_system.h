@@ -9,8 +9,8 @@
 
 #include "platform/core/ref.h"
 #include "platform/core/scene_system.h"
-#include "platform/input/pointer.h"
 #include "platform/render/canvas_draw_list.h"
+#include "platform/ui/pointer.h"
 #include "platform/ui/screen_rect.h"
 
 namespace sw {

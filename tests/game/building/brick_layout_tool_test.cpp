@@ -1,5 +1,6 @@
 // The brick layout tool: the Test component's wrapping pass and the template it leads to.
 #include "app/registration.h"
+#include "approx.h"
 #include "building/brick_layout_tool.h"
 #include "building/building.h"
 #include "platform/navigation/nav_obstacle.h"
@@ -89,11 +90,11 @@ TEST_F(LayoutTest, BrickTakesThePlaceAndScaleOfThePieceLessAMargin) {
 
   ASSERT_EQ(test->ListBricks.size(), 1u);
   GameObject* brick = test->ListBricks[0].get();
-  EXPECT_TRUE(approxEqual(brick->transform().localScale(), Vec3(0.95f, 1.95f, 0.95f)));
-  EXPECT_TRUE(approxEqual(brick->transform().localPosition(), Vec3(1, 1, 1)));
-  EXPECT_TRUE(approxEqual(p->transform().localScale(), Vec3(1)));
-  EXPECT_TRUE(approxEqual(p->transform().localPosition(), Vec3(0)));
-  EXPECT_TRUE(approxEqual(p->transform().position(), Vec3(3, 1, 1)));
+  EXPECT_THAT(brick->transform().localScale(), ApproxEq(Vec3(0.95f, 1.95f, 0.95f)));
+  EXPECT_THAT(brick->transform().localPosition(), ApproxEq(Vec3(1, 1, 1)));
+  EXPECT_THAT(p->transform().localScale(), ApproxEq(Vec3(1)));
+  EXPECT_THAT(p->transform().localPosition(), ApproxEq(Vec3(0)));
+  EXPECT_THAT(p->transform().position(), ApproxEq(Vec3(3, 1, 1)));
 }
 
 TEST_F(LayoutTest, NothingHappensWhileTestingIsClear) {
@@ -126,8 +127,8 @@ TEST_F(LayoutTest, EditorViewShowsTheQueryRegionAsARedWireCube) {
     high = glm::max(high, at);
   }
   // Centre at the tool's position + OffSet, total size SizeColliderTest (half the query box).
-  EXPECT_TRUE(approxEqual((low + high) * 0.5f, Vec3(2, 1, 0)));
-  EXPECT_TRUE(approxEqual(high - low, Vec3(3)));
+  EXPECT_THAT((low + high) * 0.5f, ApproxEq(Vec3(2, 1, 0)));
+  EXPECT_THAT(high - low, ApproxEq(Vec3(3)));
 }
 
 TEST_F(LayoutTest, ToolListsEveryBrickInTheBuildingInactiveAndInOrder) {

@@ -1,9 +1,12 @@
 // Building construction: the delivery roster, the paced build tick, the delivery step and the end
 // of construction, with real characters (player in slot 0, competitors after it).
 #include "app/registration.h"
+#include "approx.h"
 #include "building/building.h"
+#include "camera/main_camera.h"
 #include "competitors/competitors.h"
 #include "flow/main_game.h"
+#include "platform/core/engine.h"
 #include "platform/navigation/nav_obstacle.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
@@ -339,7 +342,7 @@ TEST_F(BuildingTest, RestoredCopyBecomesAnInertFinishedCityBuilding) {
   EXPECT_EQ(model->sharedMaterial(), finish);
   EXPECT_EQ(site->layer(), 0);
   EXPECT_EQ(site->tag(), "Untagged");
-  EXPECT_TRUE(approxEqual(site->getComponent<BoxCollider>()->Size, Vec3(4, 3, 5)));
+  EXPECT_THAT(site->getComponent<BoxCollider>()->Size, ApproxEq(Vec3(4, 3, 5)));
   EXPECT_NE(site->getComponent<Building>(), nullptr) << "gone only at the end of the frame";
   engine.frame(1.0 / 60);
   EXPECT_EQ(site->getComponent<Building>(), nullptr);

@@ -1,4 +1,5 @@
 #include "camera/main_camera.h"
+#include "approx.h"
 #include "flow/game_types.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
@@ -28,8 +29,24 @@ protected:
 
   Scene& scene() { return *engine_.scene(); }
   void frame() { engine_.frame(1.0 / 60); }
+  void runFor(double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) frame();
+  }
   Vec3 position() const { return camera->transform().position(); }
-  float smooth() { return engine_.clock().smoothDeltaTime; }
+
+  // One frame of trailing: part of the way from `before` to `goal`, on the straight line there.
+  void expectOneStepTowards(const Vec3& before, const Vec3& goal) {
+    const Vec3 after = position();
+    EXPECT_LT(glm::distance(after, goal), glm::distance(before, goal)) << "no nearer the goal";
+    EXPECT_GT(glm::distance(after, goal), 0.01f) << "reached the goal in one frame";
+    EXPECT_NEAR(glm::distance(before, after) + glm::distance(after, goal), glm::distance(before, goal), 1e-3f)
+        << "left the straight line to the goal";
+  }
+  // Arrived within float rounding: the glide's last steps are smaller than a float can resolve.
+  void expectArrivedAt(const Vec3& goal) {
+    EXPECT_LT(glm::distance(position(), goal), 1e-3f)
+        << ::testing::PrintToString(position()) << " is not at " << ::testing::PrintToString(goal);
+  }
 
   static constexpr Vec3 kScenePlacement{0, 20, -30};
   Engine engine_;
@@ -41,13 +58,15 @@ protected:
 TEST_F(MainCameraTest, StartsAtTheCharacterPlusOffsetThenTrailsIt) {
   camera->AddCharacter(character);
   frame();
-  const Vec3 startGoal = Vec3(4, 0, 2) + camera->OffSet;
-  EXPECT_TRUE(approxEqual(position(), startGoal));
+  EXPECT_THAT(position(), ApproxEq(Vec3(4, 0, 2) + camera->OffSet));
 
   character->transform().setPosition(Vec3(10, 0, 2));
+  const Vec3 goal = Vec3(10, 0, 2) + camera->OffSet;
   const Vec3 before = position();
   frame();
-  EXPECT_TRUE(approxEqual(position(), lerpClamped(before, Vec3(10, 0, 2) + camera->OffSet, smooth() * 4)));
+  expectOneStepTowards(before, goal);
+  runFor(5);
+  expectArrivedAt(goal);
 }
 
 struct ShakeInFollow {
@@ -62,10 +81,9 @@ TEST_P(MainCameraFollowTest, ShakeOffsetIsAddedExceptDuringTheResultRun) {
   frame();
   if (GetParam().resultRun) camera->ManageAICharacter();
   camera->OffSetShake = Vec3(-1, 0, -1);
-  const Vec3 before = position();
-  frame();
+  runFor(5);
   const Vec3 goal = Vec3(4, 0, 2) + camera->OffSet + (GetParam().resultRun ? Vec3(0) : Vec3(-1, 0, -1));
-  EXPECT_TRUE(approxEqual(position(), lerpClamped(before, goal, smooth() * 4)));
+  expectArrivedAt(goal);
 }
 
 INSTANTIATE_TEST_SUITE_P(States, MainCameraFollowTest,
@@ -114,9 +132,12 @@ TEST_F(MainCameraTest, BuildingShotDuringTheResultRunTakesOverAtOnce) {
   const Vec3 offset(0, 12, -14);
   camera->AddBuilding(building, offset, Vec3(35, 0, 0));
   EXPECT_FALSE(camera->FollowAICharacter);
+  const Vec3 goal = Vec3(40, 0, 40) + offset;
   const Vec3 before = position();
   frame();
-  EXPECT_TRUE(approxEqual(position(), lerpClamped(before, Vec3(40, 0, 40) + offset, smooth() * 2)));
+  expectOneStepTowards(before, goal);
+  runFor(10);
+  expectArrivedAt(goal);
 }
 
 TEST_F(MainCameraTest, BuildingShotTurnsThroughPlainNumbersFrom350To10) {

@@ -1,4 +1,5 @@
 #include "competitors/competitors.h"
+#include "approx.h"
 #include "flow/vocabulary.h"
 #include "platform/animation/animator.h"
 #include "platform/core/scene.h"
@@ -101,8 +102,8 @@ TEST_F(CompetitorsTest, ResultRunDropsThePhysicsAndEndsSnappedAtThePoint) {
   rival->transform().setPosition(Vec3(-2.05f, 3, 1.05f));
   frame();
   EXPECT_FALSE(rival->GoToPointResult);
-  EXPECT_TRUE(approxEqual(rival->transform().position(), Vec3(-2, 3, 1)));
-  EXPECT_TRUE(approxEqual(rival->transform().forward(), Vec3(0, 0, -1)));
+  EXPECT_THAT(rival->transform().position(), ApproxEq(Vec3(-2, 3, 1)));
+  EXPECT_THAT(rival->transform().forward(), ApproxEq(Vec3(0, 0, -1)));
   EXPECT_FALSE(rival->NMA->enabled());
 }
 

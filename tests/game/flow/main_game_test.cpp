@@ -1,19 +1,20 @@
 #include "flow/main_game.h"
 
+#include "approx.h"
 #include "building/building.h"
 #include "camera/main_camera.h"
 #include "competitors/competitors.h"
 #include "flow/progress.h"
 #include "flow/vocabulary.h"
+#include "flow_fixture.h"
 #include "platform/audio/audio_device.h"
 #include "platform/core/random.h"
 #include "platform/data/scene_file.h"
 #include "platform/navigation/nav_agent.h"
 #include "platform/render/mesh_renderer.h"
 #include "player/character.h"
-#include "resources/stone.h"
-#include "flow_fixture.h"
 #include "recording_services.h"
+#include "resources/stone.h"
 
 #include <SDL_mixer.h>
 
@@ -150,7 +151,7 @@ TEST_F(MainGameTest, PaletteIsPaintedAndOnlyTheCurrentLevelRootShown) {
   EXPECT_FALSE(levelRoot(0)->activeSelf());
   EXPECT_TRUE(levelRoot(1)->activeSelf());
   for (std::size_t i = 0; i < game_->Materials.size(); ++i)
-    EXPECT_TRUE(approxEqual(game_->Materials[i]->color, game_->Colors[i])) << i;
+    EXPECT_THAT(game_->Materials[i]->color, ApproxEq(game_->Colors[i])) << i;
   EXPECT_EQ(game_->AllStone[0]->parent(), levelRoot(1));
 }
 
@@ -159,15 +160,15 @@ TEST_F(MainGameTest, SiteKeepsItsTemplateTurnAndCharactersStartUnturnedInSlotOrd
   GameObject* site = game_->DefaultBuilding.get();
   ASSERT_NE(site, nullptr);
   EXPECT_EQ(game_->Point_Building.get(), scene().find("/Marker"));
-  EXPECT_TRUE(approxEqual(site->transform().position(), Vec3(5, 0, 5)));
-  EXPECT_TRUE(approxEqual(site->transform().eulerAngles(), Vec3(0, 30, 0)));
+  EXPECT_THAT(site->transform().position(), ApproxEq(Vec3(5, 0, 5)));
+  EXPECT_THAT(site->transform().eulerAngles(), ApproxEq(Vec3(0, 30, 0)));
 
   ASSERT_EQ(game_->ListCompetitors.size(), 3u);
   Building* building = site->getComponent<Building>();
   for (std::size_t s = 0; s < 3; ++s) {
     GameObject* character = game_->ListCompetitors[s].get();
-    EXPECT_TRUE(approxEqual(character->transform().position(), game_->Point_Characters[s]->transform().position())) << s;
-    EXPECT_TRUE(approxEqual(character->transform().eulerAngles(), Vec3(0))) << s;
+    EXPECT_THAT(character->transform().position(), ApproxEq(game_->Point_Characters[s]->transform().position())) << s;
+    EXPECT_THAT(character->transform().eulerAngles(), ApproxEq(Vec3(0))) << s;
     EXPECT_EQ(building->OriginalCompetitors[s].get(), character) << s;
   }
   GameObject* player = game_->ListCompetitors[0].get();
@@ -200,13 +201,13 @@ TEST_F(MainGameTest, LaterLevelRestoresEarlierSitesAndStartsOnThePreviousResultP
     if (o->getComponent<Building>() && o != game_->DefaultBuilding.get()) sites.push_back(o);
   ASSERT_EQ(sites.size(), 1u);
   GameObject* city = sites[0];
-  EXPECT_TRUE(approxEqual(city->transform().position(), Vec3(10, 0, -4)));
-  EXPECT_TRUE(approxEqual(city->transform().eulerAngles(), Vec3(0, 30, 0)));
+  EXPECT_THAT(city->transform().position(), ApproxEq(Vec3(10, 0, -4)));
+  EXPECT_THAT(city->transform().eulerAngles(), ApproxEq(Vec3(0, 30, 0)));
   const auto& points = city->getComponent<Building>()->Point_Result;
   for (std::size_t i = 0; i < 3; ++i) {
     const Transform& character = game_->ListCompetitors[i]->transform();
-    EXPECT_TRUE(approxEqual(character.position(), points[i]->transform().position())) << i;
-    EXPECT_TRUE(approxEqual(character.localEulerAngles(), points[i]->transform().localEulerAngles())) << i;
+    EXPECT_THAT(character.position(), ApproxEq(points[i]->transform().position())) << i;
+    EXPECT_THAT(character.localEulerAngles(), ApproxEq(points[i]->transform().localEulerAngles())) << i;
   }
 }
 

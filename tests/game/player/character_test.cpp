@@ -1,16 +1,17 @@
 #include "building/building.h"
+#include "approx.h"
 #include "flow/vocabulary.h"
 #include "platform/audio/wav_file.h"
 #include "platform/core/scene.h"
 #include "platform/navigation/nav_agent.h"
 #include "platform/physics/box_collider.h"
+#include "platform/physics/capsule_collider.h"
 #include "platform/physics/mesh_collider.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/render/mesh_holder.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_label.h"
-#include "platform/physics/capsule_collider.h"
-#include "platform/physics/rigid_body.h"
-#include "platform/render/mesh_renderer.h"
 #include "player_fixture.h"
 #include "resources/stone.h"
 
@@ -64,7 +65,7 @@ TEST_F(CharacterTest, StandingStillNextToItsStoneCracksItAndRecovers) {
   ASSERT_TRUE(player->IsCraft);
   EXPECT_TRUE(player->RB->isKinematic());
   EXPECT_EQ(player->CarryBag->parent(), player->CarryBagWithoutRig.get());
-  EXPECT_TRUE(approxEqual(player->transform().forward(), Vec3(1, 0, 0)));
+  EXPECT_THAT(player->transform().forward(), ApproxEq(Vec3(1, 0, 0)));
 
   EXPECT_TRUE(player->callMethod("CrackingStone"));
   EXPECT_TRUE(stone->getComponent<Stone>()->IsDestroy);
@@ -162,7 +163,7 @@ TEST_F(CharacterTest, ArrivalIsHorizontalAndSnapsOntoThePointFacingBack) {
   player->ChargeBricks();
   player->ManageGoToPointResult(Vec3(3, 7, 4));
   EXPECT_TRUE(player->StopMove);
-  EXPECT_TRUE(approxEqual(player->Point_Result, Vec3(3, player->transform().position().y, 4)));
+  EXPECT_THAT(player->Point_Result, ApproxEq(Vec3(3, player->transform().position().y, 4)));
   EXPECT_TRUE(player->NMA->enabled());
   EXPECT_TRUE(player->AM->getBool("Run"));
   EXPECT_EQ(shownSlots(*player), 0);
@@ -176,9 +177,9 @@ TEST_F(CharacterTest, ArrivalIsHorizontalAndSnapsOntoThePointFacingBack) {
   player->transform().setPosition(Vec3(3.06f, 2, 3.94f));
   frame();
   EXPECT_FALSE(player->GoToPointResult);
-  EXPECT_TRUE(approxEqual(player->transform().position(), Vec3(3, 2, 4)));
-  EXPECT_TRUE(approxEqual(player->transform().forward(), Vec3(0, 0, -1)));
-  EXPECT_TRUE(approxEqual(player->transform().up(), Vec3(0, 1, 0)));
+  EXPECT_THAT(player->transform().position(), ApproxEq(Vec3(3, 2, 4)));
+  EXPECT_THAT(player->transform().forward(), ApproxEq(Vec3(0, 0, -1)));
+  EXPECT_THAT(player->transform().up(), ApproxEq(Vec3(0, 1, 0)));
   EXPECT_FALSE(player->NMA->enabled());
   EXPECT_FALSE(player->AM->getBool("Run"));
 }
@@ -196,7 +197,7 @@ TEST_F(CharacterTest, TheThrownHammerLeavesTheHandWithItsOwnBodyAndHull) {
 
   EXPECT_TRUE(player->callMethod("ShootHammer"));
   EXPECT_EQ(hammer->parent(), nullptr);
-  EXPECT_TRUE(approxEqual(hammer->transform().position(), held));
+  EXPECT_THAT(hammer->transform().position(), ApproxEq(held));
   ASSERT_NE(hammer->getComponent<RigidBody>(), nullptr);
   auto* hull = hammer->getComponent<MeshCollider>();
   ASSERT_NE(hull, nullptr);

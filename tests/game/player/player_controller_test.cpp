@@ -1,4 +1,5 @@
 #include "flow/vocabulary.h"
+#include "approx.h"
 #include "platform/data/scene_file.h"
 #include "platform/physics/rigid_body.h"
 #include "player_fixture.h"
@@ -73,7 +74,7 @@ TEST_P(DeflectionTest, AnyDeflectionRunsAtFullSpeedFacingTheStick) {
     EXPECT_NEAR(moved.x, expected.x, 1e-4f);
     EXPECT_NEAR(moved.y, expected.y, 1e-4f);
   }
-  EXPECT_TRUE(approxEqual(player->transform().forward(), d.direction));
+  EXPECT_THAT(player->transform().forward(), ApproxEq(d.direction));
   EXPECT_TRUE(player->IsDrag);
   EXPECT_TRUE(player->AM->getBool("Run"));
 }
@@ -92,14 +93,14 @@ TEST_F(PlayerControllerTest, DeflectionsWhileCrackingOrBuildingDoNothingUntilFre
     const Vec3 facing = player->transform().forward();
     for (int i = 0; i < 5; ++i) frame(Vec2(0, 1));
     EXPECT_LT(glm::distance(horizontalOf(position()), horizontalOf(before)), 1e-4f);
-    EXPECT_TRUE(approxEqual(player->transform().forward(), facing));
+    EXPECT_THAT(player->transform().forward(), ApproxEq(facing));
 
     // Freed with the stick still held: it runs on at once, the new way.
     *busy = false;
     player->RB->setKinematic(false);
     frame(Vec2(0, 1));
     EXPECT_GT(position().z, before.z);
-    EXPECT_TRUE(approxEqual(player->transform().forward(), Vec3(0, 0, 1)));
+    EXPECT_THAT(player->transform().forward(), ApproxEq(Vec3(0, 0, 1)));
     frame();
   }
 }
@@ -118,8 +119,8 @@ TEST_F(PlayerControllerTest, AfterStopMoveTheBodyIsLeftAlone) {
   player->RB->setVelocity(drift);
   const Vec3 facing = player->transform().forward();
   for (int i = 0; i < 3; ++i) frame(Vec2(0, -1));
-  EXPECT_TRUE(approxEqual(player->RB->velocity(), drift));
-  EXPECT_TRUE(approxEqual(player->transform().forward(), facing));
+  EXPECT_THAT(player->RB->velocity(), ApproxEq(drift));
+  EXPECT_THAT(player->transform().forward(), ApproxEq(facing));
   EXPECT_FALSE(player->RB->FreezeRotationY);  // the standing rule would lock it
   // Move(false) changes nothing once the race is over.
   EXPECT_TRUE(player->IsDrag);
@@ -132,7 +133,7 @@ TEST_F(PlayerControllerTest, StandingStillStopsSlidingAndLocksRotation) {
   EXPECT_TRUE(player->RB->FreezeRotationX && player->RB->FreezeRotationZ);
   player->RB->setVelocity(Vec3(3, 0, 1));
   frame();
-  EXPECT_TRUE(approxEqual(player->RB->velocity(), Vec3(0, -9.81f, 0)));
+  EXPECT_THAT(player->RB->velocity(), ApproxEq(Vec3(0, -9.81f, 0)));
   EXPECT_TRUE(player->RB->FreezeRotationX && player->RB->FreezeRotationY && player->RB->FreezeRotationZ);
   EXPECT_FALSE(player->IsDrag);
   EXPECT_FALSE(player->AM->getBool("Run"));
@@ -149,7 +150,7 @@ TEST_P(RunningFallTest, RunningFallsAtAFixedSpeedAndNeverRises) {
   frame(Vec2(1, 0));
   player->RB->setVelocity(Vec3(0.5f, GetParam().before, -0.25f));
   frame(Vec2(1, 0));
-  EXPECT_TRUE(approxEqual(player->RB->velocity(), Vec3(0.5f, GetParam().after, -0.25f)))
+  EXPECT_THAT(player->RB->velocity(), ApproxEq(Vec3(0.5f, GetParam().after, -0.25f)))
       << player->RB->velocity().x << " " << player->RB->velocity().y << " " << player->RB->velocity().z;
 }
 

@@ -1,4 +1,5 @@
 #include "platform/physics/box_collider.h"
+#include "approx.h"
 #include "platform/physics/physics_system.h"
 #include "platform/render/mesh_holder.h"
 #include "platform/render/mesh_renderer.h"
@@ -62,7 +63,7 @@ TEST_F(StoneTest, CrackedStoneHidesForTenSecondsThenGrowsBackInLengthOverTwoSeco
   EXPECT_GE(whole - shown, growth - frameTime);
   EXPECT_LE(whole - shown, growth + 2 * frameTime);
   EXPECT_FALSE(stone->Born);
-  EXPECT_TRUE(approxEqual(stone->gameObject().transform().localScale(), Vec3(1)));
+  EXPECT_THAT(stone->gameObject().transform().localScale(), ApproxEq(Vec3(1)));
   frame();  // the enabled collider reaches the physics world at the next step
   EXPECT_TRUE(findable());
 }
@@ -74,8 +75,8 @@ TEST_F(StoneTest, BurstAppearsAtTheStoneAQuarterAboveTheCrackingCharacter) {
   const std::vector<Rock*> made = bursts();
   ASSERT_EQ(made.size(), 1u);
   const Transform& placed = made[0]->gameObject().transform();
-  EXPECT_TRUE(approxEqual(placed.position(), Vec3(5, 2.25f, 0)));
-  EXPECT_TRUE(approxEqual(placed.eulerAngles(), Vec3(0)));
+  EXPECT_THAT(placed.position(), ApproxEq(Vec3(5, 2.25f, 0)));
+  EXPECT_THAT(placed.eulerAngles(), ApproxEq(Vec3(0)));
   EXPECT_EQ(made[0]->Target.get(), &player->gameObject());
   EXPECT_EQ(stone->Target.get(), &player->gameObject());
   EXPECT_FALSE(renderer->enabled());

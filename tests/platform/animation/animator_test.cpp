@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "approx.h"
 #include "platform/animation/animation_loaders.h"
 #include "platform/animation/animation_types.h"
 #include "platform/core/engine.h"
@@ -113,15 +114,15 @@ TEST_F(AnimatorTest, TracksMoveTheChildrenAtTheirPathsAndLeaveOtherValuesAlone) 
   log::Capture log;
 
   engine.frame(0.25);
-  EXPECT_TRUE(approxEqual(arm->transform().localPosition(), Vec3(0.5f, 0, 0)));
-  EXPECT_TRUE(approxEqual(rig->transform().localPosition(), Vec3(0, 0, 1)));
+  EXPECT_THAT(arm->transform().localPosition(), ApproxEq(Vec3(0.5f, 0, 0)));
+  EXPECT_THAT(rig->transform().localPosition(), ApproxEq(Vec3(0, 0, 1)));
   EXPECT_TRUE(sameRotation(arm->transform().localRotation(), quatFromEuler(Vec3(0, 30, 0))));
-  EXPECT_TRUE(approxEqual(arm->transform().localScale(), Vec3(3)));
-  EXPECT_TRUE(approxEqual(rig->find("Body")->transform().localPosition(), Vec3(0, 5, 0)));
+  EXPECT_THAT(arm->transform().localScale(), ApproxEq(Vec3(3)));
+  EXPECT_THAT(rig->find("Body")->transform().localPosition(), ApproxEq(Vec3(0, 5, 0)));
 
   engine.frame(0.25);
   engine.frame(0.25);
-  EXPECT_TRUE(approxEqual(arm->transform().localPosition(), Vec3(1.5f, 0, 0)));
+  EXPECT_THAT(arm->transform().localPosition(), ApproxEq(Vec3(1.5f, 0, 0)));
   EXPECT_EQ(countOf(log.text(), "Body/Missing"), 1u) << log.text();
   EXPECT_TRUE(log.contains("/Rig")) << log.text();
 }
@@ -195,12 +196,12 @@ TEST_F(AnimatorTest, DestroyingTheAnimatorAtRunTimeLeavesTheLastPose) {
       animate(rig, singleState(makeClip(1, false, {moveTrack("Body/Arm", Vec3(0), Vec3(4, 0, 0), 1)})));
 
   engine.frame(0.25);
-  ASSERT_TRUE(approxEqual(arm->transform().localPosition(), Vec3(1, 0, 0)));
+  ASSERT_THAT(arm->transform().localPosition(), ApproxEq(Vec3(1, 0, 0)));
   scene().destroy(animator);
   engine.frame(0.25);  // still advances: destruction takes effect at the end of the frame
   engine.frame(0.25);
   EXPECT_EQ(rig->getComponent<Animator>(), nullptr);
-  EXPECT_TRUE(approxEqual(arm->transform().localPosition(), Vec3(2, 0, 0)));
+  EXPECT_THAT(arm->transform().localPosition(), ApproxEq(Vec3(2, 0, 0)));
 }
 
 TEST_F(AnimatorTest, DisabledAnimatorHoldsAndResumesWhereItStopped) {
@@ -212,10 +213,10 @@ TEST_F(AnimatorTest, DisabledAnimatorHoldsAndResumesWhereItStopped) {
   engine.frame(0.25);
   animator->setEnabled(false);
   engine.frame(0.25);
-  EXPECT_TRUE(approxEqual(arm->transform().localPosition(), Vec3(1, 0, 0)));
+  EXPECT_THAT(arm->transform().localPosition(), ApproxEq(Vec3(1, 0, 0)));
   animator->setEnabled(true);
   engine.frame(0.25);
-  EXPECT_TRUE(approxEqual(arm->transform().localPosition(), Vec3(2, 0, 0)));
+  EXPECT_THAT(arm->transform().localPosition(), ApproxEq(Vec3(2, 0, 0)));
 }
 
 TEST_F(AnimatorTest, HandlerMayDestroyTheAnimatedObjectAndLaterAnimatorsStillAdvance) {
@@ -230,9 +231,9 @@ TEST_F(AnimatorTest, HandlerMayDestroyTheAnimatedObjectAndLaterAnimatorsStillAdv
   engine.frame(0.25);
   EXPECT_EQ(scene().find("/Doomed"), nullptr);
   EXPECT_FALSE(watched);
-  EXPECT_TRUE(approxEqual(other->transform().localPosition(), Vec3(1, 0, 0)));
+  EXPECT_THAT(other->transform().localPosition(), ApproxEq(Vec3(1, 0, 0)));
   engine.frame(0.25);
-  EXPECT_TRUE(approxEqual(other->transform().localPosition(), Vec3(2, 0, 0)));
+  EXPECT_THAT(other->transform().localPosition(), ApproxEq(Vec3(2, 0, 0)));
 }
 
 constexpr const char* kSmithScene = R"({"objects": [

@@ -1,5 +1,7 @@
 #include "platform/animation/clip_loader.h"
 
+#include "approx.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -26,7 +28,7 @@ TEST(ParseClip, ReadsTracksByPathEventsInTimeOrderAndBothRotationForms) {
   const ObjectTrack& arm = clip.tracks[0];
   EXPECT_EQ(arm.path, "Body/Arm");
   ASSERT_EQ(arm.position.size(), 1u);
-  EXPECT_TRUE(approxEqual(arm.position[0].value, Vec3(1, 2, 3)));
+  EXPECT_THAT(arm.position[0].value, ApproxEq(Vec3(1, 2, 3)));
   ASSERT_EQ(arm.rotation.size(), 2u);
   EXPECT_NEAR(std::abs(glm::dot(arm.rotation[0].value, quatFromEuler({0, 90, 0}))), 1.0f, 1e-6f);
   EXPECT_NEAR(std::abs(glm::dot(arm.rotation[1].value, Quat(1, 0, 0, 0))), 1.0f, 1e-6f) << "normalised [x, y, z, w]";

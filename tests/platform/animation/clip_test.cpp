@@ -1,5 +1,7 @@
 #include "platform/animation/clip.h"
 
+#include "approx.h"
+
 #include <gtest/gtest.h>
 
 namespace sw {
@@ -25,7 +27,7 @@ TEST_P(SampleTrackTest, InterpolatesBetweenKeysAndHoldsOutside) {
   const SampleCase& c = GetParam();
   LocalPose pose = sampleTrack(armTrack(), c.time);
   ASSERT_TRUE(pose.position && pose.rotation);
-  EXPECT_TRUE(approxEqual(*pose.position, c.position)) << pose.position->x << " " << pose.position->y;
+  EXPECT_THAT(*pose.position, ApproxEq(c.position)) << pose.position->x << " " << pose.position->y;
   Quat expected = quatFromEuler(c.rotationEuler);
   EXPECT_NEAR(std::abs(glm::dot(*pose.rotation, expected)), 1.0f, 1e-5f) << "at " << c.time;
   EXPECT_FALSE(pose.scale) << "an unanimated channel stays empty";

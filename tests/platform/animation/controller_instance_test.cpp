@@ -5,6 +5,7 @@
 
 #include <map>
 
+#include "approx.h"
 #include "platform/animation/controller_loader.h"
 #include "platform/core/log.h"
 #include "recording_sinks.h"
@@ -255,8 +256,8 @@ TEST(ControllerInstance, WritesEveryTrackOnEveryUpdate) {
   run(instance, sinks, {0.25f, 0.25f});
   EXPECT_EQ(sinks.poseCalls, 4);
   ASSERT_EQ(sinks.poses.size(), 2u);
-  EXPECT_TRUE(approxEqual(*sinks.poses[""].position, Vec3(1, 0, 0)));
-  EXPECT_TRUE(approxEqual(*sinks.poses["Body/Arm"].scale, Vec3(2)));
+  EXPECT_THAT(*sinks.poses[""].position, ApproxEq(Vec3(1, 0, 0)));
+  EXPECT_THAT(*sinks.poses["Body/Arm"].scale, ApproxEq(Vec3(2)));
   EXPECT_FALSE(sinks.poses["Body/Arm"].position);
 }
 

@@ -1,6 +1,7 @@
 // Copies of a template: field values carried over, references inside the copy re-pointed.
 #include <gmock/gmock.h>
 
+#include "approx.h"
 #include "core_fixture.h"
 #include "platform/core/reflect.h"
 
@@ -143,8 +144,8 @@ TEST_F(CopyTest, CopyOfACopyPointsAtItsOwnParts) {
   EXPECT_EQ(w->Child, second->child(0));
   EXPECT_EQ(w->ChildWiring, second->child(0)->getComponent<Wiring>());
   EXPECT_EQ(w->Outside, outside);
-  EXPECT_TRUE(approxEqual(second->transform().position(), Vec3(10, 0, 0)));
-  EXPECT_TRUE(approxEqual(second->transform().eulerAngles(), Vec3(0, 90, 0)));
+  EXPECT_THAT(second->transform().position(), ApproxEq(Vec3(10, 0, 0)));
+  EXPECT_THAT(second->transform().eulerAngles(), ApproxEq(Vec3(0, 90, 0)));
 }
 
 }  // namespace

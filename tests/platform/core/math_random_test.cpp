@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "approx.h"
 #include "platform/core/math.h"
 #include "platform/core/random.h"
 
@@ -47,7 +48,7 @@ TEST(MoveTowards, StepsByAtMostTheLimitAndNeverOvershoots) {
   EXPECT_EQ(moveTowards(Vec3(0), Vec3(10, 0, 0), 3), Vec3(3, 0, 0));
   EXPECT_EQ(moveTowards(Vec3(1), Vec3(2, 1, 1), 5), Vec3(2, 1, 1));
   Vec3 diagonal = moveTowards(Vec3(0), Vec3(3, 4, 0), 2.5f);
-  EXPECT_TRUE(approxEqual(diagonal, Vec3(1.5f, 2, 0)));
+  EXPECT_THAT(diagonal, ApproxEq(Vec3(1.5f, 2, 0)));
 }
 
 TEST(LerpClamped, ClampsTheFactor) {
@@ -57,11 +58,10 @@ TEST(LerpClamped, ClampsTheFactor) {
   for (const Case& c : {Case{-1, 2}, Case{0, 2}, Case{0.25f, 4}, Case{1, 10}, Case{3, 10}}) {
     SCOPED_TRACE(c.t);
     EXPECT_FLOAT_EQ(lerpClamped(2.0f, 10.0f, c.t), c.expected);
-    EXPECT_TRUE(approxEqual(lerpClamped(Vec3(2, 0, -2), Vec3(10, 8, -10), c.t),
-                            Vec3(c.expected, c.expected - 2, -c.expected)));
+    EXPECT_THAT(lerpClamped(Vec3(2, 0, -2), Vec3(10, 8, -10), c.t), ApproxEq(Vec3(c.expected, c.expected - 2, -c.expected)));
     Color mixed = lerpClamped(Color(0.2f, 0, 1, 0), Color(1, 0.8f, 0.2f, 1), c.t);
     float f = (c.expected - 2) / 8;
-    EXPECT_TRUE(approxEqual(mixed, Color(0.2f + 0.8f * f, 0.8f * f, 1 - 0.8f * f, f)));
+    EXPECT_THAT(mixed, ApproxEq(Color(0.2f + 0.8f * f, 0.8f * f, 1 - 0.8f * f, f)));
   }
 }
 

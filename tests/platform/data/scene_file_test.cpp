@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "approx.h"
 #include "asset_folder.h"
 #include "loader_setup.h"
 #include "test_types.h"
@@ -71,8 +72,8 @@ TEST_F(SceneFileTest, NestedObjectsLoadWithTheirPropertiesAndFieldValues) {
   EXPECT_EQ(scene.roots().size(), 2u);
   ASSERT_NE(scene.find("/Level/Row/First"), nullptr);
   // Row is scaled by 2, so First's local x of 1 lands 2 further out.
-  EXPECT_TRUE(approxEqual(scene.find("/Level/Row/First")->transform().position(), Vec3(12, 1, 0)));
-  EXPECT_TRUE(approxEqual(scene.find("/Level/Row/First")->transform().localEulerAngles(), Vec3(0, 90, 0)));
+  EXPECT_THAT(scene.find("/Level/Row/First")->transform().position(), ApproxEq(Vec3(12, 1, 0)));
+  EXPECT_THAT(scene.find("/Level/Row/First")->transform().localEulerAngles(), ApproxEq(Vec3(0, 90, 0)));
 
   const Stone& first = stoneAt(scene, "/Level/Row/First");
   EXPECT_EQ(first.codeColor, "RGBA(1.000, 0.000, 0.000, 1.000)");
@@ -82,7 +83,7 @@ TEST_F(SceneFileTest, NestedObjectsLoadWithTheirPropertiesAndFieldValues) {
   EXPECT_TRUE(first.glows);
   EXPECT_EQ(first.size, Vec2(1, 2));
   EXPECT_EQ(first.offset, Vec3(1, 2, 3));
-  EXPECT_TRUE(approxEqual(eulerFromQuat(first.tilt), Vec3(0, 0, 90)));
+  EXPECT_THAT(eulerFromQuat(first.tilt), ApproxEq(Vec3(0, 0, 90)));
   EXPECT_EQ(first.tint, Color(0.5f, 0.25f, 1, 1));
   EXPECT_EQ(first.counts, (std::vector<int>{4, 5}));
   ASSERT_TRUE(first.spawn);
@@ -147,7 +148,7 @@ TEST_F(SceneFileTest, TemplateInstancesTakeOverridesAndReferencesIntoThem) {
   GameObject* watcher = scene.find("/Watcher");
   ASSERT_NE(northTop, nullptr);
   EXPECT_EQ(scene.find("/North")->layer(), 4);
-  EXPECT_TRUE(approxEqual(northTop->transform().position(), Vec3(5, 3, 0)));
+  EXPECT_THAT(northTop->transform().position(), ApproxEq(Vec3(5, 3, 0)));
   EXPECT_EQ(stoneAt(scene, "/North/Top").codeColor, "red");
   EXPECT_EQ(stoneAt(scene, "/North/Top").hits, 1);
   EXPECT_EQ(stoneAt(scene, "/North/Top").partner.get(), watcher);

@@ -1,5 +1,7 @@
 #include "platform/render/camera.h"
 
+#include "approx.h"
+
 #include <gtest/gtest.h>
 
 namespace sw {
@@ -40,7 +42,7 @@ TEST(Camera, RightAndUpMatchScreenAxes) {
 
   // Turned 90 degrees to the right it looks along +X, and -Z is on its right.
   Camera turned = cameraAt({0, 0, 0}, {0, 90, 0});
-  EXPECT_TRUE(approxEqual(glm::round(turned.forward() * 1e4f) / 1e4f, Vec3(1, 0, 0)));
+  EXPECT_THAT(glm::round(turned.forward() * 1e4f) / 1e4f, ApproxEq(Vec3(1, 0, 0)));
   EXPECT_GT(turned.worldToScreen({10, 0, -3}).x, 640.0f);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/render/mesh_shapes.h"
 
+#include "approx.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -84,7 +86,7 @@ TEST(MeshShapes, PlaneFacesUp) {
     Vec3 cross = glm::cross(p[plane.indices[t + 1]] - p[plane.indices[t]], p[plane.indices[t + 2]] - p[plane.indices[t]]);
     EXPECT_GT(cross.y, 0.0f);
   }
-  EXPECT_TRUE(approxEqual(localBounds(plane).size(), Vec3(10, 0, 4)));
+  EXPECT_THAT(localBounds(plane).size(), ApproxEq(Vec3(10, 0, 4)));
 }
 
 TEST(MeshShapes, RockIsClosedOutwardAndRepeatsForItsSeed) {

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <unistd.h>
 
+#include "approx.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/data/scene_file.h"
@@ -193,7 +194,7 @@ TEST_F(RenderComponents, DisabledRenderersAndInactiveObjectsAreNotDrawn) {
 
   auto items = drawFrame();
   ASSERT_EQ(items.size(), 1u);
-  EXPECT_TRUE(approxEqual(Vec3(items[0].model[3]), {2, 0, 0}));
+  EXPECT_THAT(Vec3(items[0].model[3]), ApproxEq(Vec3(2, 0, 0)));
 
   disabled->setEnabled(true);
   group->setActive(true);
@@ -264,9 +265,9 @@ TEST_F(RenderComponents, FrameBeginsWithTheMainCameraTheLightAndTheEnvironment) 
   drawFrame();
   const auto& setup = renderer.setupLastFrame();
   EXPECT_EQ(setup.camera.verticalFovDegrees, 40);
-  EXPECT_TRUE(approxEqual(setup.camera.position, {0, 10, -10}));
-  EXPECT_TRUE(approxEqual(Vec3(setup.camera.viewportSize, 0), {640, 480, 0}));
-  EXPECT_TRUE(approxEqual(setup.light.direction, sun->transform().forward()));
+  EXPECT_THAT(setup.camera.position, ApproxEq(Vec3(0, 10, -10)));
+  EXPECT_THAT(Vec3(setup.camera.viewportSize, 0), ApproxEq(Vec3(640, 480, 0)));
+  EXPECT_THAT(setup.light.direction, ApproxEq(sun->transform().forward()));
   EXPECT_EQ(setup.light.color, kRed);
   EXPECT_EQ(setup.light.shadowBox.halfExtent, 12);
   EXPECT_LT(glm::length(setup.light.shadowBox.centre), 1e-3f) << "centred where the camera looks at the ground";
@@ -335,7 +336,7 @@ TEST(MeshHolderPoints, ABoxGivesItsEightCornersOnce) {
   holder.Size = {2, 4, 6};
   std::vector<Vec3> points = holder.convexPoints();
   ASSERT_EQ(points.size(), 8u);
-  for (const Vec3& p : points) EXPECT_TRUE(approxEqual(glm::abs(p), Vec3(1, 2, 3))) << p.x << " " << p.y << " " << p.z;
+  for (const Vec3& p : points) EXPECT_THAT(glm::abs(p), ApproxEq(Vec3(1, 2, 3))) << p.x << " " << p.y << " " << p.z;
 }
 
 }  // namespace
