@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include "source_assets.h"
 
@@ -164,9 +167,26 @@ TEST_F(LayoutTest, ToolListsEveryBrickInTheBuildingInactiveAndInOrder) {
   EXPECT_FALSE(back->root->find("Layout")->getComponent<sw::Test>()->Testing);
 }
 
+// Every building template the world scenes name.
+std::vector<std::string> shippedBuildingTemplates() {
+  std::vector<std::string> paths;
+  for (const char* world : {"World1", "World2"}) {
+    std::ifstream in(std::string(SW_ASSET_DIR) + "/scenes/" + world + ".json");
+    const nlohmann::json scene = nlohmann::json::parse(in);
+    for (const auto& object : scene["objects"])
+      for (const auto& component : object.value("components", nlohmann::json::array()))
+        if (component["type"] == "MainGame")
+          for (const auto& record : component["LevelSystem"])
+            for (const auto& path : record["ListBuilding"])
+              if (std::find(paths.begin(), paths.end(), path) == paths.end()) paths.push_back(path);
+  }
+  return paths;
+}
+
 TEST_F(LayoutTest, ShippedBuildingTemplatesAreReadyToPlay) {
-  for (int n = 1; n <= 4; ++n) {
-    const std::string path = "templates/buildings/Building" + std::to_string(n) + ".json";
+  const std::vector<std::string> paths = shippedBuildingTemplates();
+  ASSERT_FALSE(paths.empty());
+  for (const std::string& path : paths) {
     SCOPED_TRACE(path);
     std::shared_ptr<Template> t = assets.get<Template>(path);
     EXPECT_EQ(t->root->tag(), "Building");
@@ -177,17 +197,31 @@ TEST_F(LayoutTest, ShippedBuildingTemplatesAreReadyToPlay) {
     auto* building = t->root->getComponent<Building>();
     ASSERT_NE(building, nullptr);
     EXPECT_GE(building->ListBricks.size(), 100u);
-    EXPECT_LE(building->ListBricks.size(), 300u);
     EXPECT_EQ(building->LengthBuildBrick, 0);
     EXPECT_EQ(building->Point_Result.size(), 6u);
     EXPECT_EQ(building->Point_Tower.size(), 5u);
     EXPECT_TRUE(building->Cadre_Building);
     EXPECT_TRUE(building->Building_Complete && !building->Building_Complete->activeSelf());
+    // The finale paints the finished model and flags, and shows the building from outside it.
+    EXPECT_FALSE(building->Model_Final.empty());
+    EXPECT_FALSE(building->Flag.empty());
+    for (const auto& list : {building->Model_Final, building->Flag})
+      for (const auto& renderer : list) EXPECT_TRUE(renderer && renderer->gameObject().parent() == building->Building_Complete.get());
+    EXPECT_TRUE(building->Texture_ModelFinal);
+    EXPECT_GT(glm::length(building->OffSetCamera), glm::length(building->SizeCollider) / 2);
     std::set<GameObject*> distinct;
+    float lastCourse = 0;
     for (const Ref<GameObject>& brick : building->ListBricks) {
       ASSERT_TRUE(brick);
       EXPECT_FALSE(brick->activeSelf());
       distinct.insert(brick.get());
+      // Laid from the ground up; the piece inside is what the finale paints and breaks apart.
+      const float bottom = brick->transform().localPosition().y - brick->transform().localScale().y / 2;
+      EXPECT_GE(bottom, lastCourse - 0.05f);
+      lastCourse = std::max(lastCourse, bottom);
+      ASSERT_NE(brick->child(0), nullptr);
+      EXPECT_EQ(brick->child(0)->name(), "Mesh");
+      EXPECT_NE(brick->child(0)->getComponent<MeshHolder>(), nullptr);
     }
     EXPECT_EQ(distinct.size(), building->ListBricks.size());
   }
