@@ -50,11 +50,11 @@ class Model:
     def solid(self, x, y, z, size, part="wall", shape="Box", rot=None):
         self.solids.append(dict(pos=(x, y + size[1] / 2, z), size=tuple(size), part=part, shape=shape, rot=rot))
 
-    def course(self, k, nx, nz, cx=0.0, cz=0.0, filled=False, skip=None, part="wall", y0=0.0, height=H):
+    def course(self, k, nx, nz, cx=0.0, cz=0.0, filled=False, skip=None, part="wall", y0=0.0):
         for i, j in cells(nx, nz, filled):
             if skip and skip(i, j):
                 continue
-            self.brick(cx + (i - (nx - 1) / 2) * B, y0 + k * H, cz + (j - (nz - 1) / 2) * B, (B, height, B), part)
+            self.brick(cx + (i - (nx - 1) / 2) * B, y0 + k * H, cz + (j - (nz - 1) / 2) * B, (B, H, B), part)
 
     def walls(self, k0, courses, nx, nz, cx=0.0, cz=0.0, skip=None, part="wall", y0=0.0):
         for k in range(k0, k0 + courses):
@@ -72,12 +72,10 @@ class Model:
                     self.brick(cx + (i - (nx - 1) / 2) * B, y0 + (k0 + r) * H, cz + (j - (nz - 1) / 2) * B)
         return k0 + (nx + 1) // 2
 
-    def round_course(self, y, cx, cz, radius, size, part="wall", count=None, skip=None):
+    def round_course(self, y, cx, cz, radius, size, part="wall"):
         """Cubes of edge `size` around a circle, each turned to face outwards."""
-        n = count or max(6, round(2 * math.pi * radius / (size * 1.02)))
+        n = max(6, round(2 * math.pi * radius / (size * 1.02)))
         for a in range(n):
-            if skip and skip(a, n):
-                continue
             ang = 2 * math.pi * a / n
             self.brick(cx + radius * math.sin(ang), y, cz + radius * math.cos(ang), (size, size, size), part,
                        rot=(0, math.degrees(ang), 0))
@@ -225,9 +223,9 @@ def town_hall():
     m.course(17, 3, 3, filled=True, part="roof")
     m.brick(0, 18 * H, 0, (B, H, B), "roof")
     # Porch: columns and steps.
-    for i in (-2, -1, 1, 2):
+    for x in (-1.5, -0.5, 0.5, 1.5):
         for k in range(1, 4):
-            m.brick((i * 1.0 - 0.5 * (1 if i > 0 else -1)) * B * 1.6, k * H, -(nz / 2 + 1) * B, (0.4, H, 0.4), "trim")
+            m.brick(x * 1.6 * B, k * H, -(nz / 2 + 1) * B, (0.4, H, 0.4), "trim")
     m.course(0, 6, 2, cz=-(nz / 2 + 1) * B, filled=True, part="stone")
     m.course(4, 6, 2, cz=-(nz / 2 + 1) * B, filled=True, part="roof")
     m.solid(0, 0, -nz / 2 * B + 0.02, (2 * B - 0.1, 3 * H - 0.05, 0.06), "wood")
@@ -246,7 +244,7 @@ def castle_keep():
     for sx in (-1, 1):
         for sz in (-1, 1):
             cx, cz = sx * (n - 1) / 2 * B, sz * (n - 1) / 2 * B
-            m.walls(0, 12, 2, 2, cx + sx * 0.25 * B, cz + sz * 0.25 * B, skip=lambda i, j, k: False)
+            m.walls(0, 12, 2, 2, cx + sx * 0.25 * B, cz + sz * 0.25 * B)
             m.brick(cx + sx * 0.25 * B, 12 * H, cz + sz * 0.25 * B, (1.6 * B, 4 * H, 1.6 * B), "roof", shape="Cone", merge=False)
             m.solid(cx + sx * 0.25 * B, 12 * H, cz + sz * 0.25 * B, (1.6 * B, 4 * H, 1.6 * B), "roof", shape="Cone")
     m.solid(0, 0, -n / 2 * B + 0.02, (3 * B - 0.1, 4 * H - 0.05, 0.06), "wood")
@@ -335,7 +333,7 @@ def ship():
     m.course(4, 14, 2, cx=0, filled=True, part="wood")
     m.course(5, 16, 4, skip=lambda i, j: (i + j) % 2 == 1 and 0 < i < 15, part="trim")
     # Stern cabin.
-    m.walls(5, 2, 3, 4, cx=-6 * B, skip=lambda i, j, k: False, part="wood")
+    m.walls(5, 2, 3, 4, cx=-6 * B, part="wood")
     m.course(7, 3, 4, cx=-6 * B, filled=True, part="roof")
     # Masts with their sails, facing the camera.
     for mx, tall in ((-1.5 * B, 12), (3.5 * B, 14)):
@@ -348,7 +346,7 @@ def ship():
         m.flag(mx, 5 * H + tall * 0.35, 0)
     for s in range(4):  # bowsprit
         m.brick((8 + s * 0.6) * B, 4.5 * H + s * 0.15, 0, (0.45, 0.2, 0.2), "wood")
-    m.decor.append(dict(name="Water", pos=(0, 0.012, 0), size=(18 * B + 3, 0.02, 4 * B + 5), part="water"))
+    m.decor.append(dict(name="Water", pos=(0, 0.012, 0), size=(18 * B + 3, 0.02, 4 * B + 2.2), part="water"))
     return m
 
 
@@ -415,7 +413,7 @@ def palace():
             cx, cz = sx * (n / 2 + 0.7) * B, sz * (n / 2 + 0.7) * B
             for k in range(14):
                 m.brick(cx, k * 0.4, cz, (0.45, 0.4, 0.45), "wall")
-            m.course(14 * 0.4 / H, 1, 1, cx, cz, part="trim", height=0.2)
+            m.brick(cx, 14 * 0.4, cz, (B, 0.2, B), "trim")
             m.brick(cx, 14 * 0.4 + 0.2, cz, (0.6, 0.8, 0.6), "roof", shape="Cone", merge=False)
             m.solid(cx, 14 * 0.4 + 0.2, cz, (0.6, 0.8, 0.6), "roof", shape="Cone")
             m.flag(cx, 14 * 0.4 + 1.0, cz)

@@ -8,9 +8,9 @@ for i, (name, c) in enumerate(PALETTE):
 # Scenery of both worlds, muted so that the palette stays the most saturated colour on screen.
 SCENERY = {'Grass': [0.52, 0.62, 0.44], 'Path': [0.77, 0.71, 0.57], 'Trunk': [0.44, 0.33, 0.24], 'Leaves': [0.33, 0.47, 0.32],
            'LeavesDark': [0.25, 0.37, 0.28], 'Boulder': [0.6, 0.6, 0.58], 'Fence': [0.66, 0.56, 0.44], 'Stone': [0.7, 0.7, 0.68],
-           'Pond': [0.43, 0.55, 0.58], 'Reed': [0.56, 0.58, 0.4], 'Sand': [0.84, 0.79, 0.66], 'WetSand': [0.72, 0.67, 0.56],
+           'Pond': [0.43, 0.55, 0.58], 'Reed': [0.56, 0.58, 0.4], 'Sand': [0.77, 0.72, 0.6], 'WetSand': [0.68, 0.62, 0.5],
            'Sea': [0.4, 0.54, 0.6], 'Palm': [0.4, 0.5, 0.34], 'PalmTrunk': [0.58, 0.48, 0.37], 'Driftwood': [0.64, 0.6, 0.53],
-           'Cliff': [0.66, 0.6, 0.52], 'Shrub': [0.46, 0.52, 0.38]}
+           'Cliff': [0.66, 0.6, 0.52], 'Shrub': [0.46, 0.52, 0.38], 'FarGrass': [0.47, 0.56, 0.41]}
 for name, c in SCENERY.items():
     write(f'materials/scenery/{name}.json', {'color': c + [1]})
 CHARACTER = {'Skin': [0.96, 0.78, 0.64], 'Shirt': [0.8, 0.8, 0.8], 'Trousers': [0.25, 0.27, 0.35], 'StickHead': [0.97, 0.97, 0.97],

@@ -132,8 +132,10 @@ def scenery(look, x0, x1, sites, seed):
     while x < x1:
         shore.append(look['shore_prop'](f'Shore{len(shore)}', [x, 0, look['shore'] + rng.uniform(0.3, 1.2)], rng))
         x += rng.uniform(2.5, 4.5)
-    water = obj('Water', [(x0 + x1) / 2, -0.04, look['shore'] + 60], None,
-                shape('Plane', SC + look['water'], Size=[x1 - x0 + 200, 0, 120 + 2 * (z1 - look['shore'])]))
+    # Beyond the fences: more land all round (under the ground), the water from the shore on.
+    middle = [(x0 + x1) / 2, (z0 + z1) / 2]
+    beyond = obj('Beyond', [middle[0], -0.08, middle[1]], None, shape('Plane', SC + look['beyond'], Size=[x1 - x0 + 300, 0, z1 - z0 + 300]))
+    water = obj('Water', [middle[0], -0.04, look['shore'] + 75], None, shape('Plane', SC + look['water'], Size=[x1 - x0 + 300, 0, 150]))
     beach = obj('Shore Line', [(x0 + x1) / 2, 0.004, look['shore']], None, shape('Box', SC + look['path'], Size=[x1 - x0, 0.01, 1.6]))
     f = look['fence']
     fences = [fence_side('North', (x0 + 0.3, z1 - 0.3), (x1 - 0.3, z1 - 0.3), f), fence_side('South', (x0 + 0.3, z0 + 0.3), (x1 - 0.3, z0 + 0.3), f),
@@ -141,7 +143,7 @@ def scenery(look, x0, x1, sites, seed):
     pads = [obj(f'Site Ground{n + 1}', [sx, 0.005, 0], None, shape('Box', SC + look['path'], Size=[16, 0.01, 11])) for n, sx in enumerate(sites)]
     return obj('Scenery', None, None, None, [obj('Site Grounds', None, None, None, pads), obj('Trees', None, None, None, trees),
                                              obj('Rocks', None, None, None, rocks), obj('Shore', None, None, None, shore + [beach]),
-                                             water, obj('Fences', None, None, None, fences)])
+                                             beyond, water, obj('Fences', None, None, None, fences)])
 
 def stone_group(index, centre, rng):
     count = rng.randint(8, 14)
@@ -192,7 +194,8 @@ def level(number, look, site, building, previous, city, n, land, seed):
     rng = random.Random(seed)
     foot, _ = footprint(building)
     foot = (foot[0] + site, foot[1], foot[2], foot[3])
-    centres = ring_round(foot, STONE_GAP, ARC, n)
+    # Alone, the player finds its stones at the front right, beside the site on the first screen.
+    centres = ring_round(foot, STONE_GAP, ARC if n > 1 else (-40, -20), n)
     spare = ring_round(foot, STONE_GAP + 2 * GROUP_RADIUS + 1, (-100, -80), 1)
     for c in centres + spare:
         margin = GROUP_RADIUS + LANE
@@ -242,14 +245,14 @@ def canvas():
 # skill grades, and their look. Characters and skill climb within each world.
 LOOKS = {
     'World1': dict(name='World1', seed=101, ground='Grass.json', path='Path.json', trees=[conifer, round_tree], rock='Boulder.json',
-                   fence='Fence.json', water='Pond.json', shore_prop=reeds, z0=-30, z1=24,
+                   fence='Fence.json', water='Pond.json', beyond='FarGrass.json', shore_prop=reeds, z0=-30, z1=24,
                    sun=dict(rotation=[50, -30, 0], Color=[1.0, 0.97, 0.92, 1], Intensity=1.0),
                    sky=dict(SkyColor=[0.66, 0.76, 0.85], GroundColor=[0.46, 0.5, 0.42], ClearColor=[0.72, 0.8, 0.86, 1],
                             FogColor=[0.72, 0.8, 0.86, 1], FogStart=45, FogEnd=120)),
     'World2': dict(name='World2', seed=202, ground='Sand.json', path='WetSand.json', trees=[palm], rock='Cliff.json',
-                   fence='Driftwood.json', water='Sea.json', shore_prop=lambda name, pos, rng: boulder(name, pos, rng, 'Cliff.json', (0.6, 1.4)),
+                   fence='Driftwood.json', water='Sea.json', beyond='Sea.json', shore_prop=lambda name, pos, rng: boulder(name, pos, rng, 'Cliff.json', (0.6, 1.4)),
                    z0=-30, z1=24,
-                   sun=dict(rotation=[38, 35, 0], Color=[1.0, 0.9, 0.77, 1], Intensity=1.05),
+                   sun=dict(rotation=[38, 35, 0], Color=[1.0, 0.93, 0.83, 1], Intensity=1.05),
                    sky=dict(SkyColor=[0.86, 0.8, 0.72], GroundColor=[0.64, 0.57, 0.46], ClearColor=[0.9, 0.84, 0.75, 1],
                             FogColor=[0.9, 0.84, 0.75, 1], FogStart=35, FogEnd=100)),
 }
