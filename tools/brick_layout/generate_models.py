@@ -42,16 +42,23 @@ class Model:
         self.flags = []  # (x, y, z): foot of a flag pole
         self.decor = []  # children of the root shown at all times (water under a bridge or ship)
 
-    def brick(self, x, y, z, size=(B, H, B), part="wall", shape="Box", rot=None, merge=None):
-        """A piece whose bottom is at height y."""
+    def brick(self, x, y, z, size=(B, H, B), part="wall", shape="Box", rot=None, merge=None, stage=0):
+        """A piece whose bottom is at height y. Stage 0 is laid course by course from the ground;
+        a later stage after it, in the order modelled (what hangs off the building, like sails)."""
         merge = shape == "Box" and rot is None if merge is None else merge
-        self.pieces.append(dict(pos=(x, y + size[1] / 2, z), size=tuple(size), part=part, shape=shape, rot=rot, merge=merge))
+        self.pieces.append(dict(pos=(x, y + size[1] / 2, z), size=tuple(size), part=part, shape=shape, rot=rot, merge=merge,
+                                stage=stage))
 
     def solid(self, x, y, z, size, part="wall", shape="Box", rot=None):
         self.solids.append(dict(pos=(x, y + size[1] / 2, z), size=tuple(size), part=part, shape=shape, rot=rot))
 
-    def course(self, k, nx, nz, cx=0.0, cz=0.0, filled=False, skip=None, part="wall", y0=0.0):
-        for i, j in cells(nx, nz, filled):
+    def course(self, k, nx, nz, cx=0.0, cz=0.0, filled=False, skip=None, part="wall", y0=0.0, from_middle=False):
+        """One course of an nx by nz rectangle; from_middle lays it outwards from the middle, so
+        that a course reaching out past the one below always leans on a laid brick."""
+        order = cells(nx, nz, filled)
+        if from_middle:
+            order.sort(key=lambda c: abs(c[0] - (nx - 1) / 2))
+        for i, j in order:
             if skip and skip(i, j):
                 continue
             self.brick(cx + (i - (nx - 1) / 2) * B, y0 + k * H, cz + (j - (nz - 1) / 2) * B, (B, H, B), part)
@@ -106,8 +113,9 @@ def watchtower():
     m = Model(M + "Stone.json")
     n = 4
     m.walls(0, 10, n, n, skip=lambda i, j, k: (j == 0 and i in (1, 2) and k < 3) or (k in (6, 7) and (i, j) in ((0, 1), (3, 2), (1, 3))))
-    m.course(10, n + 2, n + 2, part="wood")
+    m.course(10, n + 2, n + 2, filled=True, part="wood")
     m.course(11, n + 2, n + 2, skip=lambda i, j: (i + j) % 2 == 1)
+    m.course(11, 2, 2)
     m.course(12, 2, 2, part="roof")
     m.solid(0, 0, -n / 2 * B + 0.02, (2 * B - 0.1, 3 * H - 0.05, 0.06), "wood")
     m.flag(0, 13 * H, 0)
@@ -133,22 +141,24 @@ def windmill():
     m.walls(8, 3, 3, 3)
     m.course(11, 3, 3, filled=True, part="roof")
     m.brick(0, 12 * H, 0, (B, H, B), "roof")
-    # Sails: four arms turning about the hub on the front face, each a spar and a lattice of cubes.
+    # Sails, laid once the tower stands: four arms growing out from the hub on the front face
+    # together, each a spar and a lattice of cubes.
     hub = (0, 9.5 * H, -1.5 * B - 0.45)
-    m.brick(hub[0], hub[1] - 0.3, hub[2], (0.6, 0.6, 0.6), "wood")
+    m.brick(hub[0], hub[1] - 0.3, hub[2], (0.6, 0.6, 0.6), "wood", stage=1)
     cube = 0.34
-    for arm in range(4):
-        ang = math.radians(45 + 90 * arm)
-        ux, uy = math.cos(ang), math.sin(ang)  # along the arm
-        px, py = -uy, ux  # across it
-        for s in range(1, 9):
+    arms = [math.radians(45 + 90 * arm) for arm in range(4)]
+    for s in range(1, 9):
+        for ang in arms:
+            ux, uy, px, py = math.cos(ang), math.sin(ang), -math.sin(ang), math.cos(ang)  # along the arm, across it
             for off in (0, 1, 2) if s > 2 else (0,):
                 d = s * cube * 1.02
                 x, y = hub[0] + ux * d + px * off * cube, hub[1] + uy * d + py * off * cube
                 m.brick(x, y - cube / 2, hub[2] - 0.1, (cube, cube, cube), "sail" if off else "wood",
-                        rot=(0, 0, math.degrees(ang)))
+                        rot=(0, 0, math.degrees(ang)), stage=1)
+    for ang in arms:
+        ux, uy, px, py = math.cos(ang), math.sin(ang), -math.sin(ang), math.cos(ang)
         length = 8.5 * cube * 1.02
-        m.solid(hub[0] + ux * length / 2 + px * cube, hub[1] + uy * length / 2 + py * cube - 0.05, hub[2] - 0.1,
+        m.solid(hub[0] + ux * length / 2, hub[1] + uy * length / 2 - 0.05, hub[2] - 0.1,
                 (length, 0.1, 0.1), "wood", rot=(0, 0, math.degrees(ang)))
         m.solid(hub[0] + ux * (length / 2 + cube) + px * 1.5 * cube, hub[1] + uy * (length / 2 + cube) + py * 1.5 * cube - 0.02,
                 hub[2] - 0.08, (length - 2 * cube, 2 * cube, 0.04), "sail", rot=(0, 0, math.degrees(ang)))
@@ -293,12 +303,12 @@ def lighthouse():
     for a in range(6):  # lantern posts
         ang = 2 * math.pi * a / 6
         for k in range(3):
-            m.brick(0.75 * math.sin(ang), top + 0.45 + k * 0.35, 0.75 * math.cos(ang), (0.18, 0.35, 0.18), "dark")
-    m.solid(0, top + 0.45, 0, (1.3, 1.05, 1.3), "glass", shape="Cylinder")
-    m.brick(0, top + 1.5, 0, (2.0, 1.0, 2.0), "band", shape="Cone", merge=False)
-    m.solid(0, top + 1.5, 0, (2.0, 1.0, 2.0), "band", shape="Cone")
+            m.brick(1.0 * math.sin(ang), top + k * 0.35, 1.0 * math.cos(ang), (0.18, 0.35, 0.18), "dark")
+    m.solid(0, top, 0, (1.9, 1.05, 1.9), "glass", shape="Cylinder")
+    m.brick(0, top + 1.05, 0, (2.4, 1.0, 2.4), "band", shape="Cone", merge=False)
+    m.solid(0, top + 1.05, 0, (2.4, 1.0, 2.4), "band", shape="Cone")
     m.solid(0, 2 * H, -1.22, (0.6, 1.0, 0.12), "wood")
-    m.flag(0, top + 2.4, 0)
+    m.flag(0, top + 2.0, 0)
     return m
 
 
@@ -329,7 +339,7 @@ def ship():
     hull = [(10, 1), (13, 3), (15, 4), (16, 4), (16, 4)]
     for k, (nx, nz) in enumerate(hull):
         bow = 0.5 * (16 - nx) * B * 0.4
-        m.course(k, nx, nz, cx=bow, part="wall")
+        m.course(k, nx, nz, cx=bow, part="wall", from_middle=True)
     m.course(4, 14, 2, cx=0, filled=True, part="wood")
     m.course(5, 16, 4, skip=lambda i, j: (i + j) % 2 == 1 and 0 < i < 15, part="trim")
     # Stern cabin.
@@ -341,7 +351,7 @@ def ship():
             m.brick(mx, 5 * H + k * 0.35, 0, (0.26, 0.35, 0.26), "wood")
         for row in range(4):
             width = 5 - (row == 3)
-            for c in range(width):
+            for c in sorted(range(width), key=lambda c: abs(c - (width - 1) / 2)):  # from the mast outwards
                 m.brick(mx + (c - (width - 1) / 2) * 0.55, 5 * H + 2.2 * 0.35 + row * 0.55 + 1.0, -0.25, (0.55, 0.55, 0.12), "sail")
         m.flag(mx, 5 * H + tall * 0.35, 0)
     for s in range(4):  # bowsprit
@@ -517,8 +527,8 @@ def extent(parts):
 
 def building(name, m, bonus):
     root = "/" + name
-    # Lowest first, in modelling order within a course: the order the bricks are laid in.
-    pieces = sorted(m.pieces, key=lambda p: round(p["pos"][1] - p["size"][1] / 2, 3))
+    # Lowest first, in modelling order within a course (later stages after): the laying order.
+    pieces = sorted(m.pieces, key=lambda p: (p["stage"], round(p["pos"][1] - p["size"][1] / 2, 3) if p["stage"] == 0 else 0))
     lo, hi = extent(pieces)
     base = [p for p in pieces if p["pos"][1] - p["size"][1] / 2 < 0.5]
     (fx0, _, fz0), (fx1, _, fz1) = extent(base)

@@ -210,15 +210,22 @@ TEST_F(LayoutTest, ShippedBuildingTemplatesAreReadyToPlay) {
     EXPECT_TRUE(building->Texture_ModelFinal);
     EXPECT_GT(glm::length(building->OffSetCamera), glm::length(building->SizeCollider) / 2);
     std::set<GameObject*> distinct;
-    float lastCourse = 0;
-    for (const Ref<GameObject>& brick : building->ListBricks) {
+    // A brick's reach: half the diagonal of its piece (the tool shrinks the brick by 0.05).
+    const auto reach = [](const GameObject& brick) { return glm::length(brick.transform().localScale() + Vec3(0.05f)) / 2; };
+    for (std::size_t i = 0; i < building->ListBricks.size(); ++i) {
+      const Ref<GameObject>& brick = building->ListBricks[i];
       ASSERT_TRUE(brick);
       EXPECT_FALSE(brick->activeSelf());
       distinct.insert(brick.get());
-      // Laid from the ground up; the piece inside is what the finale paints and breaks apart.
-      const float bottom = brick->transform().localPosition().y - brick->transform().localScale().y / 2;
-      EXPECT_GE(bottom, lastCourse - 0.05f);
-      lastCourse = std::max(lastCourse, bottom);
+      // Nothing is laid in mid-air: every brick stands on the ground or touches one laid before it.
+      const Vec3 at = brick->transform().localPosition();
+      bool held = at.y - brick->transform().localScale().y / 2 < 0.05f;
+      for (std::size_t j = 0; j < i && !held; ++j) {
+        const GameObject& earlier = *building->ListBricks[j];
+        held = glm::distance(at, earlier.transform().localPosition()) <= reach(*brick) + reach(earlier) + 0.05f;
+      }
+      EXPECT_TRUE(held) << brick->name() << " is laid in mid-air";
+      // The piece inside is what the finale paints and breaks apart.
       ASSERT_NE(brick->child(0), nullptr);
       EXPECT_EQ(brick->child(0)->name(), "Mesh");
       EXPECT_NE(brick->child(0)->getComponent<MeshHolder>(), nullptr);
