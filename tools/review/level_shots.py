@@ -6,8 +6,8 @@ sheet of them all.
     python3 tools/review/level_shots.py [--out DIR] [--sheet docs/levels.png] [--game PATH]
 
 Each picture is taken by the game itself (--screenshot) with a saved progress prepared for it:
-the world and level, and the city of the earlier levels (each at its own site, flags in a
-palette colour). A finished building is shown at the start of the level after it, with the camera
+the world and level, and the city of the earlier levels (each at its own site, its flags in
+the palette's colours in turn). A finished building is shown at the start of the level after it, with the camera
 put where the building shot puts it; the last building of a world gets a copy of its world's last
 level appended for that. Without a display it runs the game under xvfb-run."""
 import argparse
@@ -24,7 +24,6 @@ import zlib
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 ASSETS = os.path.join(ROOT, "assets")
 WORLDS = ["World1", "World2"]
-PALETTE = [(0.902, 0.624, 0.0), (0.337, 0.706, 0.914), (0.0, 0.62, 0.451), (0.941, 0.894, 0.259), (0.0, 0.447, 0.698)]
 THUMB = 4  # the sheet shows every picture at a quarter of its size
 
 
@@ -69,7 +68,7 @@ def building_shot(template_path):
 
 # --- a prepared run of the game -----------------------------------------------------------------
 
-def prepare_store(path, world, level, sites):
+def prepare_store(path, world, level, sites, palette):
     for suffix in ("", "-wal", "-shm"):
         if os.path.exists(path + suffix):
             os.remove(path + suffix)
@@ -79,7 +78,7 @@ def prepare_store(path, world, level, sites):
             ("FirstLaunch", 1, None)]
     for n in range(level):
         x, y, z = sites[n]
-        r, g, b = PALETTE[n % len(PALETTE)]
+        r, g, b = palette[n % len(palette)][:3]
         rows.append(("DataBuildingPosition%d" % n, None, json.dumps({"x": x, "y": y, "z": z})))
         rows.append(("DataBuildingColor%d" % n, None, json.dumps({"r": r, "g": g, "b": b, "a": 1})))
     db.executemany("INSERT INTO prefs VALUES(?, ?, ?)", rows)
@@ -246,7 +245,7 @@ def main():
             starts, finished = [], []
             for level in range(len(sites)):
                 picture = os.path.join(args.out, "%s-Level%d-start.png" % (name, level + 1))
-                prepare_store(store, w, level, sites)
+                prepare_store(store, w, level, sites, game["Colors"])
                 shoot(args.game, name, store, picture)
                 starts.append(picture)
                 print(picture)
@@ -256,7 +255,7 @@ def main():
                 os.remove(scene_file)
                 with open(scene_file, "w") as f:
                     json.dump(finished_scene(scene, w, n, *building_shot(template)), f)
-                prepare_store(store, w, n + 1, sites + [sites[-1]])
+                prepare_store(store, w, n + 1, sites + [sites[-1]], game["Colors"])
                 shoot(args.game, name, store, picture, assets)
                 finished.append(picture)
                 print(picture)
