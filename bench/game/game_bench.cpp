@@ -49,8 +49,12 @@ struct Game {
 };
 
 void BM_LoadWorld1AssemblingItsLargestLevel(benchmark::State& state) {
-  Game game(2);
+  Game game(0);
   game.open();  // warm the asset cache as a running game has it after its first level
+  // The last level is the largest: the most characters, the biggest building, the whole city.
+  for (sw::GameObject* o : game.engine.scene()->objects())
+    if (auto* main = o->getComponent<sw::MainGame>()) game.prefs.setInt("Level", static_cast<int>(main->Levels.size()) - 1);
+  game.open();
   for (auto _ : state) game.open();
 }
 BENCHMARK(BM_LoadWorld1AssemblingItsLargestLevel)->Unit(benchmark::kMillisecond);
@@ -60,8 +64,8 @@ void BM_CopyLargestBuildingTemplate(benchmark::State& state) {
   game.open();
   std::shared_ptr<sw::Template> largest;
   std::size_t most = 0;
-  for (int i = 1; i <= 4; ++i) {
-    auto t = game.assets.get<sw::Template>("templates/buildings/Building" + std::to_string(i) + ".json");
+  for (const auto& file : std::filesystem::directory_iterator(std::string(SW_ASSET_DIR) + "/templates/buildings")) {
+    auto t = game.assets.get<sw::Template>("templates/buildings/" + file.path().filename().string());
     std::vector<sw::Component*> all;
     std::size_t count = 0;
     std::vector<sw::GameObject*> stack{t->root};

@@ -57,7 +57,7 @@ protected:
 
     app::registerComponentTypes();
     app::addAssetLoaders(assets_);
-    store_.setInt("Level", 2);  // World1's third level: four characters, four rows
+    store_.setInt("Level", 4);  // World1's fifth level: four characters, four rows
     engine_.provide(&store_);
     engine_.provide(&audio_);
     engine_.provide(&input_);

@@ -8,6 +8,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -175,11 +176,13 @@ TEST(World1, PlayedFromAFreshStoreTheStoreHoldsWhatTheLevelsReported) {
   const json world = readJson(std::string(SW_ASSET_DIR) + "/scenes/World1.json");
   const json* levels = nullptr;
   const json* palette = nullptr;
+  const json* buildings = nullptr;  // each level's building template, in level order
   int levelCount = 0;
   for (const auto& o : world["objects"]) {
     if (o["name"] == "Levels") levels = &o;
     if (o["name"] != "MainGame") continue;
     palette = &o["components"][0]["Colors"];
+    buildings = &o["components"][0]["LevelSystem"][0]["ListBuilding"];
     levelCount = static_cast<int>(o["components"][0]["Levels"].size());
   }
   ASSERT_TRUE(levels && palette);
@@ -245,13 +248,15 @@ TEST(World1, PlayedFromAFreshStoreTheStoreHoldsWhatTheLevelsReported) {
   const json scene = readJson(dump);
   const int last = reported.back()["level"];
   for (int n = 0; n < last; ++n) {
-    const json* city = findPath(scene, "/Building" + std::to_string(n + 1));
+    // A copy of a template keeps the template's root name, the file's stem.
+    const std::string name = std::filesystem::path((*buildings)[static_cast<std::size_t>(n)].get<std::string>()).stem();
+    const json* city = findPath(scene, "/" + name);
     ASSERT_NE(city, nullptr) << n;
     EXPECT_EQ((*city)["tag"], "Untagged") << n;
     EXPECT_EQ((*city)["layer"], 0) << n;
     EXPECT_EQ(componentOf(*city, "Building"), nullptr) << n;
     EXPECT_EQ((*city)["position"], records[n].first) << n;
-    const json* model = findPath(scene, "/Building" + std::to_string(n + 1) + "/Building_Complete");
+    const json* model = findPath(scene, "/" + name + "/Building_Complete");
     ASSERT_NE(model, nullptr);
     EXPECT_TRUE((*model)["activeInHierarchy"].get<bool>()) << n;
   }

@@ -1,6 +1,8 @@
-import math, os, random, sys; sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import json, math, os, random, sys; sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'brick_layout'))
 from fmt import write
 from materials import PALETTE
+from generate_models import WORLDS
 SC = 'materials/scenery/'
 
 def obj(name, pos=None, rot=None, comps=None, children=None, active=True, tag=None, scale=None):
@@ -16,69 +18,139 @@ def obj(name, pos=None, rot=None, comps=None, children=None, active=True, tag=No
 
 def shape(kind, mat, **kw): return [dict(type='MeshHolder', Shape=kind, **kw), {'type': 'MeshRenderer', 'Material': mat}]
 
-# Every level's ground covers the whole world, so the city of earlier levels stands on it too.
-GROUND_MIN, GROUND_MAX = (-30, -30), (80, 30)
+# Each world is one long stretch of land; the sites of its levels stand in a row along x, so the
+# city of earlier levels grows to the left of the current site. Every level root repeats the
+# world's ground and scenery, so the city stands on the same land whichever level is played.
+MODELS = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'assets', 'models')
+STONE_GAP = 7.5    # from a building's footprint to the centre of each stone group
+GROUP_RADIUS = 2.5  # stones lie within this of their group's centre
+LANE = 3.0          # clear walking room between a stone group and a city building
+ARC = (-170, 10)     # directions of the stone groups round the site (0 = +x, -90 = towards the camera)
 
-def ground():
-    size = [GROUND_MAX[0] - GROUND_MIN[0], 0.2, GROUND_MAX[1] - GROUND_MIN[1]]
-    centre = [(GROUND_MIN[0] + GROUND_MAX[0]) / 2, -0.1, (GROUND_MIN[1] + GROUND_MAX[1]) / 2]
+def footprint(name):
+    """(centre x, centre z, width, depth) of a building model's site collider, and its result points."""
+    with open(os.path.join(MODELS, name + '.json')) as f:
+        model = json.load(f)
+    box = next(c for c in model['components'] if c['type'] == 'BoxCollider')
+    points = next(c for c in model['children'] if c['name'] == 'Point_Result')['children']
+    return (box['Center'][0], box['Center'][2], box['Size'][0] - 1, box['Size'][2] - 1), [p['position'] for p in points]
+
+def site_row(buildings):
+    """Site x positions: each far enough from the one before that this level's stones leave a lane."""
+    xs, previous = [], None
+    for name in buildings:
+        (cx, _, w, _), _ = footprint(name)
+        if previous is None: xs.append(0.0)
+        else: xs.append(round(xs[-1] + previous + w / 2 + STONE_GAP + GROUP_RADIUS + LANE + 1 - cx, 1))
+        previous = w / 2 + cx
+    return xs
+
+def ground(look, x0, x1):
+    size = [x1 - x0, 0.2, look['z1'] - look['z0']]
+    centre = [(x0 + x1) / 2, -0.1, (look['z0'] + look['z1']) / 2]
     return obj('Ground', centre, None, [{'type': 'MeshHolder', 'Shape': 'Box', 'Size': size},
-                                        {'type': 'MeshRenderer', 'Material': SC + 'Grass.json'},
+                                        {'type': 'MeshRenderer', 'Material': SC + look['ground']},
                                         {'type': 'BoxCollider', 'Size': size},
                                         {'type': 'NavArea', 'Kind': 'Walkable', 'Size': size}])
 
-def tree(name, pos, rng):
+def blocking(name, pos, rot, size, parts):
+    """A scenery prop that characters and agents walk round."""
+    centre = [0, size[1] / 2, 0]
+    return obj(name, pos, rot, [{'type': 'BoxCollider', 'Size': size, 'Center': centre},
+                                {'type': 'NavArea', 'Kind': 'Obstacle', 'Size': [size[0] + 0.2, size[1], size[2] + 0.2], 'Center': centre}], parts)
+
+def conifer(name, pos, rng):
     h = rng.uniform(0.9, 1.3)
-    leaves = SC + ('Leaves.json' if rng.random() < 0.5 else 'LeavesDark.json')
-    return obj(name, pos, [0, rng.uniform(0, 360), 0],
-               [{'type': 'BoxCollider', 'Size': [0.6, 2.4 * h, 0.6], 'Center': [0, 1.2 * h, 0]},
-                {'type': 'NavArea', 'Kind': 'Obstacle', 'Size': [0.8, 2.4 * h, 0.8], 'Center': [0, 1.2 * h, 0]}],
-               [obj('Trunk', [0, 0.6 * h, 0], None, shape('Cylinder', SC + 'Trunk.json', Radius=0.2, Height=1.2 * h)),
-                obj('Leaves', [0, 2.0 * h, 0], None, shape('Cone', leaves, Radius=1.1, Height=2.0 * h)),
-                obj('Top', [0, 2.9 * h, 0], None, shape('Cone', leaves, Radius=0.75, Height=1.3 * h))])
+    leaves = SC + rng.choice(['Leaves.json', 'LeavesDark.json'])
+    return blocking(name, pos, [0, rng.uniform(0, 360), 0], [0.6, 2.4 * h, 0.6],
+                    [obj('Trunk', [0, 0.6 * h, 0], None, shape('Cylinder', SC + 'Trunk.json', Radius=0.2, Height=1.2 * h)),
+                     obj('Leaves', [0, 2.0 * h, 0], None, shape('Cone', leaves, Radius=1.1, Height=2.0 * h)),
+                     obj('Top', [0, 2.9 * h, 0], None, shape('Cone', leaves, Radius=0.75, Height=1.3 * h))])
 
-def boulder(name, pos, rng):
-    r = rng.uniform(0.5, 1.1)
+def round_tree(name, pos, rng):
+    h = rng.uniform(0.9, 1.2)
+    leaves = SC + rng.choice(['Leaves.json', 'Shrub.json'])
+    return blocking(name, pos, [0, rng.uniform(0, 360), 0], [0.6, 2.6 * h, 0.6],
+                    [obj('Trunk', [0, 0.8 * h, 0], None, shape('Cylinder', SC + 'Trunk.json', Radius=0.18, Height=1.6 * h)),
+                     obj('Crown', [0, 2.3 * h, 0], None, shape('Sphere', leaves, Radius=1.05 * h)),
+                     obj('Side', [0.5, 1.9 * h, 0.3], None, shape('Sphere', leaves, Radius=0.7 * h))])
+
+def palm(name, pos, rng):
+    h = rng.uniform(2.6, 3.4)
+    lean = rng.uniform(-8, 8)
+    fronds = [obj(f'Frond{k}', [0, h, 0], [0, k * 72 + rng.uniform(-10, 10), 0], None,
+                  [obj('Leaf', [0, -0.25, 0.9], [25, 0, 0], shape('Box', SC + 'Palm.json', Size=[0.45, 0.06, 1.9]))]) for k in range(5)]
+    return blocking(name, pos, [0, rng.uniform(0, 360), 0], [0.5, h, 0.5],
+                    [obj('Trunk', [0, h / 2, 0], [lean, 0, 0], shape('Cylinder', SC + 'PalmTrunk.json', Radius=0.16, Height=h))] + fronds)
+
+def boulder(name, pos, rng, material='Boulder.json', size=(0.5, 1.1)):
+    r = rng.uniform(*size)
     return obj(name, [pos[0], r * 0.5, pos[2]], [0, rng.uniform(0, 360), 0],
-               shape('Rock', SC + 'Boulder.json', Radius=r, Seed=rng.randrange(1, 999)) +
-               [{'type': 'BoxCollider', 'Size': [1.5 * r, 1.2 * r, 1.5 * r]}])
+               shape('Rock', SC + material, Radius=r, Seed=rng.randrange(1, 999)) +
+               [{'type': 'BoxCollider', 'Size': [1.5 * r, 1.2 * r, 1.5 * r]},
+                {'type': 'NavArea', 'Kind': 'Obstacle', 'Size': [1.6 * r, 1.2 * r, 1.6 * r]}])
 
-def fence_side(name, a, b):
+def reeds(name, pos, rng):
+    stalks = [obj(f'Stalk{k}', [rng.uniform(-0.5, 0.5), 0.4, rng.uniform(-0.3, 0.3)], [rng.uniform(-8, 8), 0, rng.uniform(-8, 8)],
+                  shape('Cylinder', SC + 'Reed.json', Radius=0.04, Height=rng.uniform(0.6, 1.0))) for k in range(6)]
+    return obj(name, pos, None, None, stalks)
+
+def fence_side(name, a, b, material, height=1.0):
     """Posts and two rails from a to b on the ground; its collider keeps the characters on the ground."""
     length = math.dist(a, b)
     mid = [(a[0] + b[0]) / 2, 0, (a[1] + b[1]) / 2]
     yaw = math.degrees(math.atan2(b[0] - a[0], b[1] - a[1]))  # local z runs along the side
-    posts = [obj(f'Post{i}', [0, 0.5, -length / 2 + i * length / round(length / 5)], None,
-                 shape('Box', SC + 'Fence.json', Size=[0.15, 1.0, 0.15])) for i in range(round(length / 5) + 1)]
-    rails = [obj(f'Rail{k}', [0, y, 0], None, shape('Box', SC + 'Fence.json', Size=[0.08, 0.12, length])) for k, y in enumerate((0.4, 0.8))]
+    n = round(length / 5)
+    posts = [obj(f'Post{i}', [0, height / 2, -length / 2 + i * length / n], None,
+                 shape('Box', SC + material, Size=[0.15, height, 0.15])) for i in range(n + 1)]
+    rails = [obj(f'Rail{k}', [0, y * height, 0], None, shape('Box', SC + material, Size=[0.08, 0.12, length])) for k, y in enumerate((0.4, 0.8))]
     return obj(name, mid, [0, yaw, 0], [{'type': 'BoxCollider', 'Size': [0.4, 2.0, length], 'Center': [0, 1.0, 0]}], posts + rails)
 
-def scenery(seed, site_x):
+def clear_of(p, keep_out):
+    return all(not (x0 <= p[0] <= x1 and z0 <= p[1] <= z1) for x0, z0, x1, z1 in keep_out)
+
+def scenery(look, x0, x1, sites, seed):
+    """Props along the edges of the land, none where the levels are played."""
     rng = random.Random(seed)
-    trees, boulders = [], []
-    (x0, z0), (x1, z1) = GROUND_MIN, GROUND_MAX
-    # Trees line the far and near edges and the two ends; none in the play area round the sites.
-    while len(trees) < 44:
-        x, z = rng.uniform(x0 + 1.5, x1 - 1.5), rng.uniform(z0 + 1.5, z1 - 1.5)
-        if abs(z) < 19 and x0 + 6 < x < x1 - 6: continue
+    z0, z1 = look['z0'], look['z1']
+    play = [(sx - 22, -17, sx + 22, 15) for sx in sites]
+    kinds = look['trees']
+    trees = []
+    while len(trees) < int((x1 - x0) / 2.2):
+        x, z = rng.uniform(x0 + 1.5, x1 - 1.5), rng.uniform(z0 + 1.5, look['shore'] - 1.5)
+        if not clear_of((x, z), play): continue
         if any(math.dist((x, z), (t['position'][0], t['position'][2])) < 2.6 for t in trees): continue
-        trees.append(tree(f'Tree{len(trees)}', [x, 0, z], rng))
-    while len(boulders) < 10:
-        x, z = rng.uniform(x0 + 2, x1 - 2), rng.choice([-1, 1]) * rng.uniform(16, 19)
-        if any(math.dist((x, z), (b['position'][0], b['position'][2])) < 5 for b in boulders): continue
-        boulders.append(boulder(f'Boulder{len(boulders)}', [x, 0, z], rng))
-    fences = [fence_side('North', (x0 + 0.3, z1 - 0.3), (x1 - 0.3, z1 - 0.3)), fence_side('South', (x0 + 0.3, z0 + 0.3), (x1 - 0.3, z0 + 0.3)),
-              fence_side('West', (x0 + 0.3, z0 + 0.3), (x0 + 0.3, z1 - 0.3)), fence_side('East', (x1 - 0.3, z0 + 0.3), (x1 - 0.3, z1 - 0.3))]
-    site = obj('Site Ground', [site_x, 0.005, 0], None, shape('Box', SC + 'Path.json', Size=[14, 0.01, 9]))
-    return obj('Scenery', None, None, None, [site, obj('Trees', None, None, None, trees),
-                                             obj('Boulders', None, None, None, boulders), obj('Fences', None, None, None, fences)])
+        trees.append(kinds[len(trees) % len(kinds)](f'Tree{len(trees)}', [x, 0, z], rng))
+    rocks = []
+    while len(rocks) < int((x1 - x0) / 9):
+        x, z = rng.uniform(x0 + 2, x1 - 2), rng.choice([rng.uniform(z0 + 2, -18), rng.uniform(16, look['shore'] - 1)])
+        if any(math.dist((x, z), (b['position'][0], b['position'][2])) < 5 for b in rocks): continue
+        rocks.append(boulder(f'Rock{len(rocks)}', [x, 0, z], rng, look['rock']))
+    # The water edge behind the land: a shore strip of rocks or reeds, then open water to the horizon.
+    shore = []
+    x = x0
+    while x < x1:
+        shore.append(look['shore_prop'](f'Shore{len(shore)}', [x, 0, look['shore'] + rng.uniform(0.3, 1.2)], rng))
+        x += rng.uniform(2.5, 4.5)
+    # Beyond the fences: more land all round (under the ground), the water from the shore on.
+    middle = [(x0 + x1) / 2, (z0 + z1) / 2]
+    beyond = obj('Beyond', [middle[0], -0.08, middle[1]], None, shape('Plane', SC + look['beyond'], Size=[x1 - x0 + 300, 0, z1 - z0 + 300]))
+    water = obj('Water', [middle[0], -0.04, look['shore'] + 75], None, shape('Plane', SC + look['water'], Size=[x1 - x0 + 300, 0, 150]))
+    beach = obj('Shore Line', [(x0 + x1) / 2, 0.004, look['shore']], None, shape('Box', SC + look['path'], Size=[x1 - x0, 0.01, 1.6]))
+    f = look['fence']
+    fences = [fence_side('North', (x0 + 0.3, z1 - 0.3), (x1 - 0.3, z1 - 0.3), f), fence_side('South', (x0 + 0.3, z0 + 0.3), (x1 - 0.3, z0 + 0.3), f),
+              fence_side('West', (x0 + 0.3, z0 + 0.3), (x0 + 0.3, z1 - 0.3), f), fence_side('East', (x1 - 0.3, z0 + 0.3), (x1 - 0.3, z1 - 0.3), f)]
+    pads = [obj(f'Site Ground{n + 1}', [sx, 0.005, 0], None, shape('Box', SC + look['path'], Size=[16, 0.01, 11])) for n, sx in enumerate(sites)]
+    return obj('Scenery', None, None, None, [obj('Site Grounds', None, None, None, pads), obj('Trees', None, None, None, trees),
+                                             obj('Rocks', None, None, None, rocks), obj('Shore', None, None, None, shore + [beach]),
+                                             beyond, water, obj('Fences', None, None, None, fences)])
 
 def stone_group(index, centre, rng):
     count = rng.randint(8, 14)
     spots = []
     while len(spots) < count:
-        p = (rng.uniform(-2.4, 2.4), rng.uniform(-2.4, 2.4))
-        if math.hypot(*p) > 2.5 or any(math.dist(p, q) < 0.95 for q in spots): continue
+        p = (rng.uniform(-GROUP_RADIUS, GROUP_RADIUS), rng.uniform(-GROUP_RADIUS, GROUP_RADIUS))
+        if math.hypot(*p) > GROUP_RADIUS or any(math.dist(p, q) < 0.95 for q in spots): continue
         spots.append(p)
     stones = []
     for k, (x, z) in enumerate(spots):
@@ -88,18 +160,52 @@ def stone_group(index, centre, rng):
                        'overrides': {'': {'MeshHolder.Seed': rng.randrange(1, 1000)}}})
     return obj(f'StoneGroup{index + 1}', [centre[0], 0, centre[1]], None, None, stones, tag='Stone')
 
-def level(number, site_x, groups, seed):
+def ring_round(foot, gap, arc, count):
+    """count points spread evenly by length along the curve at `gap` from the footprint rectangle,
+    over the directions of `arc`: every point is as far from the building's wall as the others."""
+    cx, cz, w, d = foot
+    hw, hd = w / 2, d / 2
+    curve = []
+    for k in range(3600):
+        a = math.radians(k / 10)
+        # The point at distance gap from the rectangle in direction a from its centre (found by bisection).
+        lo, hi = 0.0, gap + hw + hd
+        for _ in range(40):
+            t = (lo + hi) / 2
+            x, z = t * math.cos(a), t * math.sin(a)
+            dist = math.hypot(max(abs(x) - hw, 0), max(abs(z) - hd, 0))
+            lo, hi = (t, hi) if dist < gap else (lo, t)
+        curve.append((math.degrees(a), cx + lo * math.cos(a), cz + lo * math.sin(a)))
+    def on_arc(deg): return (deg - arc[0]) % 360 <= arc[1] - arc[0]
+    path = sorted((((deg - arc[0]) % 360), x, z) for deg, x, z in curve if on_arc(deg))
+    lengths = [0.0]
+    for (_, xa, za), (_, xb, zb) in zip(path, path[1:]): lengths.append(lengths[-1] + math.dist((xa, za), (xb, zb)))
+    picks = []
+    for g in range(count):
+        target = lengths[-1] * (g + 0.5) / count
+        i = min(range(len(lengths)), key=lambda i: abs(lengths[i] - target))
+        picks.append((path[i][1], path[i][2]))
+    return picks
+
+def level(number, look, site, building, previous, city, n, land, seed):
+    """Level root: the land, its stone groups (one per character and a spare) and the site marker.
+    city: footprints (x0, z0, x1, z1) of the earlier levels' buildings; previous: where the
+    characters start, the result points of the building before (or the world's start points)."""
     rng = random.Random(seed)
-    # Clusters on a ring round the site, leaving the front (where the characters start and end) clear.
-    centres = []
-    for g in range(groups):
-        angle = math.radians(-60 + (300 / groups) * (g + 0.5) + rng.uniform(-8, 8))  # 0 deg = +x, ring skips the front (-z)
-        radius = rng.uniform(9.5, 13)
-        centres.append((site_x + radius * math.cos(angle), radius * math.sin(angle)))
+    foot, _ = footprint(building)
+    foot = (foot[0] + site, foot[1], foot[2], foot[3])
+    # Alone, the player finds its stones at the front right, beside the site on the first screen.
+    centres = ring_round(foot, STONE_GAP, ARC if n > 1 else (-40, -20), n)
+    spare = ring_round(foot, STONE_GAP + 2 * GROUP_RADIUS + 1, (-100, -80), 1)
+    for c in centres + spare:
+        margin = GROUP_RADIUS + LANE
+        assert clear_of(c, [(x0 - margin, z0 - margin, x1 + margin, z1 + margin) for x0, z0, x1, z1 in city]), \
+            f'{look["name"]} level {number}: a stone group at {c} crowds a city building'
+        assert all(math.dist(c, p) > GROUP_RADIUS + 1 for p in previous), f'{look["name"]} level {number}: stones on a start point'
     return obj(f'Level{number}', None, None, None,
-               [ground(), scenery(seed * 7 + 1, site_x),
-                obj('Stones', None, None, None, [stone_group(g, c, rng) for g, c in enumerate(centres)]),
-                obj('Point Building', [site_x, 0, 0], None, None, None, tag='Point Building')], active=False)
+               [ground(look, *land), scenery(look, *land, look['sites'], look['seed']),
+                obj('Stones', None, None, None, [stone_group(g, c, rng) for g, c in enumerate(centres + spare)]),
+                obj('Point Building', [site, 0, 0], None, None, None, tag='Point Building')], active=False)
 
 def canvas_rect(amin, amax, omin=(0, 0), omax=(0, 0), **kw):
     return dict(type='UiRect', AnchorMin=list(amin), AnchorMax=list(amax), OffsetMin=list(omin), OffsetMax=list(omax), **kw)
@@ -202,22 +308,64 @@ def pause_menu():
                    [menu_button(name, name, method, 100 - 80 * i) for i, (name, method) in enumerate(settings)] +
                    [menu_button('Back', 'Back', 'CloseSettings', -230, (0.0, 0.62, 0.451, 1))])])
 
+# The two worlds: their buildings in level order (from the model generator), their line-ups and
+# skill grades, and their look. Characters and skill climb within each world.
+LOOKS = {
+    'World1': dict(name='World1', seed=101, ground='Grass.json', path='Path.json', trees=[conifer, round_tree], rock='Boulder.json',
+                   fence='Fence.json', water='Pond.json', beyond='FarGrass.json', shore_prop=reeds, z0=-30, z1=24,
+                   sun=dict(rotation=[50, -30, 0], Color=[1.0, 0.97, 0.92, 1], Intensity=1.0),
+                   sky=dict(SkyColor=[0.66, 0.76, 0.85], GroundColor=[0.46, 0.5, 0.42], ClearColor=[0.72, 0.8, 0.86, 1],
+                            FogColor=[0.72, 0.8, 0.86, 1], FogStart=45, FogEnd=120)),
+    'World2': dict(name='World2', seed=202, ground='Sand.json', path='WetSand.json', trees=[palm], rock='Cliff.json',
+                   fence='Driftwood.json', water='Sea.json', beyond='Sea.json', shore_prop=lambda name, pos, rng: boulder(name, pos, rng, 'Cliff.json', (0.6, 1.4)),
+                   z0=-30, z1=24,
+                   sun=dict(rotation=[38, 35, 0], Color=[1.0, 0.93, 0.83, 1], Intensity=1.05),
+                   sky=dict(SkyColor=[0.86, 0.8, 0.72], GroundColor=[0.64, 0.57, 0.46], ClearColor=[0.9, 0.84, 0.75, 1],
+                            FogColor=[0.9, 0.84, 0.75, 1], FogStart=35, FogEnd=100)),
+}
+for look in LOOKS.values(): look['shore'] = look['z1'] - 1.5
+
+LINEUPS = {  # per level: characters, their kind, the competitors' skill grade
+    'World1': [(1, 'Human', 'Low'), (2, 'Human', 'Low'), (2, 'Stickman', 'Low'), (3, 'Human', 'Medium'),
+               (4, 'Stickman', 'Medium'), (4, 'Human', 'Medium'), (5, 'Stickman', 'High'), (6, 'Human', 'High')],
+    'World2': [(1, 'Stickman', 'Low'), (2, 'Human', 'Low'), (3, 'Stickman', 'Medium'), (3, 'Stickman', 'Medium'),
+               (4, 'Human', 'Medium'), (5, 'Stickman', 'High'), (6, 'Human', 'High'), (6, 'Stickman', 'High')],
+}
 START = [0, -1.5, 1.5, -3, 3, -4.5]  # slot 0, the player, in the middle of the line
 
-WORLD1 = {'ListBuilding': [f'templates/buildings/Building{i}.json' for i in (1, 2, 3)], 'NumberOfCompetitors': [1, 3, 4],
-          'TypeCharacter': ['Human', 'Stickman', 'Human'], 'IntelligentCompetitors': ['Low', 'Medium', 'High']}
-WORLD2 = {'ListBuilding': ['templates/buildings/Building4.json'], 'NumberOfCompetitors': [5],
-          'TypeCharacter': ['Stickman'], 'IntelligentCompetitors': ['High']}
+def buildings(world): return [name for name, _, _ in WORLDS[world]]
 
-def world(name, records, levels):
-    first_site = levels[0][1]
-    start = [obj(f'Point{s}', [first_site + x, 0, -7]) for s, x in enumerate(START)]
+def record(world):
+    lineup = LINEUPS[world]
+    return {'ListBuilding': [f'templates/buildings/{b}.json' for b in buildings(world)],
+            'NumberOfCompetitors': [n for n, _, _ in lineup], 'TypeCharacter': [t for _, t, _ in lineup],
+            'IntelligentCompetitors': [s for _, _, s in lineup]}
+
+def world(name, records):
+    look, names = LOOKS[name], buildings(name)
+    sites = site_row(names)
+    look['sites'] = sites
+    land = (sites[0] - 24, sites[-1] + 26)
+    (_, fz, _, d), _ = footprint(names[0])
+    start_z = fz - d / 2 - 3.2
+    starts = [(sites[0] + x, start_z) for x in START]
+    levels, city = [], []
+    for l, building in enumerate(names):
+        if l == 0: previous = starts
+        else:
+            _, points = footprint(names[l - 1])
+            previous = [(sites[l - 1] + p[0], p[2]) for p in points]
+        n = LINEUPS[name][l][0]
+        levels.append(level(l + 1, look, sites[l], building, previous, city, n, land, look['seed'] * 100 + l))
+        (cx, cz, w, d), _ = footprint(building)
+        city.append((sites[l] + cx - w / 2, cz - d / 2, sites[l] + cx + w / 2, cz + d / 2))
+    start = [obj(f'Point{s}', [x, 0, z]) for s, (x, z) in enumerate(starts)]
     game = obj('MainGame', None, None, [
         {'type': 'MainGame',
          'Human': [f'templates/characters/Human{s}.json' for s in range(6)],
          'Stickman': [f'templates/characters/Stickman{s}.json' for s in range(6)],
          'ListResult': [f'/Canvas/Panel Result/Row{i}' for i in range(6)],
-         'Levels': [f'/Levels/Level{n}' for n, _, _, _ in levels],
+         'Levels': [f'/Levels/Level{l + 1}' for l in range(len(names))],
          'PanelResult': '/Canvas/Panel Result', 'PanelWin': '/Canvas/Panel Win', 'PanelLose': '/Canvas/Panel Lose',
          'PanelMenu': '/Canvas/Panel Menu', 'WayPoint': '/Canvas/Way Point',
          'Point_Characters': [f'/Start Points/Point{s}' for s in range(6)],
@@ -226,16 +374,16 @@ def world(name, records, levels):
          'LevelProgress': '/Canvas/Level Progress', 'LevelSystem': records,
          'ClipWin': 'sounds/Win.wav', 'ClipLose': 'sounds/Lose.wav'},
         {'type': 'AudioSourceComponent'}], tag='MainGame')
+    sun = dict(look['sun'])
     write(f'scenes/{name}.json', {'objects': [
         game,
-        obj('Main Camera', [first_site, 10, -16], [45, 0, 0],
+        obj('Main Camera', [sites[0], 10, start_z - 9], [45, 0, 0],
             [{'type': 'CameraComponent', 'FieldOfView': 50, 'Far': 220}, {'type': 'MainCamera', 'OffSet': [0, 10, -9]}], tag='MainCamera'),
-        obj('Sun', None, [50, -30, 0], [{'type': 'LightComponent', 'Intensity': 1.0, 'CastShadows': True, 'ShadowStrength': 0.6, 'ShadowDistance': 60}]),
-        obj('Sky', None, None, [{'type': 'EnvironmentComponent', 'SkyColor': [0.62, 0.8, 0.95], 'GroundColor': [0.45, 0.5, 0.4],
-                                 'ClearColor': [0.62, 0.8, 0.95, 1], 'Fog': True, 'FogColor': [0.62, 0.8, 0.95, 1], 'FogStart': 45, 'FogEnd': 120}]),
+        obj('Sun', None, sun.pop('rotation'), [dict(type='LightComponent', CastShadows=True, ShadowStrength=0.6, ShadowDistance=60, **sun)]),
+        obj('Sky', None, None, [dict(type='EnvironmentComponent', Fog=True, **look['sky'])]),
         obj('Navigation', None, None, [{'type': 'NavBakeSettingsComponent', 'CellSize': 0.3, 'AgentRadius': 0.4, 'AgentHeight': 1.9}]),
         obj('Start Points', None, None, None, start),
-        obj('Levels', None, None, None, [level(*l) for l in levels]),
+        obj('Levels', None, None, None, levels),
         fitted_to_safe_area(canvas()),
         pause_menu()]})
 
@@ -250,6 +398,6 @@ def boot():
 
 if __name__ == '__main__':
     boot()
-    world('World1', [WORLD1], [(1, 0, 3, 11), (2, 25, 4, 12), (3, 50, 6, 13)])
-    world('World2', [WORLD1, WORLD2], [(1, 0, 6, 21)])
+    world('World1', [record('World1')])
+    world('World2', [record('World1'), record('World2')])
     write('scenes/build.json', {'scenes': ['Boot', 'World1', 'World2', 'Demo']})

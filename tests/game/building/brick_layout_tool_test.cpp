@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include "source_assets.h"
 
@@ -165,9 +168,26 @@ TEST_F(LayoutTest, ToolListsEveryBrickInTheBuildingInactiveAndInOrder) {
   EXPECT_FALSE(back->root->find("Layout")->getComponent<sw::Test>()->Testing);
 }
 
+// Every building template the world scenes name.
+std::vector<std::string> shippedBuildingTemplates() {
+  std::vector<std::string> paths;
+  for (const char* world : {"World1", "World2"}) {
+    std::ifstream in(std::string(SW_ASSET_DIR) + "/scenes/" + world + ".json");
+    const nlohmann::json scene = nlohmann::json::parse(in);
+    for (const auto& object : scene["objects"])
+      for (const auto& component : object.value("components", nlohmann::json::array()))
+        if (component["type"] == "MainGame")
+          for (const auto& record : component["LevelSystem"])
+            for (const auto& path : record["ListBuilding"])
+              if (std::find(paths.begin(), paths.end(), path) == paths.end()) paths.push_back(path);
+  }
+  return paths;
+}
+
 TEST_F(LayoutTest, ShippedBuildingTemplatesAreReadyToPlay) {
-  for (int n = 1; n <= 4; ++n) {
-    const std::string path = "templates/buildings/Building" + std::to_string(n) + ".json";
+  const std::vector<std::string> paths = shippedBuildingTemplates();
+  ASSERT_FALSE(paths.empty());
+  for (const std::string& path : paths) {
     SCOPED_TRACE(path);
     std::shared_ptr<Template> t = assets.get<Template>(path);
     EXPECT_EQ(t->root->tag(), "Building");
@@ -178,17 +198,38 @@ TEST_F(LayoutTest, ShippedBuildingTemplatesAreReadyToPlay) {
     auto* building = t->root->getComponent<Building>();
     ASSERT_NE(building, nullptr);
     EXPECT_GE(building->ListBricks.size(), 100u);
-    EXPECT_LE(building->ListBricks.size(), 300u);
     EXPECT_EQ(building->LengthBuildBrick, 0);
     EXPECT_EQ(building->Point_Result.size(), 6u);
     EXPECT_EQ(building->Point_Tower.size(), 5u);
     EXPECT_TRUE(building->Cadre_Building);
     EXPECT_TRUE(building->Building_Complete && !building->Building_Complete->activeSelf());
+    // The finale paints the finished model and flags, and shows the building from outside it.
+    EXPECT_FALSE(building->Model_Final.empty());
+    EXPECT_FALSE(building->Flag.empty());
+    for (const auto& list : {building->Model_Final, building->Flag})
+      for (const auto& renderer : list) EXPECT_TRUE(renderer && renderer->gameObject().parent() == building->Building_Complete.get());
+    EXPECT_TRUE(building->Texture_ModelFinal);
+    EXPECT_GT(glm::length(building->OffSetCamera), glm::length(building->SizeCollider) / 2);
     std::set<GameObject*> distinct;
-    for (const Ref<GameObject>& brick : building->ListBricks) {
+    // A brick's reach: half the diagonal of its piece (the tool shrinks the brick by 0.05).
+    const auto reach = [](const GameObject& brick) { return glm::length(brick.transform().localScale() + Vec3(0.05f)) / 2; };
+    for (std::size_t i = 0; i < building->ListBricks.size(); ++i) {
+      const Ref<GameObject>& brick = building->ListBricks[i];
       ASSERT_TRUE(brick);
       EXPECT_FALSE(brick->activeSelf());
       distinct.insert(brick.get());
+      // Nothing is laid in mid-air: every brick stands on the ground or touches one laid before it.
+      const Vec3 at = brick->transform().localPosition();
+      bool held = at.y - brick->transform().localScale().y / 2 < 0.05f;
+      for (std::size_t j = 0; j < i && !held; ++j) {
+        const GameObject& earlier = *building->ListBricks[j];
+        held = glm::distance(at, earlier.transform().localPosition()) <= reach(*brick) + reach(earlier) + 0.05f;
+      }
+      EXPECT_TRUE(held) << brick->name() << " is laid in mid-air";
+      // The piece inside is what the finale paints and breaks apart.
+      ASSERT_NE(brick->child(0), nullptr);
+      EXPECT_EQ(brick->child(0)->name(), "Mesh");
+      EXPECT_NE(brick->child(0)->getComponent<MeshHolder>(), nullptr);
     }
     EXPECT_EQ(distinct.size(), building->ListBricks.size());
   }

@@ -23,7 +23,7 @@ TEST(LostFinale, TheThrownHammerBringsTheBuildingDown) {
   AssetRegistry assets(SW_ASSET_DIR);
   app::addAssetLoaders(assets);
   PreferenceStore store(":memory:");
-  store.setInt("Level", 1);  // three characters round Building2
+  store.setInt("Level", 3);  // three characters round the windmill
   AudioDevice audio(AudioSettings{true});
   MoveInput input(FloatingJoystick::Settings{});
   RecordingHaptics haptics;
@@ -51,7 +51,7 @@ TEST(LostFinale, TheThrownHammerBringsTheBuildingDown) {
   site.SearchCompetitors(game.ListCompetitors[0].get());
 
   // The result runs, the ranking, the repaint (one brick a frame), the throw and the fall.
-  for (int f = 0; f < 60 * 12; ++f) engine.frame(1.0 / 60);
+  for (int f = 0; f < 60 * 30; ++f) engine.frame(1.0 / 60);
   EXPECT_EQ(site.ListFinalCompetitors[0].get(), game.ListCompetitors[1].get());
   GameObject* hammer = game.ListCompetitors[0]->getComponent<Character>()->Hammer.get();
   ASSERT_NE(hammer, nullptr);
