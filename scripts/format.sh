@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Formats every C++ file of src/, tests/, tools/ and bench/ with clang-format 14 and the style in
+# Formats every C++ file of src/, tests/, tools/, bench/ and fuzz/ with clang-format 14 and the style in
 # .clang-format. With --check it changes nothing and fails on the first file that differs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -9,5 +9,5 @@ if [ "${1:-}" = "--check" ]; then
 else
   mode=(-i)
 fi
-git ls-files -z 'src/*.h' 'src/*.cpp' 'tests/*.h' 'tests/*.cpp' 'tools/*.h' 'tools/*.cpp' 'bench/*.h' 'bench/*.cpp' |
+git ls-files -z 'src/*.h' 'src/*.cpp' 'tests/*.h' 'tests/*.cpp' 'tools/*.h' 'tools/*.cpp' 'bench/*.h' 'bench/*.cpp' 'fuzz/*.cpp' |
   xargs -0 clang-format-14 "${mode[@]}"

@@ -10,18 +10,18 @@ namespace sw {
 namespace {
 
 class Spinner : public Component {
- public:
+public:
   float Speed = 90;
   float angle = 0;
   static void reflect(Reflect<Spinner>& r) { r.field("Speed", &Spinner::Speed); }
 
- protected:
+protected:
   void update() override { angle += Speed * Time::deltaTime(); }
 };
 
 // A few fields of each kind a copy handles, with a reference into the copied subtree.
 class Brick : public Component {
- public:
+public:
   int Hits = 3;
   Vec3 Offset{1, 2, 3};
   Color Tint{1, 0.5f, 0, 1};

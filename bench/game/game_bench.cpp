@@ -31,8 +31,7 @@ struct Game {
   sw::AssetRegistry assets{SW_ASSET_DIR};
   sw::Engine engine;
 
-  explicit Game(int level)
-      : prefs((std::filesystem::temp_directory_path() / "sw_bench_game.sqlite").string()) {
+  explicit Game(int level) : prefs((std::filesystem::temp_directory_path() / "sw_bench_game.sqlite").string()) {
     sw::app::registerComponentTypes();
     sw::app::addAssetLoaders(assets);
     prefs.setInt("World", 0);
@@ -53,7 +52,8 @@ void BM_LoadWorld1AssemblingItsLargestLevel(benchmark::State& state) {
   game.open();  // warm the asset cache as a running game has it after its first level
   // The last level is the largest: the most characters, the biggest building, the whole city.
   for (sw::GameObject* o : game.engine.scene()->objects())
-    if (auto* main = o->getComponent<sw::MainGame>()) game.prefs.setInt("Level", static_cast<int>(main->Levels.size()) - 1);
+    if (auto* main = o->getComponent<sw::MainGame>())
+      game.prefs.setInt("Level", static_cast<int>(main->Levels.size()) - 1);
   game.open();
   for (auto _ : state) game.open();
 }

@@ -2,10 +2,10 @@
 // groups) with NumberOfCompetitors raised to 6, played by the built-in player for 15 s of game
 // time before the frames are measured.
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <filesystem>
-#include <nlohmann/json.hpp>
 
 #include "app/auto_player.h"
 #include "app/registration.h"

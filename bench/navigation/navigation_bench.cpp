@@ -48,7 +48,8 @@ void BM_CrowdUpdate(benchmark::State& state) {
   std::vector<NavAgentId> agents;
   std::vector<int> legs(static_cast<size_t>(count), 0);
   auto pointOnCircle = [](int i, int count_, int leg) {
-    const float angle = 6.2831853f * static_cast<float>(i) / static_cast<float>(count_) + 3.14159265f * static_cast<float>(leg);
+    const float angle =
+        6.2831853f * static_cast<float>(i) / static_cast<float>(count_) + 3.14159265f * static_cast<float>(leg);
     return Vec3(26.0f * std::cos(angle), 0.0f, 26.0f * std::sin(angle));
   };
   for (int i = 0; i < count; ++i) {
@@ -63,7 +64,8 @@ void BM_CrowdUpdate(benchmark::State& state) {
     state.PauseTiming();
     for (int i = 0; i < count; ++i) {
       if (!world->hasArrived(agents[static_cast<size_t>(i)])) continue;
-      world->setDestination(agents[static_cast<size_t>(i)], pointOnCircle(i, count, ++legs[static_cast<size_t>(i)] + 1));
+      world->setDestination(agents[static_cast<size_t>(i)],
+                            pointOnCircle(i, count, ++legs[static_cast<size_t>(i)] + 1));
     }
     state.ResumeTiming();
   }

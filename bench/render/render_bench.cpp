@@ -1,5 +1,4 @@
 #include <benchmark/benchmark.h>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/render/gl_renderer.h"
@@ -28,10 +27,12 @@ struct LevelScene {
     }
     for (int i = 0; i < 100; ++i) {
       Vec3 p(static_cast<float>(i % 10) * 3.0f - 15.0f, 0.2f, static_cast<float>(i / 10) * 3.0f - 20.0f);
-      items.push_back({rocks[static_cast<std::size_t>(i) % rocks.size()], glm::translate(Mat4(1.0f), p), {0.55f, 0.55f, 0.6f}});
+      items.push_back(
+          {rocks[static_cast<std::size_t>(i) % rocks.size()], glm::translate(Mat4(1.0f), p), {0.55f, 0.55f, 0.6f}});
     }
     for (int i = 0; i < 6; ++i)
-      items.push_back({capsule, glm::translate(Mat4(1.0f), Vec3(static_cast<float>(i) * 2.0f - 5.0f, 1.0f, 0.0f)), palette[i % 4]});
+      items.push_back(
+          {capsule, glm::translate(Mat4(1.0f), Vec3(static_cast<float>(i) * 2.0f - 5.0f, 1.0f, 0.0f)), palette[i % 4]});
   }
 };
 

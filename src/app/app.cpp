@@ -1,5 +1,16 @@
 #include "app/app.h"
 
+#include <SDL.h>
+#include <nlohmann/json.hpp>
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+
 #include "app/auto_player.h"
 #include "app/level_runner.h"
 #include "app/platform_frame.h"
@@ -18,17 +29,6 @@
 #include "platform/storage/preference_store.h"
 #include "platform/storage/user_folder.h"
 #include "platform/ui/safe_area.h"
-
-#include <SDL.h>
-#include <nlohmann/json.hpp>
-
-#include <csignal>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <optional>
 #include "source_assets.h"
 
 namespace sw::app {
@@ -43,7 +43,7 @@ extern "C" void onStopSignal(int signal) { g_stopSignal = signal; }
 void catchStopSignals() {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   g_stopSignal = 0;
-  struct sigaction action{};
+  struct sigaction action {};
   action.sa_handler = onStopSignal;
   sigemptyset(&action.sa_mask);
   sigaction(SIGINT, &action, nullptr);
@@ -98,7 +98,8 @@ bool displayAvailable() {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   const char* driver = SDL_GetCurrentVideoDriver();
   const char* asked = std::getenv("SDL_VIDEODRIVER");
-  bool real = driver && ((asked && *asked) || (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0));
+  bool real =
+      driver && ((asked && *asked) || (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0));
   if (!real) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return real;
 }
@@ -246,7 +247,8 @@ void App::Parts::provideServices() {
   platform = std::make_unique<PlatformFrame>(engine, *renderer, window.get(), *input, appEvents, *session);
   if (!options.safeArea.empty()) platform->setSafeAreaInsets(options.safeArea);
   platform->setFollowWindowFocus(options.frames < 0);
-  if (!options.screenshot.empty()) platform->requestScreenshot(options.screenshot, options.frames > 0 ? options.frames : 1);
+  if (!options.screenshot.empty())
+    platform->requestScreenshot(options.screenshot, options.frames > 0 ? options.frames : 1);
   engine.addFrameHook(platform.get());
 }
 
@@ -292,8 +294,10 @@ double App::Parts::nextFrameTime() {
 void App::Parts::paceFrame(Uint64 frameStart) {
   if (!window || window->swapInterval() != 0) return;
   SDL_DisplayMode mode{};
-  const int rate = SDL_GetWindowDisplayMode(window->sdlWindow(), &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
-  const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / static_cast<double>(SDL_GetPerformanceFrequency());
+  const int rate =
+      SDL_GetWindowDisplayMode(window->sdlWindow(), &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+  const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) /
+                       static_cast<double>(SDL_GetPerformanceFrequency());
   const double left = 1.0 / rate - spent;
   if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000.0));
 }

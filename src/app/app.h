@@ -1,7 +1,7 @@
 #pragma once
-#include "app/options.h"
-
 #include <memory>
+
+#include "app/options.h"
 
 namespace sw {
 class Engine;

@@ -1,12 +1,12 @@
 #include "app/auto_player.h"
 
+#include <limits>
+
 #include "building/building.h"
 #include "flow/main_game.h"
 #include "flow/vocabulary.h"
 #include "player/character.h"
 #include "resources/stone.h"
-
-#include <limits>
 
 namespace sw::app {
 namespace {
@@ -75,7 +75,8 @@ Vec2 AutoPlayer::axes() {
   Vec3 from = player->transform().position();
   if (character->LengthListBrick > 0 && game->DefaultBuilding)
     return steerTowards(from, game->DefaultBuilding->transform().position());
-  if (GameObject* stone = nearestStone(*game, *character, from)) return steerTowards(from, stone->transform().position());
+  if (GameObject* stone = nearestStone(*game, *character, from))
+    return steerTowards(from, stone->transform().position());
   // Every stone of its colour is growing back: wait beside the last one, or start the race.
   return character->Playing ? Vec2(0) : Vec2(0, 1);
 }

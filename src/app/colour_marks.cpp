@@ -1,5 +1,7 @@
 #include "app/colour_marks.h"
 
+#include <array>
+
 #include "competitors/competitors.h"
 #include "flow/main_game.h"
 #include "flow/vocabulary.h"
@@ -7,8 +9,6 @@
 #include "platform/render/mesh_holder.h"
 #include "platform/render/mesh_renderer.h"
 #include "player/character.h"
-
-#include <array>
 
 namespace sw::app {
 
@@ -58,7 +58,8 @@ GameObject* bagOf(const GameObject& character) {
 }  // namespace
 
 void ColourMark::collectDraws(std::vector<MeshDraw>& out) const {
-  if (const auto* holder = gameObject().getComponent<MeshHolder>()) out.push_back({holder, transform().localToWorld(), Color});
+  if (const auto* holder = gameObject().getComponent<MeshHolder>())
+    out.push_back({holder, transform().localToWorld(), Color});
 }
 
 void showColourMarks(Scene& scene, bool shown) {
@@ -77,8 +78,7 @@ void showColourMarks(Scene& scene, bool shown) {
   }
   for (std::size_t s = 0; s < game->ListCompetitors.size(); ++s) {
     if (!game->ListCompetitors[s]) continue;
-    if (GameObject* bag = bagOf(*game->ListCompetitors[s]))
-      addMark(scene, *bag, s, Vec3(0, 0.25f, -0.3f));
+    if (GameObject* bag = bagOf(*game->ListCompetitors[s])) addMark(scene, *bag, s, Vec3(0, 0.25f, -0.3f));
   }
 }
 

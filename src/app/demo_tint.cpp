@@ -5,7 +5,9 @@
 
 namespace sw::app {
 
-void DemoTint::reflect(Reflect<DemoTint>& r) { r.field("Tints", &DemoTint::Tints).method("NextTint", &DemoTint::NextTint); }
+void DemoTint::reflect(Reflect<DemoTint>& r) {
+  r.field("Tints", &DemoTint::Tints).method("NextTint", &DemoTint::NextTint);
+}
 
 void DemoTint::start() { apply(); }
 

@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/core/component.h"
-
 #include <vector>
+
+#include "platform/core/component.h"
 
 namespace sw::app {
 

@@ -1,8 +1,8 @@
 #pragma once
-#include "platform/render/canvas_draw_list.h"
-
 #include <array>
 #include <string>
+
+#include "platform/render/canvas_draw_list.h"
 
 namespace sw::app {
 

@@ -1,5 +1,10 @@
 #include "app/level_runner.h"
 
+#include <SDL.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
 #include "building/building.h"
 #include "competitors/competitors.h"
 #include "flow/main_game.h"
@@ -11,11 +16,6 @@
 #include "platform/ui/ui_button.h"
 #include "player/carrier.h"
 #include "player/character.h"
-
-#include <SDL.h>
-
-#include <algorithm>
-#include <nlohmann/json.hpp>
 
 namespace sw::app {
 namespace {
@@ -60,7 +60,8 @@ std::vector<int> laidBySlot(const MainGame& game, const Building& site) {
   std::vector<int> laid;
   for (const Ref<GameObject>& character : game.ListCompetitors) {
     const std::string code = character ? codeColorOf(*character) : std::string();
-    laid.push_back(static_cast<int>(std::count(site.ListBrickCodeColors.begin(), site.ListBrickCodeColors.end(), code)));
+    laid.push_back(
+        static_cast<int>(std::count(site.ListBrickCodeColors.begin(), site.ListBrickCodeColors.end(), code)));
   }
   return laid;
 }
@@ -102,11 +103,16 @@ void LevelRunner::report(const char* outcome) {
       race.push_back(raceOf(character, count));
     }
   }
-  double wall = static_cast<double>(SDL_GetPerformanceCounter() - startWall_) / static_cast<double>(SDL_GetPerformanceFrequency());
-  Json line = {{"world", world_},         {"level", level_},
-               {"counter", counter_},     {"outcome", outcome},
-               {"winner_slot", winner},   {"bricks", bricks},
-               {"game_seconds", Time::time() - startGameTime_}, {"wall_seconds", wall}};
+  double wall = static_cast<double>(SDL_GetPerformanceCounter() - startWall_) /
+                static_cast<double>(SDL_GetPerformanceFrequency());
+  Json line = {{"world", world_},
+               {"level", level_},
+               {"counter", counter_},
+               {"outcome", outcome},
+               {"winner_slot", winner},
+               {"bricks", bricks},
+               {"game_seconds", Time::time() - startGameTime_},
+               {"wall_seconds", wall}};
   line["race"] = race;
   out_ << line.dump() << std::endl;
   reported_ = true;

@@ -1,10 +1,10 @@
 #pragma once
-#include "platform/core/engine.h"
-#include "flow/main_game.h"
-
 #include <cstdint>
 #include <ostream>
 #include <vector>
+
+#include "flow/main_game.h"
+#include "platform/core/engine.h"
 
 namespace sw::app {
 
@@ -41,7 +41,7 @@ private:
   int counter_ = 0;
   bool reported_ = false;
   std::vector<int> laidAtTheEnd_;  // per slot, taken when construction ends
-  int losses_ = 0;  // in a row, of the level being played
+  int losses_ = 0;                 // in a row, of the level being played
 };
 
 }  // namespace sw::app

@@ -1,6 +1,6 @@
-#include "app/app.h"
-
 #include <cstdio>
+
+#include "app/app.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);

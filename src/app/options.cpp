@@ -69,7 +69,9 @@ const std::vector<OptionRow>& optionTable() {
        [](Options& o, const std::string& v) { return text(o.replay, v); }},
       {"--autoplay", nullptr, "the built-in player steers through the joystick",
        [](Options& o, const std::string&) { return flag(o.autoplay); }},
-      {"--levels", "N", "with --autoplay: levels to play (default 1); after a win it presses Next level, after a loss Try again, and after the third loss in a row of the same level Skip level",
+      {"--levels", "N",
+       "with --autoplay: levels to play (default 1); after a win it presses Next level, after a loss Try again, and "
+       "after the third loss in a row of the same level Skip level",
        [](Options& o, const std::string& v) -> std::optional<std::string> {
          if (parseNumber(v, o.levels) && o.levels >= 1) return std::nullopt;
          return "--levels expects a positive number, got " + v;
@@ -88,11 +90,13 @@ const std::vector<OptionRow>& optionTable() {
          o.window = size;
          return std::nullopt;
        }},
-      {"--fullscreen", nullptr, "fullscreen for this run", [](Options& o, const std::string&) { return flag(o.fullscreen); }},
+      {"--fullscreen", nullptr, "fullscreen for this run",
+       [](Options& o, const std::string&) { return flag(o.fullscreen); }},
       {"--mute", nullptr, "no sound for this run", [](Options& o, const std::string&) { return flag(o.mute); }},
       {"--no-vibration", nullptr, "no haptic feedback (gamepad rumble) for this run",
        [](Options& o, const std::string&) { return flag(o.noVibration); }},
-      {"--verbose", nullptr, "show debug lines in the log", [](Options& o, const std::string&) { return flag(o.verbose); }},
+      {"--verbose", nullptr, "show debug lines in the log",
+       [](Options& o, const std::string&) { return flag(o.verbose); }},
   };
   return rows;
 }
@@ -106,7 +110,8 @@ std::string helpText() {
     left.resize(std::max<std::size_t>(left.size() + 1, 25), ' ');
     text += left + row.help + "\n";
   }
-  return text + "\nKeys: Escape or the gamepad's Start pauses, F11 or Alt+Enter toggles fullscreen, F3 shows frame times.\n";
+  return text +
+         "\nKeys: Escape or the gamepad's Start pauses, F11 or Alt+Enter toggles fullscreen, F3 shows frame times.\n";
 }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {

@@ -1,12 +1,12 @@
 #include "app/platform_frame.h"
 
+#include <SDL.h>
+
 #include "platform/core/log.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/render/image.h"
 #include "platform/render/render_system.h"
 #include "platform/ui/canvas_system.h"
-
-#include <SDL.h>
 
 namespace sw::app {
 namespace {
@@ -29,8 +29,8 @@ bool changesThePicture(const SDL_Event& event) {
 
 }  // namespace
 
-PlatformFrame::PlatformFrame(Engine& engine, Renderer& renderer, Window* window, MoveInput& input,
-                             AppEvents& appEvents, Session& session)
+PlatformFrame::PlatformFrame(Engine& engine, Renderer& renderer, Window* window, MoveInput& input, AppEvents& appEvents,
+                             Session& session)
     : engine_(engine), renderer_(renderer), window_(window), input_(input), appEvents_(appEvents), session_(session) {}
 
 void PlatformFrame::requestScreenshot(std::string file, std::uint64_t atFrame) {
@@ -62,9 +62,7 @@ void PlatformFrame::prepareScene(Scene& scene) {
 
 void PlatformFrame::handleWindowEvent(const SDL_WindowEvent& event) {
   switch (event.event) {
-    case SDL_WINDOWEVENT_MINIMIZED:
-      minimised_ = true;
-      [[fallthrough]];
+    case SDL_WINDOWEVENT_MINIMIZED: minimised_ = true; [[fallthrough]];
     case SDL_WINDOWEVENT_FOCUS_LOST:
     case SDL_WINDOWEVENT_HIDDEN:
       if (!followFocus_) break;
@@ -72,9 +70,7 @@ void PlatformFrame::handleWindowEvent(const SDL_WindowEvent& event) {
       session_.pause();
       break;
     case SDL_WINDOWEVENT_RESTORED:
-    case SDL_WINDOWEVENT_SHOWN:
-      minimised_ = false;
-      [[fallthrough]];
+    case SDL_WINDOWEVENT_SHOWN: minimised_ = false; [[fallthrough]];
     case SDL_WINDOWEVENT_FOCUS_GAINED:
       if (followFocus_) appEvents_.gameShown();
       break;

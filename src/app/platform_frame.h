@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "app/frame_readout.h"
 #include "app/session.h"
 #include "platform/core/engine.h"
@@ -6,8 +8,6 @@
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"
 #include "platform/services/app_events.h"
-
-#include <string>
 
 namespace sw::app {
 

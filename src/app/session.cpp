@@ -8,8 +8,13 @@ namespace sw::app {
 
 Session::Session(Engine& engine, PreferenceStore& store, AudioDevice& audio, GamepadHaptics& haptics, Window* window,
                  const Options& options)
-    : engine_(engine), store_(store), audio_(audio), haptics_(haptics), window_(window),
-      stored_(Settings::load(store)), effective_(stored_.overriddenBy(options)) {
+    : engine_(engine),
+      store_(store),
+      audio_(audio),
+      haptics_(haptics),
+      window_(window),
+      stored_(Settings::load(store)),
+      effective_(stored_.overriddenBy(options)) {
   applyAudio();
   haptics_.setVibrationEnabled(effective_.vibration);
 }
@@ -75,7 +80,8 @@ void Session::setColourAssist(bool on) {
 }
 
 void Session::windowResized(WindowSize size) {
-  if (effective_.fullscreen || (size.width == effective_.window.width && size.height == effective_.window.height)) return;
+  if (effective_.fullscreen || (size.width == effective_.window.width && size.height == effective_.window.height))
+    return;
   stored_.window = effective_.window = size;
   stored_.save(store_);
 }

@@ -1,10 +1,10 @@
 #pragma once
+#include <vector>
+
 #include "platform/animation/animator.h"
 #include "platform/core/asset.h"
 #include "platform/core/component.h"
 #include "platform/data/template.h"
-
-#include <vector>
 
 namespace sw {
 

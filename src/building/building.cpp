@@ -1,5 +1,7 @@
 #include "building/building.h"
 
+#include <algorithm>
+
 #include "camera/main_camera.h"
 #include "flow/main_game.h"
 #include "flow/progress.h"
@@ -16,8 +18,6 @@
 #include "platform/render/mesh_holder.h"
 #include "player/brick_carrier.h"
 #include "player/character.h"
-
-#include <algorithm>
 
 namespace sw {
 
@@ -165,7 +165,8 @@ void Building::BuildingComplete() {
   std::vector<int> count(n, 0);
   for (std::size_t i = 0; i < n; ++i)
     if (const BrickCarrier* character = carrierOn(OriginalCompetitors[i].get()))
-      count[i] = static_cast<int>(std::count(ListBrickCodeColors.begin(), ListBrickCodeColors.end(), character->CodeColor));
+      count[i] =
+          static_cast<int>(std::count(ListBrickCodeColors.begin(), ListBrickCodeColors.end(), character->CodeColor));
 
   // Ties: a slot that meets an equal count is raised by one and the scan starts again at slot 1,
   // so slot 0 is compared again only as a partner. Counts 5, 5, 6 become 6, 5, 7.
@@ -181,7 +182,8 @@ void Building::BuildingComplete() {
 
   for (std::size_t i = 0; i < n; ++i) {
     if (BrickCarrier* character = carrierOn(OriginalCompetitors[i].get())) character->BricksCollected = count[i];
-    const auto place = static_cast<std::size_t>(std::count_if(count.begin(), count.end(), [&](int c) { return c > count[i]; }));
+    const auto place =
+        static_cast<std::size_t>(std::count_if(count.begin(), count.end(), [&](int c) { return c > count[i]; }));
     ListFinalCompetitors[place] = OriginalCompetitors[i];
   }
   if (MG)
@@ -274,7 +276,8 @@ void Building::ManageBonus() {
     GameObject* coin = scene().instantiate(*Coins->root, origin + Vec3(x, 0, 0), Quat(1, 0, 0, 0));
     ListBonusCoins.emplace_back(coin);
     // Radius 0: the full push whatever the distance.
-    if (auto* body = coin->getComponent<RigidBody>()) body->addExplosionForce(kBonusCoinPush, transform().position(), 0);
+    if (auto* body = coin->getComponent<RigidBody>())
+      body->addExplosionForce(kBonusCoinPush, transform().position(), 0);
   }
   startSequence(ShowAnimationBonusCoins());
 }

@@ -1,14 +1,14 @@
 #pragma once
+#include <array>
+#include <string>
+#include <vector>
+
 #include "platform/core/asset.h"
 #include "platform/core/component.h"
 #include "platform/core/sequence.h"
 #include "platform/data/template.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
-
-#include <array>
-#include <string>
-#include <vector>
 
 namespace sw {
 

@@ -44,13 +44,15 @@ void MainCamera::update() {
   const float glide = smooth * (ActiveShake ? kBuildingGlideRateShaking : kBuildingGlideRate);
   transform().setPosition(lerpClamped(transform().position(), goal, glide));
   // Plain numbers, no wrap-around: from 350 towards 10 the angle sweeps back through 180.
-  transform().setLocalEulerAngles(lerpClamped(transform().localEulerAngles(), OffSetRotation, kBuildingTurnRate * smooth));
+  transform().setLocalEulerAngles(
+      lerpClamped(transform().localEulerAngles(), OffSetRotation, kBuildingTurnRate * smooth));
 }
 
 void MainCamera::lateUpdate() {
   const float follow = Time::smoothDeltaTime() * kFollowRate;
   if (FollowAICharacter) {
-    if (Character) transform().setPosition(lerpClamped(transform().position(), Character->transform().position() + OffSet, follow));
+    if (Character)
+      transform().setPosition(lerpClamped(transform().position(), Character->transform().position() + OffSet, follow));
   } else if (!FollowBuilding && Character) {
     transform().setPosition(
         lerpClamped(transform().position(), Character->transform().position() + OffSet + OffSetShake, follow));

@@ -61,7 +61,8 @@ void Competitors::ThrowBricks() {
     if (!slot) continue;
     // Two slots in one place are one brick.
     const bool sameAsPrevious =
-        i > 0 && ListBrick[i - 1] && approxEqual(slot->transform().localPosition(), ListBrick[i - 1]->transform().localPosition());
+        i > 0 && ListBrick[i - 1] &&
+        approxEqual(slot->transform().localPosition(), ListBrick[i - 1]->transform().localPosition());
     if (!sameAsPrevious) {
       const float x = Random::range(-0.5f, 0.5f);
       const float z = Random::range(-0.25f, 0.25f);

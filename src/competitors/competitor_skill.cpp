@@ -37,11 +37,8 @@ void Competitors::ManageLengthCraft() {
       else
         RangeCraft = Random::range(0, 4);
       break;
-    case Intelligents::Low:
-      RangeCraft = Random::range(0, 2);
-      break;
-    default:
-      return;  // a grade of no known value leaves the allowance as it was
+    case Intelligents::Low: RangeCraft = Random::range(0, 2); break;
+    default: return;  // a grade of no known value leaves the allowance as it was
   }
   LengthCraft = 0;
 }
@@ -50,7 +47,8 @@ void Competitors::ManageCraft() {
   std::vector<GameObject*> candidates;
   for (const Ref<GameObject>& point : ListPointStone)
     if (point)
-      if (const auto* stone = point->getComponent<Stone>(); stone && !stone->IsDestroy) candidates.push_back(point.get());
+      if (const auto* stone = point->getComponent<Stone>(); stone && !stone->IsDestroy)
+        candidates.push_back(point.get());
 
   if (LengthCraft > RangeCraft || candidates.empty()) {
     GoToBuilding = true;
@@ -62,9 +60,7 @@ void Competitors::ManageCraft() {
     ManageDestination(pick->transform().position());
   };
   switch (Intelligent) {
-    case Intelligents::Low:
-      random();
-      break;
+    case Intelligents::Low: random(); break;
     case Intelligents::Medium:
       if (SwitchIntelligentMedium)
         random();
@@ -72,11 +68,8 @@ void Competitors::ManageCraft() {
         NearestStone(candidates);
       SwitchIntelligentMedium = !SwitchIntelligentMedium;
       break;
-    case Intelligents::High:
-      NearestStone(candidates);
-      break;
-    default:
-      break;
+    case Intelligents::High: NearestStone(candidates); break;
+    default: break;
   }
 }
 

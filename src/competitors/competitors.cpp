@@ -1,5 +1,7 @@
 #include "competitors/competitors.h"
 
+#include <algorithm>
+
 #include "building/building.h"
 #include "flow/vocabulary.h"
 #include "platform/core/log.h"
@@ -12,8 +14,6 @@
 #include "platform/render/mesh_renderer.h"
 #include "player/carrier.h"
 #include "resources/stone.h"
-
-#include <algorithm>
 
 namespace sw {
 
@@ -76,8 +76,8 @@ void Competitors::fixedUpdate() {
 }
 
 void Competitors::SearchStone() {
-  const std::vector<Collider*> hits = overlapSphere(scene(), transform().position() + kSearchLift, Radius,
-                                                    static_cast<std::uint32_t>(Mask_Stone));
+  const std::vector<Collider*> hits =
+      overlapSphere(scene(), transform().position() + kSearchLift, Radius, static_cast<std::uint32_t>(Mask_Stone));
   if (hits.empty()) return;
   // Only the first hit counts, whatever the others are.
   GameObject& first = hits.front()->gameObject();
@@ -186,8 +186,9 @@ void Competitors::Result(bool value) {
 
 void Competitors::update() {
   BrickCarrier::update();
-  if (GoToBuilding && Point_Tower && horizontalDistance(transform(), Point_Tower->transform().position()) <= kArrivalDistance &&
-      !StopMove && !IsBuild && LengthListBrick >= 1)
+  if (GoToBuilding && Point_Tower &&
+      horizontalDistance(transform(), Point_Tower->transform().position()) <= kArrivalDistance && !StopMove &&
+      !IsBuild && LengthListBrick >= 1)
     ArriveAtTower();
   WatchProgress();
 }
@@ -202,7 +203,8 @@ bool Competitors::inDeliveryRoster() const {
 void Competitors::ArriveAtTower() {
   transform().setPosition(atOwnHeight(transform(), Point_Tower->transform().position()));
   if (!inDeliveryRoster())
-    if (auto* site = Building ? Building->getComponent<sw::Building>() : nullptr) site->SearchCompetitors(&gameObject());
+    if (auto* site = Building ? Building->getComponent<sw::Building>() : nullptr)
+      site->SearchCompetitors(&gameObject());
   if (inDeliveryRoster()) GoToBuilding = false;
 }
 

@@ -1,11 +1,11 @@
 #pragma once
+#include <array>
+#include <vector>
+
 #include "flow/vocabulary.h"
 #include "platform/audio/sound_clip.h"
 #include "platform/core/asset.h"
 #include "player/brick_carrier.h"
-
-#include <array>
-#include <vector>
 
 namespace sw {
 

@@ -11,8 +11,6 @@ void LevelSystem::reflect(Reflect<LevelSystem>& r) {
       .field("IntelligentCompetitors", &LevelSystem::IntelligentCompetitors);
 }
 
-const char* kindText(TypeCharacters type) {
-  return EnumNames<TypeCharacters>::names[static_cast<std::size_t>(type)];
-}
+const char* kindText(TypeCharacters type) { return EnumNames<TypeCharacters>::names[static_cast<std::size_t>(type)]; }
 
 }  // namespace sw

@@ -1,10 +1,10 @@
 #pragma once
+#include <array>
+#include <vector>
+
 #include "platform/core/asset.h"
 #include "platform/core/component.h"
 #include "platform/data/template.h"
-
-#include <array>
-#include <vector>
 
 namespace sw {
 

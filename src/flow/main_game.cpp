@@ -1,5 +1,7 @@
 #include "flow/main_game.h"
 
+#include <algorithm>
+
 #include "building/building.h"
 #include "camera/main_camera.h"
 #include "competitors/competitors.h"
@@ -17,8 +19,6 @@
 #include "platform/services/haptics.h"
 #include "player/character.h"
 #include "resources/stone.h"
-
-#include <algorithm>
 
 namespace sw {
 
@@ -60,9 +60,7 @@ void MainGame::reflect(Reflect<MainGame>& r) {
       .method("TryAgain", &MainGame::TryAgain);
 }
 
-const sw::LevelSystem& MainGame::currentWorld() const {
-  return LevelSystem[static_cast<std::size_t>(worldIndex())];
-}
+const sw::LevelSystem& MainGame::currentWorld() const { return LevelSystem[static_cast<std::size_t>(worldIndex())]; }
 
 int MainGame::currentLevelIndex() const { return levelIndex(); }
 
@@ -210,7 +208,8 @@ void MainGame::ManageCharacters(const std::string& Type) {
       competitor->Intelligent = static_cast<Intelligents>(
           currentWorld().IntelligentCompetitors[static_cast<std::size_t>(currentLevelIndex())]);
       if (auto* agent = copy->getComponent<NavAgent>()) agent->setAvoidancePriority(agent->avoidancePriority() + s);
-      if (site && competitorNumber < site->Point_Tower.size()) competitor->Point_Tower = site->Point_Tower[competitorNumber];
+      if (site && competitorNumber < site->Point_Tower.size())
+        competitor->Point_Tower = site->Point_Tower[competitorNumber];
       ++competitorNumber;
     } else {
       DefaultCharacter = copy;
@@ -250,8 +249,7 @@ void MainGame::ManageDataCity() {
 }
 
 void MainGame::ManageLevelProgress() {
-  if (LevelProgress)
-    LevelProgress->Text = vocab::LevelLabelPrefix + std::to_string(levelCounter());
+  if (LevelProgress) LevelProgress->Text = vocab::LevelLabelPrefix + std::to_string(levelCounter());
 }
 
 void MainGame::ManageHaptic(const std::string& Type) {
@@ -284,8 +282,7 @@ void MainGame::ManageMenu() {
       if (auto* player = character->getComponent<Character>()) player->Play();
     }
   }
-  if (auto* analytics = engineService<PublisherAnalytics>())
-    analytics->levelStarted(levelCounter());
+  if (auto* analytics = engineService<PublisherAnalytics>()) analytics->levelStarted(levelCounter());
 }
 
 void MainGame::FinishPlay() {
@@ -308,7 +305,8 @@ void MainGame::ManageListResult(GameObject* Object, int Length) {
 
 void MainGame::Win() {
   PreferenceStore& store = preferences();
-  advanceProgress(static_cast<int>(Levels.size()), [&] { store.setInt(vocab::pref::LevelProgress, nextLevelCounter()); });
+  advanceProgress(static_cast<int>(Levels.size()),
+                  [&] { store.setInt(vocab::pref::LevelProgress, nextLevelCounter()); });
   if (auto* analytics = engineService<PublisherAnalytics>()) analytics->levelCompleted();
   // The reward lands in the hand together with the fanfare.
   ManageSoundEffect(AS.get(), ClipWin.get());

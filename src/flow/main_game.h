@@ -1,4 +1,8 @@
 #pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "flow/level_system.h"
 #include "platform/audio/audio_source_component.h"
 #include "platform/audio/sound_clip.h"
@@ -7,10 +11,6 @@
 #include "platform/core/sequence.h"
 #include "platform/render/material.h"
 #include "platform/ui/ui_label.h"
-
-#include <memory>
-#include <string>
-#include <vector>
 
 namespace sw {
 

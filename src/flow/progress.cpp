@@ -1,10 +1,10 @@
 #include "flow/progress.h"
 
-#include "flow/vocabulary.h"
-#include "platform/core/engine.h"
-
 #include <algorithm>
 #include <limits>
+
+#include "flow/vocabulary.h"
+#include "platform/core/engine.h"
 
 namespace sw {
 

@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/storage/preference_store.h"
-
 #include <string>
+
+#include "platform/storage/preference_store.h"
 
 namespace sw {
 

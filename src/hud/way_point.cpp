@@ -1,5 +1,7 @@
 #include "hud/way_point.h"
 
+#include <algorithm>
+
 #include "flow/main_game.h"
 #include "flow/vocabulary.h"
 #include "platform/core/scene.h"
@@ -7,8 +9,6 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/canvas_system.h"
 #include "platform/ui/ui_rect.h"
-
-#include <algorithm>
 
 namespace sw {
 
@@ -90,7 +90,8 @@ bool WayPoint::SearchRock() {
   const Vec3 from = Character->transform().position();
   GameObject* nearest = candidates.front();
   for (GameObject* stone : candidates)
-    if (horizontalDistance(from, nearest->transform().position()) > horizontalDistance(from, stone->transform().position()))
+    if (horizontalDistance(from, nearest->transform().position()) >
+        horizontalDistance(from, stone->transform().position()))
       nearest = stone;
   Rock = nearest;
   return true;

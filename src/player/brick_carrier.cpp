@@ -1,7 +1,6 @@
 #include "player/brick_carrier.h"
 
 #include "building/building.h"
-
 #include "flow/main_game.h"
 #include "flow/vocabulary.h"
 #include "platform/core/log.h"

@@ -1,14 +1,14 @@
 #pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "platform/animation/animator.h"
 #include "platform/audio/audio_source_component.h"
 #include "platform/core/reflect.h"
 #include "platform/navigation/nav_agent.h"
 #include "platform/render/body_renderer.h"
 #include "platform/render/material.h"
-
-#include <memory>
-#include <string>
-#include <vector>
 
 namespace sw {
 

@@ -1,13 +1,13 @@
 #include "player/carrier.h"
 
+#include <string>
+
 #include "flow/vocabulary.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_label.h"
-
-#include <string>
 
 namespace sw {
 

@@ -2,14 +2,14 @@
 // What the player character and the competitors do alike as carriers of bricks: the slots on
 // the back, the palette colouring, the result row's count-up, turning at their own height and
 // the animation flags read back.
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "platform/animation/animator.h"
 #include "platform/core/object.h"
 #include "platform/render/body_renderer.h"
 #include "platform/render/material.h"
-
-#include <memory>
-#include <string>
-#include <vector>
 
 namespace sw {
 

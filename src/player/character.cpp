@@ -73,8 +73,8 @@ void Character::fixedUpdate() {
 }
 
 void Character::SearchStone() {
-  const std::vector<Collider*> hits = overlapSphere(scene(), transform().position() + kSearchLift, Radius,
-                                                    static_cast<std::uint32_t>(Mask_Stone));
+  const std::vector<Collider*> hits =
+      overlapSphere(scene(), transform().position() + kSearchLift, Radius, static_cast<std::uint32_t>(Mask_Stone));
   if (hits.empty()) return;
   // Only the first hit counts, whatever the others are.
   GameObject& first = hits.front()->gameObject();

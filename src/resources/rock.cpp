@@ -58,7 +58,8 @@ void Rock::ManageRocksColors(std::int32_t Layer) {
   if (!carrier || carrier->kindLayer() != Layer) return;
   for (const Ref<GameObject>& fragment : Rocks)
     if (fragment)
-      if (auto* renderer = fragment->getComponent<MeshRenderer>()) renderer->setSharedMaterial(carrier->Original_Material);
+      if (auto* renderer = fragment->getComponent<MeshRenderer>())
+        renderer->setSharedMaterial(carrier->Original_Material);
 }
 
 void Rock::Scatter() {

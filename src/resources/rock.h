@@ -1,8 +1,8 @@
 #pragma once
-#include "platform/core/component.h"
-
 #include <cstdint>
 #include <vector>
+
+#include "platform/core/component.h"
 
 namespace sw {
 
@@ -10,9 +10,9 @@ namespace sw {
 // charging one brick.
 class Rock : public Component {
 public:
-  Ref<GameObject> Target;             // the carrier
+  Ref<GameObject> Target;              // the carrier
   std::vector<Ref<GameObject>> Rocks;  // the fragments
-  bool Follow = false;                // the fragments are flying to the carrier
+  bool Follow = false;                 // the fragments are flying to the carrier
 
   static void reflect(Reflect<Rock>& r);
 

@@ -1,9 +1,9 @@
 #pragma once
+#include <string>
+
 #include "platform/core/asset.h"
 #include "platform/core/component.h"
 #include "platform/data/template.h"
-
-#include <string>
 
 namespace sw {
 

@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <signal.h>
 #include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -44,7 +43,8 @@ TEST(AppRunner, HeadlessRunDumpsTheLiveScene) {
 
 TEST(AppRunner, WithoutADisplayItSaysHowToRunHeadless) {
   std::string out;
-  int code = runGame("--prefs " + tempPath("nodisplay.sqlite"), &out, "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+  int code =
+      runGame("--prefs " + tempPath("nodisplay.sqlite"), &out, "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
   EXPECT_NE(code, 0);
   EXPECT_NE(out.find("no display"), std::string::npos) << out;
   EXPECT_NE(out.find("--headless"), std::string::npos) << out;
@@ -55,9 +55,10 @@ TEST(AppRunner, BadOptionsAreRefusedWithTheReason) {
     const char* args;
     const char* message;
   };
-  for (const Case& c : {Case{"--frames many", "--frames expects a whole number"}, Case{"--bogus", "unknown option --bogus"},
-                        Case{"--headless --safe-area 1,2", "--safe-area"},
-                        Case{"--window 1280", "--window expects a size like 1280x720"}, Case{"--window 0x720", "--window"}, Case{"--headless --scene Nowhere --frames 1", "Nowhere"}}) {
+  for (const Case& c : {Case{"--frames many", "--frames expects a whole number"},
+                        Case{"--bogus", "unknown option --bogus"}, Case{"--headless --safe-area 1,2", "--safe-area"},
+                        Case{"--window 1280", "--window expects a size like 1280x720"},
+                        Case{"--window 0x720", "--window"}, Case{"--headless --scene Nowhere --frames 1", "Nowhere"}}) {
     std::string out;
     EXPECT_NE(runGame(std::string(c.args) + " --prefs " + tempPath("bad.sqlite"), &out), 0) << c.args;
     EXPECT_NE(out.find(c.message), std::string::npos) << c.args << "\n" << out;
@@ -69,15 +70,23 @@ TEST(AppRunner, BadOptionsAreRefusedWithTheReason) {
 int stopWithSignal(int signal, const std::string& dump, bool windowed) {
   const std::string prefs = tempPath("signal.sqlite");
   std::filesystem::remove(prefs);
-  std::vector<std::string> args{STONEWRIGHT_BIN, windowed ? "--mute" : "--headless", "--autoplay", "--scene", "World1",
-                                "--prefs", prefs, "--dump-scene", dump};
+  std::vector<std::string> args{STONEWRIGHT_BIN,
+                                windowed ? "--mute" : "--headless",
+                                "--autoplay",
+                                "--scene",
+                                "World1",
+                                "--prefs",
+                                prefs,
+                                "--dump-scene",
+                                dump};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   pid_t pid = 0;
   if (posix_spawn(&pid, STONEWRIGHT_BIN, nullptr, nullptr, argv.data(), environ) != 0) return -1;
   // Running: the store file exists once the app has opened it.
-  for (int i = 0; i < 200 && !std::filesystem::exists(prefs); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (int i = 0; i < 200 && !std::filesystem::exists(prefs); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   kill(pid, signal);
   int status = 0;

@@ -1,9 +1,8 @@
 // The app in a real window (under Xvfb), driven through events pushed into SDL's queue: pause,
 // the settings, the frame-time readout, and the waypoint, in landscape and portrait.
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
-
-#include <SDL.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -389,7 +388,9 @@ TEST_P(AppWindow, ClosingKeepsTheProgressAndTheNextStartHasTheLastWindowSize) {
 
 INSTANTIATE_TEST_SUITE_P(Orientations, AppWindow,
                          testing::Values(Orientation{"landscape", 1280, 720}, Orientation{"portrait", 720, 1280}),
-                         [](const testing::TestParamInfo<Orientation>& param) { return std::string(param.param.name); });
+                         [](const testing::TestParamInfo<Orientation>& param) {
+                           return std::string(param.param.name);
+                         });
 
 }  // namespace
 }  // namespace sw::app

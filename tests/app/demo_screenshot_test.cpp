@@ -23,7 +23,8 @@ protected:
     if (!std::getenv("DISPLAY")) return;
     std::string file = tempPath("demo.png");
     std::string out;
-    if (runGame("--scene Demo --mute --frames 5 --screenshot " + file + " --prefs " + tempPath("demo.sqlite"), &out) == 0)
+    if (runGame("--scene Demo --mute --frames 5 --screenshot " + file + " --prefs " + tempPath("demo.sqlite"), &out) ==
+        0)
       loaded_ = sw::readPng(file, shot_);
     else
       output_ = out;

@@ -11,7 +11,6 @@
 #include "app/platform_frame.h"
 #include "app/registration.h"
 #include "app/session.h"
-#include "platform/services/haptics.h"
 #include "competitors/competitors.h"
 #include "flow/main_game.h"
 #include "platform/audio/audio_device.h"
@@ -19,6 +18,7 @@
 #include "platform/data/scene_file.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/render/image.h"
+#include "platform/services/haptics.h"
 #include "platform/storage/preference_store.h"
 #include "player/character.h"
 #include "run_game.h"
@@ -88,8 +88,8 @@ protected:
 
   Image shoot(const std::string& name) {
     frames(90);  // the count-up takes about a second
-    const std::string file = tempPath(name + "-" + std::to_string(GetParam().width) + "x" +
-                                      std::to_string(GetParam().height) + ".png");
+    const std::string file =
+        tempPath(name + "-" + std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height) + ".png");
     platform_->requestScreenshot(file, engine_.clock().frameCount + 1);
     frames(1);
     Image shot;

@@ -54,7 +54,8 @@ const json* componentOf(const json& object, const std::string& type) {
 
 TEST(World1, FirstLevelIsAssembledOnAFreshStore) {
   std::string dump = tempPath("world1.json");
-  ASSERT_EQ(runGame("--headless --frames 3 --scene World1 --prefs " + tempPath("fresh.sqlite") + " --dump-scene " + dump), 0);
+  ASSERT_EQ(
+      runGame("--headless --frames 3 --scene World1 --prefs " + tempPath("fresh.sqlite") + " --dump-scene " + dump), 0);
   json scene = readJson(dump);
 
   const json* game = nullptr;
@@ -96,7 +97,8 @@ TEST(World1, FirstLevelIsAssembledOnAFreshStore) {
     const json* character = findPath(scene, list[slot]);
     const json* start = findPath(scene, fields["Point_Characters"][slot]);
     ASSERT_TRUE(character && start) << slot;
-    for (int axis : {0, 2}) EXPECT_NEAR(double((*character)["position"][axis]), double((*start)["position"][axis]), 0.05);
+    for (int axis : {0, 2})
+      EXPECT_NEAR(double((*character)["position"][axis]), double((*start)["position"][axis]), 0.05);
     EXPECT_EQ((*character)["layer"], slot == 0 ? 9 : 10);
   }
 }
@@ -133,7 +135,6 @@ TEST(World1, BuiltInPlayerLaysEveryBrickOfTheFirstLevelAndReachesItsResultPoint)
   EXPECT_EQ(line["bricks"][0].get<std::size_t>(), laid.size());
   for (const auto& colour : laid) EXPECT_EQ(colour, laid[0]) << "only the player's colour";
 }
-
 
 // The store as any SQLite reader sees it: key to integer or text.
 struct StoredValue {
@@ -188,8 +189,8 @@ TEST(World1, PlayedFromAFreshStoreTheStoreHoldsWhatTheLevelsReported) {
   ASSERT_TRUE(levels && palette);
 
   std::string prefs = tempPath("campaign.sqlite"), dump = tempPath("campaign.json"), out;
-  ASSERT_EQ(runGame("--headless --autoplay --levels " + std::to_string(levelCount) + " --seed 5 --scene World1 --prefs " +
-                        prefs + " --dump-scene " + dump,
+  ASSERT_EQ(runGame("--headless --autoplay --levels " + std::to_string(levelCount) +
+                        " --seed 5 --scene World1 --prefs " + prefs + " --dump-scene " + dump,
                     &out),
             0)
       << out;
@@ -270,8 +271,8 @@ TEST(World1, AReplayReproducesARecordedRunExactly) {
   ASSERT_EQ(runGame("--headless --autoplay --frames 900 --seed 2 --scene World1 --prefs " + tempPath("rec1.sqlite") +
                     " --record " + record + " --dump-scene " + first),
             0);
-  ASSERT_EQ(runGame("--headless --frames 900 --seed 2 --scene World1 --prefs " + tempPath("rec2.sqlite") + " --replay " +
-                    record + " --dump-scene " + second),
+  ASSERT_EQ(runGame("--headless --frames 900 --seed 2 --scene World1 --prefs " + tempPath("rec2.sqlite") +
+                    " --replay " + record + " --dump-scene " + second),
             0);
   json a = readJson(first), b = readJson(second);
   ASSERT_EQ(a["objects"].size(), b["objects"].size());

@@ -92,15 +92,12 @@ TEST_P(LayerRuleTest, Rule) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layers, LayerRuleTest,
-                         ::testing::Values(Case{"platform/ui", "player", false},
-                                           Case{"platform/core", "app", false},
+                         ::testing::Values(Case{"platform/ui", "player", false}, Case{"platform/core", "app", false},
                                            Case{"platform/ui", "platform/input", false},
                                            Case{"platform/core", "platform/data", false},
                                            Case{"platform/input", "platform/ui", true},
-                                           Case{"player", "platform/physics", true},
-                                           Case{"player", "flow", true},
-                                           Case{"flow", "app", false},
-                                           Case{"app", "player", true}));
+                                           Case{"player", "platform/physics", true}, Case{"player", "flow", true},
+                                           Case{"flow", "app", false}, Case{"app", "player", true}));
 
 }  // namespace
 }  // namespace sw::test

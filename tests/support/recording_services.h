@@ -1,10 +1,10 @@
 #pragma once
 // Services that only remember what they were asked, for tests of the game's calls.
-#include "platform/services/analytics.h"
-#include "platform/services/haptics.h"
-
 #include <string>
 #include <vector>
+
+#include "platform/services/analytics.h"
+#include "platform/services/haptics.h"
 
 namespace sw {
 

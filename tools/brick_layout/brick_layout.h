@@ -1,8 +1,8 @@
 #pragma once
+#include <nlohmann/json.hpp>
+
 #include "platform/core/engine.h"
 #include "platform/data/scene_file.h"
-
-#include <nlohmann/json.hpp>
 
 namespace sw::brick_layout {
 

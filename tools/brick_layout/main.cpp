@@ -1,14 +1,14 @@
 // brick_layout MODEL.json OUT.json [--asset-root DIR]
 // Turns a building model (pieces under a "Layout" child with a Test component) into a building
 // template whose ListBricks holds every brick, inactive, in laying order.
-#include "app/registration.h"
-#include "platform/core/log.h"
-#include "tools/brick_layout/brick_layout.h"
-
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+
+#include "app/registration.h"
+#include "platform/core/log.h"
 #include "source_assets.h"
+#include "tools/brick_layout/brick_layout.h"
 
 namespace {
 

@@ -11,7 +11,7 @@ double note(int midi) { return 440.0 * std::pow(2.0, (midi - 69) / 12.0); }
 
 Samples stoneCrack() {
   Samples s = silence(0.35);
-  addNoise(s, {0.0, 0.35, 1.0f, 14.0}, 9000.0, 1500.0, 11);   // the split
+  addNoise(s, {0.0, 0.35, 1.0f, 14.0}, 9000.0, 1500.0, 11);    // the split
   addNoise(s, {0.03, 0.06, 0.7f, 40.0}, 12000.0, 6000.0, 12);  // crackles after it
   addNoise(s, {0.09, 0.05, 0.5f, 50.0}, 12000.0, 5000.0, 13);
   addTone(s, {0.0, 0.3, 0.4f, 18.0}, 180.0, 70.0, Wave::Sine);  // body of the stone
@@ -27,7 +27,7 @@ Samples brickLaid() {
 
 Samples fall() {
   Samples s = silence(0.9);
-  addNoise(s, {0.0, 0.7, 0.6f, 0.0}, 3000.0, 400.0, 31);          // air rushing past
+  addNoise(s, {0.0, 0.7, 0.6f, 0.0}, 3000.0, 400.0, 31);             // air rushing past
   addTone(s, {0.0, 0.7, 0.35f, 0.0}, 900.0, 180.0, Wave::Triangle);  // falling pitch
   addTone(s, {0.7, 0.2, 1.0f, 22.0}, 90.0, 45.0, Wave::Sine, 0.2f);  // thud
   addNoise(s, {0.7, 0.08, 0.6f, 45.0}, 1200.0, 300.0, 32);
@@ -61,7 +61,7 @@ Samples lose() {
 
 Samples coin() {
   Samples s = silence(0.4);
-  addTone(s, {0.0, 0.07, 0.5f, 6.0}, note(83), note(83), Wave::Sine, 0.4f);  // B5
+  addTone(s, {0.0, 0.07, 0.5f, 6.0}, note(83), note(83), Wave::Sine, 0.4f);   // B5
   addTone(s, {0.07, 0.33, 0.5f, 9.0}, note(88), note(88), Wave::Sine, 0.4f);  // E6
   return s;
 }
@@ -69,8 +69,12 @@ Samples coin() {
 }  // namespace
 
 std::vector<Clip> makeGameClips() {
-  std::vector<Clip> clips{{"StoneCrack.wav", stoneCrack()}, {"BrickLaid.wav", brickLaid()}, {"Fall.wav", fall()},
-                          {"Win.wav", win()},               {"Lose.wav", lose()},           {"Coin.wav", coin()}};
+  std::vector<Clip> clips{{"StoneCrack.wav", stoneCrack()},
+                          {"BrickLaid.wav", brickLaid()},
+                          {"Fall.wav", fall()},
+                          {"Win.wav", win()},
+                          {"Lose.wav", lose()},
+                          {"Coin.wav", coin()}};
   for (Clip& clip : clips) normalise(clip.samples, 0.9f);
   return clips;
 }

@@ -1,5 +1,11 @@
 #include "tools/validate_levels/level_check.h"
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <exception>
+#include <map>
+
 #include "app/registration.h"
 #include "building/building.h"
 #include "competitors/competitors.h"
@@ -11,12 +17,6 @@
 #include "platform/data/scene_file.h"
 #include "platform/navigation/nav_agent.h"
 #include "player/character.h"
-
-#include <nlohmann/json.hpp>
-
-#include <algorithm>
-#include <exception>
-#include <map>
 
 namespace sw::levels {
 
@@ -42,7 +42,9 @@ int countStoneGroups(const GameObject& root) {
   return count;
 }
 
-const Building* siteOf(const Asset<Template>& site) { return site && site->root ? site->root->getComponent<Building>() : nullptr; }
+const Building* siteOf(const Asset<Template>& site) {
+  return site && site->root ? site->root->getComponent<Building>() : nullptr;
+}
 
 // What a competitor needs to run its race: an agent to walk, an animator whose clips make the
 // events of the cracking, falling and staggering, and brick slots on its back.
@@ -60,7 +62,8 @@ void checkCompetitor(Report& report, const Competitors& competitor, const std::s
       for (const StateDefinition& state : animator->Controller->states)
         if (state.clip)
           for (const ClipEvent& e : state.clip->events) made = made || e.operation == event;
-      if (!made) add("the clips of Animator.Controller " + animator->Controller.path() + " make no " + event + " event");
+      if (!made)
+        add("the clips of Animator.Controller " + animator->Controller.path() + " make no " + event + " event");
     }
   }
   if (competitor.ListBrick.empty()) add("Competitors.ListBrick is empty");
@@ -78,7 +81,8 @@ void checkCharacter(Report& report, const Asset<Template>& source, std::size_t s
   }
   const GameObject& root = *source->root;
   const bool player = slot == 0;
-  if (player && !root.getComponent<Character>()) report.add(source.path(), root.path(), "the player template carries no Character");
+  if (player && !root.getComponent<Character>())
+    report.add(source.path(), root.path(), "the player template carries no Character");
   if (!player && !root.getComponent<Competitors>())
     report.add(source.path(), root.path(), "a competitor template carries no Competitors (" + name + ")");
   if (const auto* competitor = player ? nullptr : root.getComponent<Competitors>())
@@ -129,7 +133,8 @@ void checkLevel(Report& report, const MainGame& game, const sw::LevelSystem& wor
   if (const Building* building = siteOf(site)) {
     const GameObject& root = building->gameObject();
     if (!root.compareTag(vocab::tag::Building))
-      report.add(site.path(), root.path(), "the building template root is tagged \"" + root.tag() + "\", not \"Building\"");
+      report.add(site.path(), root.path(),
+                 "the building template root is tagged \"" + root.tag() + "\", not \"Building\"");
     if (building->Point_Tower.size() < count - 1)
       report.add(site.path(), root.path(),
                  level + std::to_string(n - 1) + " competitors but Point_Tower has " +
@@ -142,7 +147,8 @@ void checkLevel(Report& report, const MainGame& game, const sw::LevelSystem& wor
                  level + std::to_string(n) + " characters but Point_Result has " +
                      std::to_string(building->Point_Result.size()));
   } else {
-    report.add(file, gamePath, level + "ListBuilding[" + std::to_string(l) + "] is not a template whose root carries Building");
+    report.add(file, gamePath,
+               level + "ListBuilding[" + std::to_string(l) + "] is not a template whose root carries Building");
   }
   if (l > 0)
     if (const Building* previous = siteOf(world.ListBuilding[l - 1]); previous && previous->Point_Result.size() < count)
@@ -170,15 +176,17 @@ void checkGame(Report& report, const MainGame& game, const std::string& file, in
   const sw::LevelSystem& world = game.LevelSystem[static_cast<std::size_t>(worldIndex)];
   const std::size_t levels = game.Levels.size();
   const std::string record = "LevelSystem[" + std::to_string(worldIndex) + "].";
-  const std::pair<std::size_t, const char*> arrays[] = {{world.ListBuilding.size(), "ListBuilding"},
-                                                       {world.NumberOfCompetitors.size(), "NumberOfCompetitors"},
-                                                       {world.TypeCharacter.size(), "TypeCharacter"},
-                                                       {world.IntelligentCompetitors.size(), "IntelligentCompetitors"}};
+  const std::pair<std::size_t, const char*> arrays[] = {
+      {world.ListBuilding.size(), "ListBuilding"},
+      {world.NumberOfCompetitors.size(), "NumberOfCompetitors"},
+      {world.TypeCharacter.size(), "TypeCharacter"},
+      {world.IntelligentCompetitors.size(), "IntelligentCompetitors"}};
   std::size_t checkable = levels;
   for (const auto& [length, name] : arrays) {
     if (length < levels)
-      report.add(file, gamePath,
-                 record + name + " has " + std::to_string(length) + " entries for " + std::to_string(levels) + " levels");
+      report.add(
+          file, gamePath,
+          record + name + " has " + std::to_string(length) + " entries for " + std::to_string(levels) + " levels");
     checkable = std::min(checkable, length);
   }
   if (levels == 0) report.add(file, gamePath, "Levels is empty");
@@ -203,7 +211,8 @@ std::vector<std::string> checkWorld(const Scene& world, const std::string& fileN
     if (const MainGame* game = object->getComponent<MainGame>()) {
       ++games;
       if (!object->compareTag(vocab::tag::MainGame))
-        report.add(fileName, object->path(), "the MainGame object is tagged \"" + object->tag() + "\", not \"MainGame\"");
+        report.add(fileName, object->path(),
+                   "the MainGame object is tagged \"" + object->tag() + "\", not \"MainGame\"");
       checkGame(report, *game, fileName, worldIndex);
     }
   if (games != 1) report.add(fileName, "/", "the scene has " + std::to_string(games) + " MainGame objects, not 1");

@@ -1,8 +1,8 @@
 #pragma once
-#include "platform/core/scene.h"
-
 #include <string>
 #include <vector>
+
+#include "platform/core/scene.h"
 
 namespace sw::levels {
 

@@ -1,10 +1,10 @@
 // validate_levels [ASSET_ROOT]: checks the level configuration of every shipped world scene and
 // prints one line per problem; exit code 1 when there is any.
-#include "tools/validate_levels/level_check.h"
-
 #include <cstdio>
 #include <exception>
+
 #include "source_assets.h"
+#include "tools/validate_levels/level_check.h"
 
 int main(int argc, char** argv) {
   if (argc > 2) {

@@ -22,7 +22,8 @@ std::string readPath(const JsonCursor& cursor) {
   std::string path = cursor.string();
   if (path.empty()) return path;
   bool badSlash = path.front() == '/' || path.back() == '/' || path.find("//") != std::string::npos;
-  if (badSlash) cursor.fail("expected a child path like \"Body/ArmR\" (\"\" for the object itself), got \"" + path + "\"");
+  if (badSlash)
+    cursor.fail("expected a child path like \"Body/ArmR\" (\"\" for the object itself), got \"" + path + "\"");
   return path;
 }
 
@@ -45,7 +46,8 @@ Quat readRotation(const JsonCursor& cursor) {
 
 float readTime(const JsonCursor& cursor, float length) {
   float time = cursor.number();
-  if (time < 0 || time > length) cursor.fail("time " + formatNumber(time) + " is outside the clip (0 to " + formatNumber(length) + ")");
+  if (time < 0 || time > length)
+    cursor.fail("time " + formatNumber(time) + " is outside the clip (0 to " + formatNumber(length) + ")");
   return time;
 }
 
@@ -72,7 +74,8 @@ void readTrack(const JsonCursor& cursor, float length, std::vector<ObjectTrack>&
   JsonCursor property = cursor.field("property");
   Channel channel = readChannel(property);
   auto [previous, isNew] = seen.try_emplace({path, channel}, cursor.pointer());
-  if (!isNew) property.fail("\"" + property.string() + "\" of path \"" + path + "\" is already animated by " + previous->second);
+  if (!isNew)
+    property.fail("\"" + property.string() + "\" of path \"" + path + "\" is already animated by " + previous->second);
 
   auto track = std::find_if(tracks.begin(), tracks.end(), [&](const ObjectTrack& t) { return t.path == path; });
   if (track == tracks.end()) track = tracks.insert(tracks.end(), ObjectTrack{path, {}, {}, {}});

@@ -52,9 +52,9 @@ private:
   std::shared_ptr<const ControllerDefinition> definition_;
   std::vector<bool> values_;  // one per parameter: flag value or trigger set
   int state_ = 0;
-  float clipTime_ = 0;            // within [0, length]
+  float clipTime_ = 0;  // within [0, length]
   std::uint64_t completedLoops_ = 0;
-  bool runStarted_ = false;       // false until the first advance of a run, so marks at 0 fire
+  bool runStarted_ = false;  // false until the first advance of a run, so marks at 0 fire
 };
 
 }  // namespace sw

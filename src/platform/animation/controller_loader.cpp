@@ -16,13 +16,17 @@ ParameterDefinition readParameter(const JsonCursor& cursor, const ControllerDefi
   cursor.expectFields({"name", "type", "default"});
   JsonCursor nameField = cursor.field("name");
   ParameterDefinition parameter{readName(nameField)};
-  if (controller.findParameter(parameter.name)) nameField.fail("parameter \"" + parameter.name + "\" is declared twice");
+  if (controller.findParameter(parameter.name))
+    nameField.fail("parameter \"" + parameter.name + "\" is declared twice");
 
   JsonCursor typeField = cursor.field("type");
   std::string type = typeField.string();
-  if (type == "bool") parameter.type = ParameterType::Bool;
-  else if (type == "trigger") parameter.type = ParameterType::Trigger;
-  else typeField.fail("expected \"bool\" or \"trigger\", got \"" + type + "\"");
+  if (type == "bool")
+    parameter.type = ParameterType::Bool;
+  else if (type == "trigger")
+    parameter.type = ParameterType::Trigger;
+  else
+    typeField.fail("expected \"bool\" or \"trigger\", got \"" + type + "\"");
 
   if (auto defaultField = cursor.optionalField("default")) {
     if (parameter.type == ParameterType::Trigger) defaultField->fail("a trigger has no default (it starts unset)");

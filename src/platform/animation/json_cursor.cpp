@@ -1,11 +1,11 @@
 #include "platform/animation/json_cursor.h"
 
-#include "platform/core/json_text.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+
+#include "platform/core/json_text.h"
 
 namespace sw {
 namespace {
@@ -14,9 +14,12 @@ namespace {
 std::string escapeKey(std::string_view key) {
   std::string escaped;
   for (char c : key) {
-    if (c == '~') escaped += "~0";
-    else if (c == '/') escaped += "~1";
-    else escaped += c;
+    if (c == '~')
+      escaped += "~0";
+    else if (c == '/')
+      escaped += "~1";
+    else
+      escaped += c;
   }
   return escaped;
 }

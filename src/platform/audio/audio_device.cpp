@@ -37,8 +37,8 @@ AudioDevice::AudioDevice(const AudioSettings& settings) {
     const std::string why = SDL_GetError();
     if (requested == kDummyDriver || !tryOpen(kDummyDriver, settings.frequency))
       throw std::runtime_error("audio: cannot open the dummy driver either: " + std::string(SDL_GetError()));
-    log::warning("audio: driver '" + (requested.empty() ? std::string("default") : requested) +
-                 "' failed (" + why + "); playing silently on the dummy driver");
+    log::warning("audio: driver '" + (requested.empty() ? std::string("default") : requested) + "' failed (" + why +
+                 "); playing silently on the dummy driver");
   }
   deviceOpen = true;
   mixChannels_ = Mix_AllocateChannels(std::max(1, settings.mixChannels));

@@ -11,7 +11,7 @@ struct AudioSettings {
   bool headless = false;  // no sound card wanted: use SDL's dummy driver
   std::string driver;     // an SDL audio driver name; empty lets SDL choose
   int frequency = 44100;
-  int mixChannels = 32;   // grown on demand when every channel is busy
+  int mixChannels = 32;  // grown on demand when every channel is busy
 };
 
 // The opened SDL_mixer output; one at a time, as SDL_mixer is global. If the requested driver

@@ -8,7 +8,9 @@
 
 namespace sw {
 
-void AudioSourceComponent::reflect(Reflect<AudioSourceComponent>& r) { r.field("Volume", &AudioSourceComponent::Volume); }
+void AudioSourceComponent::reflect(Reflect<AudioSourceComponent>& r) {
+  r.field("Volume", &AudioSourceComponent::Volume);
+}
 
 namespace {
 

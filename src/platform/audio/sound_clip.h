@@ -15,8 +15,7 @@ class SoundClip {
 public:
   // Throw std::runtime_error naming the clip when it cannot be read or decoded.
   static SoundClip load(const AudioDevice& device, const std::string& path);
-  static SoundClip fromMemory(const AudioDevice& device, std::span<const std::uint8_t> bytes,
-                              const std::string& name);
+  static SoundClip fromMemory(const AudioDevice& device, std::span<const std::uint8_t> bytes, const std::string& name);
 
   const std::string& name() const { return name_; }
   double lengthSeconds() const { return lengthSeconds_; }

@@ -1,8 +1,8 @@
 #pragma once
+#include <string_view>
+
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
-
-#include <string_view>
 
 namespace sw {
 

@@ -1,9 +1,9 @@
 #include "platform/core/engine.h"
 
-#include "platform/core/log.h"
-
 #include <algorithm>
 #include <chrono>
+
+#include "platform/core/log.h"
 
 namespace sw {
 namespace {

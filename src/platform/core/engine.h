@@ -1,13 +1,13 @@
 #pragma once
-#include "platform/core/scene.h"
-#include "platform/core/time.h"
-
 #include <functional>
 #include <memory>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
 
 namespace sw {
 

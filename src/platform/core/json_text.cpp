@@ -43,20 +43,14 @@ bool parseJsonText(std::string_view text, nlohmann::json& out, std::string& prob
     using Event = nlohmann::json::parse_event_t;
     switch (event) {
       case Event::object_start:
-      case Event::array_start:
-        levels.push_back({event == Event::array_start, "", 0});
-        break;
+      case Event::array_start: levels.push_back({event == Event::array_start, "", 0}); break;
       case Event::object_end:
       case Event::array_end:
         levels.pop_back();
         finishElement();
         break;
-      case Event::key:
-        levels.back().key = parsed.get<std::string>();
-        break;
-      case Event::value:
-        finishElement();
-        break;
+      case Event::key: levels.back().key = parsed.get<std::string>(); break;
+      case Event::value: finishElement(); break;
     }
     return true;
   };

@@ -1,9 +1,9 @@
 #include "platform/core/object.h"
 
-#include "platform/core/scene.h"
-
 #include <algorithm>
 #include <stdexcept>
+
+#include "platform/core/scene.h"
 
 namespace sw {
 
@@ -50,7 +50,8 @@ GameObject* GameObject::find(std::string_view relativePath) const {
   std::size_t start = 0;
   while (at && start <= relativePath.size()) {
     std::size_t slash = relativePath.find('/', start);
-    std::string_view part = relativePath.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+    std::string_view part =
+        relativePath.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
     if (!part.empty()) {
       const GameObject* next = nullptr;
       for (GameObject* c : at->children_)

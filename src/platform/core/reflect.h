@@ -1,20 +1,20 @@
 #pragma once
 // Field declarations: a component (or plain record) declares each field once in a static
 // reflect(Reflect<T>&); the same declaration loads, saves, copies and dumps it.
-#include "platform/core/asset.h"
-#include "platform/core/object.h"
-#include "platform/core/type_info.h"
-
 #include <nlohmann/json.hpp>
 
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <cstdint>
 #include <concepts>
+#include <cstdint>
 #include <string>
 #include <type_traits>
 #include <vector>
+
+#include "platform/core/asset.h"
+#include "platform/core/object.h"
+#include "platform/core/type_info.h"
 
 namespace sw {
 
@@ -29,9 +29,14 @@ struct FieldCodec;
 
 namespace detail {
 template <class T>
-concept Record = requires(Reflect<T>& r) { T::reflect(r); } && !std::derived_from<T, Component>;
+concept Record = requires(Reflect<T>& r) {
+  T::reflect(r);
+}
+&&!std::derived_from<T, Component>;
 template <class T>
-concept NamedEnum = std::is_enum_v<T> && requires { EnumNames<T>::names; };
+concept NamedEnum = std::is_enum_v<T> && requires {
+  EnumNames<T>::names;
+};
 
 inline Json jsonFloat(float v) {
   // The shortest text that reads back as the same float, so saved files stay readable.
@@ -376,6 +381,5 @@ const TypeInfo& TypeRegistry::add(std::string name) {
   info->runInEditMode = r.editMode;
   return insert(std::move(info));
 }
-
 
 }  // namespace sw

@@ -1,9 +1,9 @@
 #include "platform/core/scene.h"
 
+#include <algorithm>
+
 #include "platform/core/log.h"
 #include "platform/core/time.h"
-
-#include <algorithm>
 
 namespace sw {
 
@@ -223,8 +223,7 @@ GameObject* Scene::find(std::string_view path) const {
   std::size_t slash = path.find('/');
   std::string_view first = path.substr(0, slash);
   for (GameObject* root : roots())
-    if (root->name() == first)
-      return slash == std::string_view::npos ? root : root->find(path.substr(slash + 1));
+    if (root->name() == first) return slash == std::string_view::npos ? root : root->find(path.substr(slash + 1));
   return nullptr;
 }
 

@@ -1,8 +1,4 @@
 #pragma once
-#include "platform/core/object.h"
-#include "platform/core/scene_system.h"
-#include "platform/core/scheduler.h"
-
 #include <array>
 #include <memory>
 #include <optional>
@@ -10,6 +6,10 @@
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/core/object.h"
+#include "platform/core/scene_system.h"
+#include "platform/core/scheduler.h"
 
 namespace sw {
 
@@ -103,7 +103,7 @@ private:
   friend class Component;
 
   void registerComponent(Component& c);
-  void activate(Component& c);    // creation (once) and enable when active and enabled
+  void activate(Component& c);                            // creation (once) and enable when active and enabled
   void deactivate(Component& c, bool objectDeactivated);  // disable notification
   void runPendingStarts();
   bool runs(const Component& c) const;

@@ -1,9 +1,9 @@
 #include "platform/core/scheduler.h"
 
+#include <algorithm>
+
 #include "platform/core/object.h"
 #include "platform/core/time.h"
-
-#include <algorithm>
 
 namespace sw {
 

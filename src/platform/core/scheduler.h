@@ -1,11 +1,11 @@
 #pragma once
-#include "platform/core/component.h"
-#include "platform/core/sequence.h"
-
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/sequence.h"
 
 namespace sw {
 

@@ -12,9 +12,9 @@ struct Clock {
   float timeScale = 1;
   float maximumDeltaTime = 1.0f / 3.0f;  // a longer stall counts as this much game time
   int maxPhysicsStepsPerFrame = 8;
-  double time = 0;      // game time of this frame (this frame's deltaTime included)
-  double fixedTime = 0; // the physics clock
-  double realtime = 0;  // real time since start, unaffected by the time scale
+  double time = 0;       // game time of this frame (this frame's deltaTime included)
+  double fixedTime = 0;  // the physics clock
+  double realtime = 0;   // real time since start, unaffected by the time scale
   std::uint64_t frameCount = 0;
   bool smoothedOnce = false;
   bool paused = false;  // the player's pause: game and real time stand still, frames still count

@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/core/math.h"
-
 #include <cstdint>
+
+#include "platform/core/math.h"
 
 namespace sw {
 

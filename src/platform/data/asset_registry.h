@@ -1,12 +1,12 @@
 #pragma once
-#include "platform/core/type_info.h"
-
 #include <functional>
 #include <memory>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
 #include <unordered_set>
+
+#include "platform/core/type_info.h"
 
 namespace sw {
 

@@ -1,10 +1,9 @@
 #include "platform/data/scene_file.h"
 
-#include "platform/core/json_text.h"
-
-#include "platform/core/reflect.h"
-
 #include <set>
+
+#include "platform/core/json_text.h"
+#include "platform/core/reflect.h"
 
 namespace sw {
 namespace {
@@ -29,8 +28,8 @@ struct FileLoader {
   }
 
   static const std::set<std::string>& objectKeys() {
-    static const std::set<std::string> keys{"name", "tag", "layer", "active", "position", "rotation", "scale",
-                                            "components", "children", "template", "overrides"};
+    static const std::set<std::string> keys{"name",  "tag",        "layer",    "active",   "position", "rotation",
+                                            "scale", "components", "children", "template", "overrides"};
     return keys;
   }
 
@@ -148,7 +147,8 @@ struct FileLoader {
   }
 
   GameObject* readObject(const Json& j, GameObject* parent, const std::string& where, int depth) {
-    if (depth > kMaxObjectDepth) fail(where, "objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+    if (depth > kMaxObjectDepth)
+      fail(where, "objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
     if (!j.is_object()) fail(where, "expected an object");
     for (auto it = j.begin(); it != j.end(); ++it)
       if (!objectKeys().count(it.key())) fail(where, "unknown property \"" + it.key() + "\"");
@@ -173,8 +173,7 @@ struct FileLoader {
     if (auto o = j.find("overrides"); o != j.end()) applyOverrides(*obj, *o, where);
     if (auto c = j.find("children"); c != j.end()) {
       if (!c->is_array()) fail(where, "\"children\": expected a list");
-      for (std::size_t i = 0; i < c->size(); ++i)
-        readObject((*c)[i], obj, childPath(where, (*c)[i], i), depth + 1);
+      for (std::size_t i = 0; i < c->size(); ++i) readObject((*c)[i], obj, childPath(where, (*c)[i], i), depth + 1);
     }
     return obj;
   }
@@ -235,7 +234,8 @@ void loadSceneFile(Scene& scene, AssetRegistry& assets, const std::string& asset
   loadSceneText(scene, assets, assets.readText(assetPath), assetPath);
 }
 
-std::shared_ptr<Template> loadTemplateText(AssetRegistry& assets, const std::string& text, const std::string& fileName) {
+std::shared_ptr<Template> loadTemplateText(AssetRegistry& assets, const std::string& text,
+                                           const std::string& fileName) {
   Json j = parse(text, fileName);
   auto tmpl = std::make_shared<Template>();
   tmpl->holder = std::make_unique<Scene>(fileName);

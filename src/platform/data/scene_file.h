@@ -1,9 +1,9 @@
 #pragma once
+#include <string>
+
 #include "platform/core/scene.h"
 #include "platform/data/asset_registry.h"
 #include "platform/data/template.h"
-
-#include <string>
 
 namespace sw {
 

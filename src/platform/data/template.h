@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/core/scene.h"
-
 #include <memory>
+
+#include "platform/core/scene.h"
 
 namespace sw {
 

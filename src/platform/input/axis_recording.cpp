@@ -61,7 +61,8 @@ AxisRecorder::AxisRecorder(const std::string& path, const RecordingIdentity& ide
 }
 
 AxisRecorder::~AxisRecorder() {
-  if (file_ && std::fclose(file_) != 0) log::error("input recording '" + path_ + "' is incomplete: " + std::strerror(errno));
+  if (file_ && std::fclose(file_) != 0)
+    log::error("input recording '" + path_ + "' is incomplete: " + std::strerror(errno));
 }
 
 void AxisRecorder::write(Vec2 axes) {
@@ -146,8 +147,8 @@ AxisReplay AxisReplay::load(const std::string& path) {
       identity = parseIdentity(std::string_view(line).substr(sizeof kHeader - 1), version);
       if (!identity) throw std::runtime_error(where() + "the recording's header is damaged: '" + shown(line) + "'");
       if (version != kFormatVersion)
-        throw std::runtime_error(where() + "recording format " + std::to_string(version) + " is not one this game reads (" +
-                                 std::to_string(kFormatVersion) + ")");
+        throw std::runtime_error(where() + "recording format " + std::to_string(version) +
+                                 " is not one this game reads (" + std::to_string(kFormatVersion) + ")");
       continue;
     }
     const std::optional<Vec2> frame = parseFrame(line);

@@ -12,7 +12,7 @@ namespace sw {
 class FloatingJoystick {
 public:
   struct Settings {
-    ScreenRect pickUpArea;      // presses outside (on buttons, say) are left alone
+    ScreenRect pickUpArea;       // presses outside (on buttons, say) are left alone
     float handleRange = 100.0f;  // pixels from base to knob at full travel
     float deadZone = 0.1f;       // fraction of the handle range
   };

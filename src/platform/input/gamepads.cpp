@@ -14,17 +14,12 @@ Gamepads::~Gamepads() {
 
 bool Gamepads::handleEvent(const SDL_Event& event) {
   switch (event.type) {
-    case SDL_CONTROLLERDEVICEADDED:
-      open(event.cdevice.which);
-      return true;
-    case SDL_CONTROLLERDEVICEREMOVED:
-      close(event.cdevice.which);
-      return true;
+    case SDL_CONTROLLERDEVICEADDED: open(event.cdevice.which); return true;
+    case SDL_CONTROLLERDEVICEREMOVED: close(event.cdevice.which); return true;
     case SDL_CONTROLLERAXISMOTION:
       setLeftStickAxis(static_cast<SDL_GameControllerAxis>(event.caxis.axis), event.caxis.value);
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 

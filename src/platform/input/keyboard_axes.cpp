@@ -6,11 +6,15 @@ namespace {
 
 bool steers(SDL_Scancode key) {
   switch (key) {
-    case SDL_SCANCODE_W: case SDL_SCANCODE_A: case SDL_SCANCODE_S: case SDL_SCANCODE_D:
-    case SDL_SCANCODE_UP: case SDL_SCANCODE_LEFT: case SDL_SCANCODE_DOWN: case SDL_SCANCODE_RIGHT:
-      return true;
-    default:
-      return false;
+    case SDL_SCANCODE_W:
+    case SDL_SCANCODE_A:
+    case SDL_SCANCODE_S:
+    case SDL_SCANCODE_D:
+    case SDL_SCANCODE_UP:
+    case SDL_SCANCODE_LEFT:
+    case SDL_SCANCODE_DOWN:
+    case SDL_SCANCODE_RIGHT: return true;
+    default: return false;
   }
 }
 

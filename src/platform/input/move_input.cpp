@@ -27,8 +27,7 @@ bool MoveInput::handleEvent(const SDL_Event& event) {
       return joystick_.press(PointerId::touch(event.tfinger.fingerId), fromTouch(event.tfinger.x, event.tfinger.y));
     case SDL_FINGERMOTION:
       return joystick_.drag(PointerId::touch(event.tfinger.fingerId), fromTouch(event.tfinger.x, event.tfinger.y));
-    case SDL_FINGERUP:
-      return joystick_.release(PointerId::touch(event.tfinger.fingerId));
+    case SDL_FINGERUP: return joystick_.release(PointerId::touch(event.tfinger.fingerId));
     // SDL mirrors every touch as a mouse event from SDL_TOUCH_MOUSEID; the finger events above
     // already carry it, so the copies are dropped.
     case SDL_MOUSEBUTTONDOWN:
@@ -41,16 +40,14 @@ bool MoveInput::handleEvent(const SDL_Event& event) {
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return false;
       return joystick_.release(PointerId::mouse());
     case SDL_KEYDOWN:
-    case SDL_KEYUP:
-      return keyboard_.setKey(event.key.keysym.scancode, event.type == SDL_KEYDOWN);
+    case SDL_KEYUP: return keyboard_.setKey(event.key.keysym.scancode, event.type == SDL_KEYDOWN);
     case SDL_WINDOWEVENT:
       // Releases happening while unfocused never arrive; drop held input instead of sticking.
       if (event.window.event != SDL_WINDOWEVENT_FOCUS_LOST) return false;
       joystick_.cancel();
       keyboard_.releaseAll();
       return true;
-    default:
-      return gamepads_.handleEvent(event);
+    default: return gamepads_.handleEvent(event);
   }
 }
 

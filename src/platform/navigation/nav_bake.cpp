@@ -45,7 +45,8 @@ bool validate(const NavBakeSettings& s, const NavBakeInput& input) {
   if (!(s.cellHeight > 0.0f)) return fail("cellHeight must be > 0, got " + std::to_string(s.cellHeight));
   if (!(s.agentHeight > 0.0f)) return fail("agentHeight must be > 0, got " + std::to_string(s.agentHeight));
   if (s.agentRadius < 0.0f) return fail("agentRadius must be >= 0, got " + std::to_string(s.agentRadius));
-  if (s.tileSize < 8 || s.tileSize > 255) return fail("tileSize must be in [8, 255], got " + std::to_string(s.tileSize));
+  if (s.tileSize < 8 || s.tileSize > 255)
+    return fail("tileSize must be in [8, 255], got " + std::to_string(s.tileSize));
   if (s.maxObstacles < 1) return fail("maxObstacles must be >= 1, got " + std::to_string(s.maxObstacles));
   if (s.maxAgents < 1) return fail("maxAgents must be >= 1, got " + std::to_string(s.maxAgents));
   if (input.indices.empty()) return fail("no ground triangles");
@@ -128,7 +129,8 @@ public:
     const float tileWorld = static_cast<float>(config_.tileSize) * config_.cs;
     const float border = static_cast<float>(config_.borderSize) * config_.cs;
     Bounds tile;
-    tile.min = Vec3(levelBounds_.min.x + tx * tileWorld - border, levelBounds_.min.y, levelBounds_.min.z + ty * tileWorld - border);
+    tile.min = Vec3(levelBounds_.min.x + tx * tileWorld - border, levelBounds_.min.y,
+                    levelBounds_.min.z + ty * tileWorld - border);
     tile.max = Vec3(levelBounds_.min.x + (tx + 1) * tileWorld + border, levelBounds_.max.y,
                     levelBounds_.min.z + (ty + 1) * tileWorld + border);
     rcVcopy(config_.bmin, &tile.min.x);
@@ -155,7 +157,8 @@ public:
     rcFilterWalkableLowHeightSpans(&context_, config_.walkableHeight, *solid);
 
     std::unique_ptr<rcCompactHeightfield, CompactHeightfieldDeleter> compact(rcAllocCompactHeightfield());
-    if (!compact || !rcBuildCompactHeightfield(&context_, config_.walkableHeight, config_.walkableClimb, *solid, *compact))
+    if (!compact ||
+        !rcBuildCompactHeightfield(&context_, config_.walkableHeight, config_.walkableClimb, *solid, *compact))
       return fail(tx, ty, "could not build the compact heightfield");
     carveStaticObstacles(tile, *compact);
     // Eroding after carving keeps agents a radius away from static boxes as well as from edges.
@@ -304,8 +307,8 @@ std::unique_ptr<NavMeshBake> bakeNavMesh(const NavBakeSettings& settings, const 
   cacheParams.maxTiles = maxTiles;
   cacheParams.maxObstacles = settings.maxObstacles;
   bake->tileCache.reset(dtAllocTileCache());
-  if (!bake->tileCache || dtStatusFailed(bake->tileCache->init(&cacheParams, &bake->allocator, &bake->compressor,
-                                                                 &bake->meshProcess))) {
+  if (!bake->tileCache ||
+      dtStatusFailed(bake->tileCache->init(&cacheParams, &bake->allocator, &bake->compressor, &bake->meshProcess))) {
     log::error("navigation bake: could not initialise the tile cache");
     return nullptr;
   }

@@ -25,7 +25,7 @@ public:
   static void reflect(Reflect<NavBakeSettingsComponent>& r);
 
   NavBakeSettings settings() const {
-    return {CellSize,      CellHeight,    AgentHeight,   AgentRadius,  MaxClimb, MaxSlope, TileSize,
+    return {CellSize,      CellHeight,      AgentHeight,   AgentRadius,  MaxClimb,     MaxSlope, TileSize,
             RegionMinSize, RegionMergeSize, EdgeMaxLength, EdgeMaxError, MaxObstacles, MaxAgents};
   }
 

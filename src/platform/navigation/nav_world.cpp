@@ -46,10 +46,11 @@ float horizontalDistance(const Vec3& a, const Vec3& b) { return glm::length(flat
 bool validParams(const NavAgentParams& p) {
   if (p.radius > 0.0f && p.height > 0.0f && p.speed >= 0.0f && p.acceleration > 0.0f && p.stoppingDistance >= 0.0f)
     return true;
-  log::error("navigation: agent params need radius > 0, height > 0, speed >= 0, acceleration > 0 and "
-             "stoppingDistance >= 0; got radius " + std::to_string(p.radius) + ", height " + std::to_string(p.height) +
-             ", speed " + std::to_string(p.speed) + ", acceleration " + std::to_string(p.acceleration) +
-             ", stoppingDistance " + std::to_string(p.stoppingDistance));
+  log::error(
+      "navigation: agent params need radius > 0, height > 0, speed >= 0, acceleration > 0 and "
+      "stoppingDistance >= 0; got radius " +
+      std::to_string(p.radius) + ", height " + std::to_string(p.height) + ", speed " + std::to_string(p.speed) +
+      ", acceleration " + std::to_string(p.acceleration) + ", stoppingDistance " + std::to_string(p.stoppingDistance));
   return false;
 }
 
@@ -167,9 +168,8 @@ struct NavWorld::State {
       const dtCrowdAgent* ca = crowdAgent(a);
       if (!ca || !a.destination || a.arrived) continue;
       const dtPolyRef* path = ca->corridor.getPath();
-      const bool crossesChangedTile = std::any_of(path, path + ca->corridor.getPathCount(), [&](dtPolyRef ref) {
-        return !bake->navMesh->isValidPolyRef(ref);
-      });
+      const bool crossesChangedTile = std::any_of(path, path + ca->corridor.getPathCount(),
+                                                  [&](dtPolyRef ref) { return !bake->navMesh->isValidPolyRef(ref); });
       if (crossesChangedTile) requestDestination(a);
     }
   }
@@ -269,7 +269,8 @@ struct NavWorld::State {
         const Agent& b = *movers[j].agent;
         if (i == j || b.params.priority < a.params.priority) continue;
         const Vec3 away = flat(position - toVec3(movers[j].crowdAgent->corridor.getPos()));
-        if (std::fabs(position.y - movers[j].crowdAgent->corridor.getPos()[1]) >= (a.params.height + b.params.height) * 0.5f)
+        if (std::fabs(position.y - movers[j].crowdAgent->corridor.getPos()[1]) >=
+            (a.params.height + b.params.height) * 0.5f)
           continue;
         const float distance = glm::length(away);
         const float overlap = a.params.radius + b.params.radius - distance;
@@ -339,7 +340,8 @@ std::unique_ptr<NavWorld> NavWorld::bake(const NavBakeSettings& settings, const 
     return nullptr;
   }
   state->crowd.reset(dtAllocCrowd());
-  if (!state->crowd || !state->crowd->init(settings.maxAgents, settings.agentRadius * 2.0f, state->bake->navMesh.get())) {
+  if (!state->crowd ||
+      !state->crowd->init(settings.maxAgents, settings.agentRadius * 2.0f, state->bake->navMesh.get())) {
     log::error("navigation: could not initialise the crowd");
     return nullptr;
   }

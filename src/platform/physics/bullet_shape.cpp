@@ -1,13 +1,13 @@
 #include "platform/physics/bullet_shape.h"
 
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletCollision/CollisionShapes/btCapsuleShape.h>
+#include <BulletCollision/CollisionShapes/btConvexHullShape.h>
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
-
-#include <BulletCollision/CollisionShapes/btBoxShape.h>
-#include <BulletCollision/CollisionShapes/btCapsuleShape.h>
-#include <BulletCollision/CollisionShapes/btConvexHullShape.h>
 
 #include "platform/physics/bullet_convert.h"
 
@@ -46,9 +46,7 @@ void validateShape(const ColliderShape& shape, std::string_view where) {
   }
 }
 
-Vec3 safeScale(const Vec3& scale) {
-  return glm::max(glm::abs(scale), Vec3(kMinScale));
-}
+Vec3 safeScale(const Vec3& scale) { return glm::max(glm::abs(scale), Vec3(kMinScale)); }
 
 std::unique_ptr<btCollisionShape> buildBulletBox(const Vec3& halfExtents) {
   const Vec3 safeHalf = glm::max(halfExtents, Vec3(kMinScale));

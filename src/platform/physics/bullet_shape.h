@@ -1,8 +1,8 @@
 #pragma once
+#include <BulletCollision/CollisionShapes/btCollisionShape.h>
+
 #include <memory>
 #include <string_view>
-
-#include <BulletCollision/CollisionShapes/btCollisionShape.h>
 
 #include "platform/physics/collider_shape.h"
 

@@ -5,7 +5,9 @@
 namespace sw {
 
 void CapsuleCollider::reflect(Reflect<CapsuleCollider>& r) {
-  r.field("Radius", &CapsuleCollider::Radius).field("Height", &CapsuleCollider::Height).field("Center", &CapsuleCollider::Center);
+  r.field("Radius", &CapsuleCollider::Radius)
+      .field("Height", &CapsuleCollider::Height)
+      .field("Center", &CapsuleCollider::Center);
   reflectTrigger(r);
 }
 

@@ -22,13 +22,13 @@ struct ContactSample {
 // (distance <= 0) and stays touching while Bullet keeps any contact point for it, so a resting pair
 // jittering around zero distance does not begin again.
 class ContactTracker {
- public:
+public:
   void add(const ContactSample& sample) { samples_.push_back(sample); }
   void finishStep(std::vector<CollisionBegin>& collisions, std::vector<TriggerBegin>& triggers);
   // Ends the collider's pairs without events, so touching again after re-enabling begins anew.
   void forget(std::uint64_t order);
 
- private:
+private:
   using Key = std::pair<std::uint64_t, std::uint64_t>;
   std::vector<ContactSample> samples_;
   std::vector<Key> touching_;  // sorted

@@ -2,7 +2,6 @@
 #include <vector>
 
 #include "platform/core/convex_points_source.h"
-
 #include "platform/physics/collider.h"
 
 namespace sw {

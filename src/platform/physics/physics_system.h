@@ -60,12 +60,13 @@ private:
   std::vector<Collider*> owners(const std::vector<ColliderHandle>& handles) const;
 
   PhysicsWorld world_;
-  std::vector<RigidBody*> bodies_;       // in the world, in the order they entered it
-  std::vector<Collider*> colliders_;     // registered, in the order they entered it
+  std::vector<RigidBody*> bodies_;    // in the world, in the order they entered it
+  std::vector<Collider*> colliders_;  // registered, in the order they entered it
 };
 
 // The same queries by scene; empty when the scene has no physics yet.
-std::vector<Collider*> overlapSphere(Scene& scene, const Vec3& centre, float radius, std::uint32_t layerMask = kAllLayers);
+std::vector<Collider*> overlapSphere(Scene& scene, const Vec3& centre, float radius,
+                                     std::uint32_t layerMask = kAllLayers);
 std::vector<Collider*> overlapBox(Scene& scene, const Vec3& centre, const Vec3& halfExtents, const Quat& rotation,
                                   std::uint32_t layerMask = kAllLayers);
 

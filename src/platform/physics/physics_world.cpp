@@ -1,11 +1,11 @@
 #include "platform/physics/physics_world.h"
 
+#include <btBulletDynamicsCommon.h>
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
-
-#include <btBulletDynamicsCommon.h>
 
 #include "platform/physics/bullet_convert.h"
 #include "platform/physics/bullet_shape.h"
@@ -36,9 +36,7 @@ void requireLayer(int layer, const char* where) {
 }
 
 // Bullet damping d gives v *= (1 - d)^dt; pick d so that equals 1 / (1 + drag * dt).
-btScalar bulletDamping(float drag, float dt) {
-  return 1.0f - std::pow(1.0f + drag * dt, -1.0f / dt);
-}
+btScalar bulletDamping(float drag, float dt) { return 1.0f - std::pow(1.0f + drag * dt, -1.0f / dt); }
 
 btVector3 axisFactors(bool lockX, bool lockY, bool lockZ) {
   return {lockX ? 0.0f : 1.0f, lockY ? 0.0f : 1.0f, lockZ ? 0.0f : 1.0f};
@@ -116,7 +114,7 @@ ColliderRecord* colliderOf(const btCollisionObject& object, int childIndex) {
 
 // Collects colliders that really overlap a probe object.
 class OverlapCollector : public btCollisionWorld::ContactResultCallback {
- public:
+public:
   OverlapCollector(const btCollisionObject& probe, std::uint32_t layerMask) : probe_(probe), layerMask_(layerMask) {
     m_closestDistanceThreshold = 0.0f;  // touching or overlapping only, no near misses
   }
@@ -138,7 +136,7 @@ class OverlapCollector : public btCollisionWorld::ContactResultCallback {
 
   std::vector<ColliderRecord*> hits;
 
- private:
+private:
   bool inMask(const ColliderRecord& collider) const { return (layerMask_ >> collider.layer) & 1u; }
 
   const btCollisionObject& probe_;
@@ -147,10 +145,12 @@ class OverlapCollector : public btCollisionWorld::ContactResultCallback {
 
 // The nearest blocking hit of a capsule swept past static colliders.
 class SweepCollector : public btCollisionWorld::ClosestConvexResultCallback {
- public:
+public:
   SweepCollector(const btVector3& from, const btVector3& to, std::uint32_t layerMask,
                  const std::function<bool(ColliderHandle)>& blocks)
-      : ClosestConvexResultCallback(from, to), direction_((to - from).normalized()), layerMask_(layerMask),
+      : ClosestConvexResultCallback(from, to),
+        direction_((to - from).normalized()),
+        layerMask_(layerMask),
         blocks_(blocks) {}
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
@@ -162,15 +162,15 @@ class SweepCollector : public btCollisionWorld::ClosestConvexResultCallback {
   }
 
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
-    const btVector3 normal = normalInWorldSpace ? result.m_hitNormalLocal
-                                                : result.m_hitCollisionObject->getWorldTransform().getBasis() *
-                                                      result.m_hitNormalLocal;
+    const btVector3 normal =
+        normalInWorldSpace ? result.m_hitNormalLocal
+                           : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
     // Grazing or facing away: the surface does not stand in the way.
     if (normal.dot(direction_) > -kFacingAgainst) return m_closestHitFraction;
     return ClosestConvexResultCallback::addSingleResult(result, true);
   }
 
- private:
+private:
   static constexpr btScalar kFacingAgainst = 0.05f;
   btVector3 direction_;
   std::uint32_t layerMask_;
@@ -179,7 +179,7 @@ class SweepCollector : public btCollisionWorld::ClosestConvexResultCallback {
 
 // Every collision object whose box in the broadphase meets a query box.
 class BoxCandidates : public btBroadphaseAabbCallback {
- public:
+public:
   bool process(const btBroadphaseProxy* proxy) override {
     objects.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     return true;
@@ -438,7 +438,8 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
   }
 
   static std::vector<ColliderHandle> inCreationOrder(std::vector<ColliderRecord*>& hits) {
-    std::sort(hits.begin(), hits.end(), [](const ColliderRecord* l, const ColliderRecord* r) { return l->order < r->order; });
+    std::sort(hits.begin(), hits.end(),
+              [](const ColliderRecord* l, const ColliderRecord* r) { return l->order < r->order; });
     hits.erase(std::unique(hits.begin(), hits.end()), hits.end());
     std::vector<ColliderHandle> result;
     result.reserve(hits.size());
@@ -668,7 +669,8 @@ void PhysicsWorld::addExplosionForce(BodyHandle handle, float strength, const Ve
   if (!std::isfinite(strength) || !std::isfinite(upwardsModifier)) {
     reject("addExplosionForce", "strength and upwards modifier must be finite");
   }
-  if (!(radius >= 0.0f) || !std::isfinite(radius)) reject("addExplosionForce", "radius must be finite and not negative");
+  if (!(radius >= 0.0f) || !std::isfinite(radius))
+    reject("addExplosionForce", "radius must be finite and not negative");
   BodyRecord& b = impl_->body(handle, "addExplosionForce");
   if (b.kinematic) return;
   const Vec3 centreOfMass = toGlm(b.rigid->getCenterOfMassPosition());
@@ -822,7 +824,8 @@ std::uint64_t PhysicsWorld::creationOrder(ColliderHandle handle) const {
   return impl_->collider(handle, "creationOrder").order;
 }
 
-std::vector<ColliderHandle> PhysicsWorld::overlapSphere(const Vec3& centre, float radius, std::uint32_t layerMask) const {
+std::vector<ColliderHandle> PhysicsWorld::overlapSphere(const Vec3& centre, float radius,
+                                                        std::uint32_t layerMask) const {
   requireFinite(centre, "overlapSphere", "centre");
   if (!(radius >= 0.0f) || !std::isfinite(radius)) reject("overlapSphere", "radius must be finite and not negative");
   return impl_->overlapSphere(toBullet(centre), radius, layerMask);

@@ -87,7 +87,7 @@ struct TriggerBegin {
 // - Destroying a body leaves its colliders behind as static colliders at the body's last pose.
 // Stale handles and bad values throw std::invalid_argument naming the call.
 class PhysicsWorld {
- public:
+public:
   explicit PhysicsWorld(const Vec3& gravity = {0.0f, -9.81f, 0.0f});
   ~PhysicsWorld();
   PhysicsWorld(const PhysicsWorld&) = delete;
@@ -177,7 +177,7 @@ class PhysicsWorld {
   std::vector<ColliderHandle> overlapBox(const Vec3& centre, const Vec3& halfExtents, const Quat& rotation,
                                          std::uint32_t layerMask = kAllLayers) const;
 
- private:
+private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

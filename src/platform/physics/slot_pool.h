@@ -9,7 +9,7 @@ namespace sw {
 // Owns items behind generational handles; items keep their address for life (Bullet points at them).
 template <class T, class HandleType>
 class SlotPool {
- public:
+public:
   HandleType insert(std::unique_ptr<T> item) {
     std::uint32_t index;
     if (freeSlots_.empty()) {
@@ -44,7 +44,7 @@ class SlotPool {
     }
   }
 
- private:
+private:
   struct Slot {
     std::unique_ptr<T> item;
     std::uint32_t generation = 0;

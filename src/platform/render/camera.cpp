@@ -1,7 +1,8 @@
 #include "platform/render/camera.h"
 
-#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+
+#include <cmath>
 
 namespace sw {
 

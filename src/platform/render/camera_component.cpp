@@ -1,10 +1,10 @@
 #include "platform/render/camera_component.h"
 
+#include <cmath>
+
 #include "platform/core/reflect.h"
 #include "platform/core/scene.h"
 #include "platform/render/render_system.h"
-
-#include <cmath>
 
 namespace sw {
 
@@ -25,8 +25,9 @@ Camera CameraComponent::view() const {
   // The field of view spans the screen's shorter side, so a phone held upright sees as much
   // across as a landscape screen sees from top to bottom.
   const float aspect = camera.aspect();
-  camera.verticalFovDegrees =
-      aspect >= 1.0f ? FieldOfView : glm::degrees(2.0f * std::atan(std::tan(glm::radians(FieldOfView) * 0.5f) / aspect));
+  camera.verticalFovDegrees = aspect >= 1.0f
+                                  ? FieldOfView
+                                  : glm::degrees(2.0f * std::atan(std::tan(glm::radians(FieldOfView) * 0.5f) / aspect));
   return camera;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/core/component.h"
-#include "platform/render/render_tracked.h"
 #include "platform/render/camera.h"
+#include "platform/render/render_tracked.h"
 
 namespace sw {
 

@@ -1,8 +1,9 @@
 #include "platform/render/gl_renderer.h"
 
+#include <glm/gtc/type_ptr.hpp>
+
 #include <algorithm>
 #include <cstddef>
-#include <glm/gtc/type_ptr.hpp>
 #include <variant>
 
 #include "platform/core/log.h"

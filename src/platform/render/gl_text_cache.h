@@ -1,7 +1,7 @@
 #pragma once
 #include <epoxy/gl.h>
-
 #include <glm/vec2.hpp>
+
 #include <map>
 #include <string>
 #include <utility>

@@ -1,8 +1,8 @@
 #pragma once
 #include "platform/core/component.h"
-#include "platform/render/render_tracked.h"
 #include "platform/render/camera.h"
 #include "platform/render/lighting.h"
+#include "platform/render/render_tracked.h"
 
 namespace sw {
 

@@ -1,8 +1,9 @@
 #include "platform/render/lighting.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include <algorithm>
 #include <cmath>
-#include <glm/gtc/matrix_transform.hpp>
 
 namespace sw {
 
@@ -16,8 +17,8 @@ Mat4 shadowViewProjection(const DirectionalLight& light, int shadowMapSize) {
   centre.x = std::floor(centre.x / texel) * texel;
   centre.y = std::floor(centre.y / texel) * texel;
   float e = box.halfExtent;
-  Mat4 projection = glm::ortho(centre.x - e, centre.x + e, centre.y - e, centre.y + e,
-                               -centre.z - box.depth * 0.5f, -centre.z + box.depth * 0.5f);
+  Mat4 projection = glm::ortho(centre.x - e, centre.x + e, centre.y - e, centre.y + e, -centre.z - box.depth * 0.5f,
+                               -centre.z + box.depth * 0.5f);
   return projection * view;
 }
 

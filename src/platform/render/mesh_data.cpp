@@ -23,8 +23,8 @@ std::string meshProblem(const MeshData& mesh) {
     return "mesh index count " + std::to_string(mesh.indices.size()) + " is not a positive multiple of 3";
   for (std::size_t i = 0; i < mesh.indices.size(); ++i)
     if (mesh.indices[i] >= mesh.positions.size())
-      return "mesh index " + std::to_string(i) + " refers to vertex " + std::to_string(mesh.indices[i]) +
-             " of " + std::to_string(mesh.positions.size());
+      return "mesh index " + std::to_string(i) + " refers to vertex " + std::to_string(mesh.indices[i]) + " of " +
+             std::to_string(mesh.positions.size());
   return {};
 }
 

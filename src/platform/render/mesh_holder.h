@@ -1,10 +1,10 @@
 #pragma once
-#include "platform/core/convex_points_source.h"
 #include <array>
 #include <memory>
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/convex_points_source.h"
 #include "platform/render/mesh_data.h"
 
 namespace sw {

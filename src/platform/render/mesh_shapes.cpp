@@ -107,8 +107,7 @@ struct SeededSequence {
 MeshData makeBox(const Vec3& size) {
   ShapeBuilder shape;
   Vec3 h = size * 0.5f;
-  for (int i = 0; i < 8; ++i)
-    shape.corner({(i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z});
+  for (int i = 0; i < 8; ++i) shape.corner({(i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z});
   // Each face lists its four corners around its edge; ShapeBuilder::quad fixes the winding.
   shape.quad(1, 3, 7, 5, {1, 0, 0});
   shape.quad(0, 4, 6, 2, {-1, 0, 0});
@@ -156,14 +155,22 @@ MeshData makePlane(const Vec2& size) {
 MeshData makeRock(std::uint64_t seed, float radius) {
   ShapeBuilder shape;
   const float t = (1.0f + std::sqrt(5.0f)) * 0.5f;
-  const std::array<Vec3, 12> icosahedron = {{{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0},
-                                             {0, -1, t}, {0, 1, t}, {0, -1, -t}, {0, 1, -t},
-                                             {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}}};
-  const std::array<std::array<std::uint32_t, 3>, 20> faces = {{{0, 11, 5}, {0, 5, 1}, {0, 1, 7}, {0, 7, 10},
-                                                               {0, 10, 11}, {1, 5, 9}, {5, 11, 4}, {11, 10, 2},
-                                                               {10, 7, 6}, {7, 1, 8}, {3, 9, 4}, {3, 4, 2},
-                                                               {3, 2, 6}, {3, 6, 8}, {3, 8, 9}, {4, 9, 5},
-                                                               {2, 4, 11}, {6, 2, 10}, {8, 6, 7}, {9, 8, 1}}};
+  const std::array<Vec3, 12> icosahedron = {{{-1, t, 0},
+                                             {1, t, 0},
+                                             {-1, -t, 0},
+                                             {1, -t, 0},
+                                             {0, -1, t},
+                                             {0, 1, t},
+                                             {0, -1, -t},
+                                             {0, 1, -t},
+                                             {t, 0, -1},
+                                             {t, 0, 1},
+                                             {-t, 0, -1},
+                                             {-t, 0, 1}}};
+  const std::array<std::array<std::uint32_t, 3>, 20> faces = {
+      {{0, 11, 5},  {0, 5, 1},  {0, 1, 7},  {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
+       {11, 10, 2}, {10, 7, 6}, {7, 1, 8},  {3, 9, 4},  {3, 4, 2},   {3, 2, 6}, {3, 6, 8},
+       {3, 8, 9},   {4, 9, 5},  {2, 4, 11}, {6, 2, 10}, {8, 6, 7},   {9, 8, 1}}};
   for (const Vec3& p : icosahedron) shape.corner(glm::normalize(p));
 
   // One subdivision: shared edge midpoints keep the surface closed after jitter.

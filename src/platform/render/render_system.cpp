@@ -1,10 +1,10 @@
 #include "platform/render/render_system.h"
 
-#include "platform/core/scene.h"
+#include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
 
-#include <glm/gtc/matrix_transform.hpp>
+#include "platform/core/scene.h"
 
 namespace sw {
 

@@ -38,7 +38,7 @@ void main() {
   gl_Position = uViewProjection * world;
 }
 )",
-                                R"(
+                              R"(
 in vec3 vNormal;
 in vec3 vWorld;
 in vec4 vColor;
@@ -86,7 +86,7 @@ void main() {
   gl_Position = uLightViewProjection * model * vec4(aPosition, 1.0);
 }
 )",
-                                 R"(
+                               R"(
 void main() {}
 )"};
 
@@ -109,7 +109,7 @@ void main() {
   gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
 }
 )",
-                                 R"(
+                               R"(
 in vec2 vUv;
 in vec4 vColor;
 in vec2 vLocal;

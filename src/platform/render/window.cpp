@@ -80,9 +80,8 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string* 
     SDL_GL_SetSwapInterval(0);
   }
   log::info(std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
-            reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + " (SDL video " +
-            SDL_GetCurrentVideoDriver() + "), swap interval " +
-            std::to_string(result->swapInterval_));
+            reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + " (SDL video " + SDL_GetCurrentVideoDriver() +
+            "), swap interval " + std::to_string(result->swapInterval_));
   return result;
 }
 

@@ -1,12 +1,12 @@
 #include "platform/services/analytics.h"
 
-#include "platform/core/log.h"
-
 #include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <ctime>
 #include <fstream>
+
+#include "platform/core/log.h"
 
 namespace sw {
 

@@ -1,23 +1,22 @@
 #include "platform/storage/float_json.h"
 
+#include <nlohmann/json.hpp>
+
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace sw {
 namespace {
 
 // Floats as the JSON number type keep the printed text short and exact (shortest round-trip for float),
 // and the ordered map keeps members in the order they were written.
-using FloatJson = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool, std::int64_t,
-                                       std::uint64_t, float>;
+using FloatJson =
+    nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool, std::int64_t, std::uint64_t, float>;
 
 template <std::size_t N>
-std::optional<std::string> floatsToJson(const std::array<const char*, N>& names,
-                                       const std::array<float, N>& values) {
+std::optional<std::string> floatsToJson(const std::array<const char*, N>& names, const std::array<float, N>& values) {
   FloatJson object = FloatJson::object();
   for (std::size_t i = 0; i < N; ++i) {
     if (!std::isfinite(values[i])) return std::nullopt;

@@ -1,5 +1,4 @@
 #include "platform/storage/preference_store.h"
-#include "platform/storage/user_folder.h"
 
 #include <SDL_error.h>
 #include <SDL_filesystem.h>
@@ -16,13 +15,12 @@
 #include "platform/core/log.h"
 #include "platform/storage/file_aside.h"
 #include "platform/storage/float_json.h"
+#include "platform/storage/user_folder.h"
 
 namespace sw {
 
 void PreferenceStore::DatabaseCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-void PreferenceStore::StatementFinalizer::operator()(sqlite3_stmt* statement) const {
-  sqlite3_finalize(statement);
-}
+void PreferenceStore::StatementFinalizer::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
 
 namespace {
 
@@ -229,8 +227,8 @@ std::optional<Connection> openFile(const std::string& path, int busyTimeoutMs, b
       log::error("Preference store " + path + " is damaged (" + attempt.problem + ") and " + aside.error + inMemory);
       return std::nullopt;
     }
-    log::error("Preference store " + path + " is damaged (" + attempt.problem + "); moved it to " +
-               aside.asidePath + " and started an empty store");
+    log::error("Preference store " + path + " is damaged (" + attempt.problem + "); moved it to " + aside.asidePath +
+               " and started an empty store");
     attempt = openConnection(path, busyTimeoutMs);
     if (attempt.connection) return std::move(attempt.connection);
   }
@@ -344,7 +342,8 @@ void PreferenceStore::transaction(const std::function<void()>& writes) {
   writes();
   --transactionDepth_;
   if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return;
-  log::error("Cannot commit to preference store " + path_ + ": " + sqlite3_errmsg(db) + "; the values stay as they were");
+  log::error("Cannot commit to preference store " + path_ + ": " + sqlite3_errmsg(db) +
+             "; the values stay as they were");
   sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 

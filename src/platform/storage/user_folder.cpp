@@ -23,7 +23,8 @@ void moveEarlierFiles(const std::filesystem::path& from, const std::filesystem::
   if (from == to || !std::filesystem::exists(from / "prefs.sqlite", error) ||
       std::filesystem::exists(to / "prefs.sqlite", error))
     return;
-  for (const char* name : {"prefs.sqlite", "prefs.sqlite-wal", "prefs.sqlite-shm", "stonewright.log", "analytics.jsonl"}) {
+  for (const char* name :
+       {"prefs.sqlite", "prefs.sqlite-wal", "prefs.sqlite-shm", "stonewright.log", "analytics.jsonl"}) {
     if (!std::filesystem::exists(from / name, error)) continue;
     std::filesystem::rename(from / name, to / name, error);
     if (error) log::warning("cannot move " + (from / name).string() + " to " + to.string() + ": " + error.message());

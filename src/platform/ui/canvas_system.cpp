@@ -15,8 +15,8 @@ namespace sw {
 
 void CanvasSystem::setScreenSize(Vec2 pixels) {
   if (!(pixels.x > 0.0f && pixels.y > 0.0f))
-    throw std::invalid_argument("canvas: screen size " + std::to_string(pixels.x) + " x " +
-                                std::to_string(pixels.y) + " must be positive");
+    throw std::invalid_argument("canvas: screen size " + std::to_string(pixels.x) + " x " + std::to_string(pixels.y) +
+                                " must be positive");
   if (pixels == screenSize_) return;
   screenSize_ = pixels;
   if (safeAreaInsets_)
@@ -39,8 +39,7 @@ void CanvasSystem::setSafeAreaInsets(std::string_view insets) {
 
 void CanvasSystem::setPixelScale(float drawablePixelsPerPoint) {
   if (!(drawablePixelsPerPoint > 0.0f))
-    throw std::invalid_argument("canvas: pixel scale " + std::to_string(drawablePixelsPerPoint) +
-                                " must be positive");
+    throw std::invalid_argument("canvas: pixel scale " + std::to_string(drawablePixelsPerPoint) + " must be positive");
   pixelScale_ = drawablePixelsPerPoint;
 }
 
@@ -119,7 +118,8 @@ bool CanvasSystem::handleEvent(const SDL_Event& event) {
     case SDL_MOUSEBUTTONUP: {
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return false;
       const Vec2 at = fromWindowPoints(event.button.x, event.button.y);
-      return event.type == SDL_MOUSEBUTTONDOWN ? pointerDown(PointerId::mouse(), at) : pointerUp(PointerId::mouse(), at);
+      return event.type == SDL_MOUSEBUTTONDOWN ? pointerDown(PointerId::mouse(), at)
+                                               : pointerUp(PointerId::mouse(), at);
     }
     case SDL_FINGERDOWN:
     case SDL_FINGERUP: {
@@ -185,7 +185,6 @@ void CanvasSystem::addFocusRing(CanvasDrawList& list) const {
   list.addRectCorners({high.x - width, low.y + width}, {high.x, high.y - width}, kFocusRingColor);
 }
 
-
 void CanvasSystem::addElement(CanvasElement& element) {
   removeElement(element);
   elements_.emplace_back(&element);
@@ -220,10 +219,10 @@ void CanvasSystem::addUnsafeMargins(CanvasDrawList& list) const {
   const auto add = [&](Vec2 min, Vec2 max) {
     if (max.x > min.x && max.y > min.y) list.addRectCorners(min, max, kUnsafeMarginColor);
   };
-  add({0.0f, 0.0f}, {low.x, screen.y});          // left, full height
-  add({high.x, 0.0f}, {screen.x, screen.y});     // right, full height
-  add({low.x, 0.0f}, {high.x, low.y});           // bottom, between the side strips
-  add({low.x, high.y}, {high.x, screen.y});      // top, between the side strips
+  add({0.0f, 0.0f}, {low.x, screen.y});       // left, full height
+  add({high.x, 0.0f}, {screen.x, screen.y});  // right, full height
+  add({low.x, 0.0f}, {high.x, low.y});        // bottom, between the side strips
+  add({low.x, high.y}, {high.x, screen.y});   // top, between the side strips
 }
 
 void CanvasSystem::draw(Renderer& renderer) const { renderer.drawCanvas(buildDrawList()); }

@@ -84,7 +84,8 @@ private:
   std::vector<std::pair<PointerId, Ref<UiButton>>> pressed_;
   Ref<UiButton> chosen_;
   std::vector<Ref<CanvasElement>> elements_;
-  std::vector<Ref<UiButton>> buttons_;  // active and enabled, in no particular order  // active and enabled, in no particular order
+  std::vector<Ref<UiButton>>
+      buttons_;  // active and enabled, in no particular order  // active and enabled, in no particular order
 };
 
 }  // namespace sw

@@ -2,9 +2,7 @@
 
 namespace sw {
 
-Vec2 RectLayout::anchoredPosition() const {
-  return offsetMin + (offsetMax - offsetMin) * pivot;
-}
+Vec2 RectLayout::anchoredPosition() const { return offsetMin + (offsetMax - offsetMin) * pivot; }
 
 void RectLayout::setAnchoredPosition(Vec2 position) {
   const Vec2 shift = position - anchoredPosition();

@@ -35,8 +35,7 @@ ScreenRect parseSafeAreaInsets(std::string_view text, Vec2 screenSize) {
     const std::size_t comma = rest.find(',');
     const std::string_view field = rest.substr(0, comma);
     const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), insets[i]);
-    if (field.empty() || error != std::errc{} || end != field.data() + field.size() ||
-        !std::isfinite(insets[i]))
+    if (field.empty() || error != std::errc{} || end != field.data() + field.size() || !std::isfinite(insets[i]))
       failInsets(text, std::string(names[i]) + " inset '" + std::string(field) + "' is not a number");
     if (insets[i] < 0.0f) failInsets(text, std::string(names[i]) + " inset is negative");
     const bool last = i + 1 == insets.size();
@@ -47,8 +46,8 @@ ScreenRect parseSafeAreaInsets(std::string_view text, Vec2 screenSize) {
   const auto [left, top, right, bottom] = insets;
   const Vec2 size{screenSize.x - left - right, screenSize.y - top - bottom};
   if (size.x <= 0.0f || size.y <= 0.0f)
-    failInsets(text, "insets leave no room on a " + std::to_string(static_cast<int>(screenSize.x)) +
-                         " x " + std::to_string(static_cast<int>(screenSize.y)) + " screen");
+    failInsets(text, "insets leave no room on a " + std::to_string(static_cast<int>(screenSize.x)) + " x " +
+                         std::to_string(static_cast<int>(screenSize.y)) + " screen");
   return {{left, bottom}, size};
 }
 

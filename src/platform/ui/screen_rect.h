@@ -21,7 +21,7 @@ struct ScreenRect {
 // A screen rectangle turned about a pivot point, as drawn for a rotated button.
 struct RotatedRect {
   ScreenRect rect;
-  Vec2 pivot{0.0f};             // screen point the rotation turns about
+  Vec2 pivot{0.0f};              // screen point the rotation turns about
   float rotationDegrees = 0.0f;  // counter-clockwise, as seen on screen
 
   bool contains(Vec2 point) const;

@@ -6,7 +6,9 @@
 
 namespace sw {
 
-void UiImage::reflect(Reflect<UiImage>& r) { r.field("Color", &UiImage::Color).field("CornerRadius", &UiImage::CornerRadius); }
+void UiImage::reflect(Reflect<UiImage>& r) {
+  r.field("Color", &UiImage::Color).field("CornerRadius", &UiImage::CornerRadius);
+}
 
 void UiImage::addToCanvas(CanvasDrawList& list, const CanvasSystem& canvas) const {
   const RotatedRect area = rotatedCanvasRectOf(gameObject(), canvas);
@@ -16,7 +18,7 @@ void UiImage::addToCanvas(CanvasDrawList& list, const CanvasSystem& canvas) cons
   rect.color = Color;
   rect.rotationDegrees = area.rotationDegrees;
   rect.pivot = area.rect.size.x > 0.0f && area.rect.size.y > 0.0f ? (area.pivot - area.rect.position) / area.rect.size
-                                                                    : Vec2{0.5f};
+                                                                  : Vec2{0.5f};
   rect.cornerRadius = CornerRadius * canvas.pixelScale();
   list.addRect(rect);
 }

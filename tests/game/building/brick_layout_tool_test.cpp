@@ -1,22 +1,23 @@
 // The brick layout tool: the Test component's wrapping pass and the template it leads to.
+#include "building/brick_layout_tool.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+
 #include "app/registration.h"
 #include "approx.h"
-#include "building/brick_layout_tool.h"
 #include "building/building.h"
 #include "platform/navigation/nav_obstacle.h"
 #include "platform/physics/box_collider.h"
 #include "platform/render/mesh_holder.h"
 #include "platform/render/null_renderer.h"
 #include "platform/render/render_system.h"
-#include "tools/brick_layout/brick_layout.h"
-
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <set>
 #include "source_assets.h"
+#include "tools/brick_layout/brick_layout.h"
 
 namespace sw {
 namespace {
@@ -31,7 +32,8 @@ protected:
     tool = scene->createObject("Layout");
     tool->transform().setLocalPosition(Vec3(2, 0, 0));
     test = tool->addComponent<sw::Test>();
-    test->Prefab = Asset<Template>(assets.get<Template>("templates/buildings/Brick.json"), "templates/buildings/Brick.json");
+    test->Prefab =
+        Asset<Template>(assets.get<Template>("templates/buildings/Brick.json"), "templates/buildings/Brick.json");
     test->SizeColliderTest = Vec3(3);
     test->OffSet = Vec3(0, 1, 0);
   }
@@ -157,7 +159,8 @@ TEST_F(LayoutTest, ToolListsEveryBrickInTheBuildingInactiveAndInOrder) {
   auto* building = back->root->getComponent<Building>();
   ASSERT_EQ(building->ListBricks.size(), 2u);
   EXPECT_NE(back->root->getComponent<BoxCollider>(), nullptr);
-  EXPECT_LT(building->ListBricks[0]->transform().localPosition().y, building->ListBricks[1]->transform().localPosition().y);
+  EXPECT_LT(building->ListBricks[0]->transform().localPosition().y,
+            building->ListBricks[1]->transform().localPosition().y);
   for (const Ref<GameObject>& brick : building->ListBricks) {
     EXPECT_FALSE(brick->activeSelf());
     EXPECT_EQ(brick->child(0)->name(), "Mesh");
@@ -207,12 +210,15 @@ TEST_F(LayoutTest, ShippedBuildingTemplatesAreReadyToPlay) {
     EXPECT_FALSE(building->Model_Final.empty());
     EXPECT_FALSE(building->Flag.empty());
     for (const auto& list : {building->Model_Final, building->Flag})
-      for (const auto& renderer : list) EXPECT_TRUE(renderer && renderer->gameObject().parent() == building->Building_Complete.get());
+      for (const auto& renderer : list)
+        EXPECT_TRUE(renderer && renderer->gameObject().parent() == building->Building_Complete.get());
     EXPECT_TRUE(building->Texture_ModelFinal);
     EXPECT_GT(glm::length(building->OffSetCamera), glm::length(building->SizeCollider) / 2);
     std::set<GameObject*> distinct;
     // A brick's reach: half the diagonal of its piece (the tool shrinks the brick by 0.05).
-    const auto reach = [](const GameObject& brick) { return glm::length(brick.transform().localScale() + Vec3(0.05f)) / 2; };
+    const auto reach = [](const GameObject& brick) {
+      return glm::length(brick.transform().localScale() + Vec3(0.05f)) / 2;
+    };
     for (std::size_t i = 0; i < building->ListBricks.size(); ++i) {
       const Ref<GameObject>& brick = building->ListBricks[i];
       ASSERT_TRUE(brick);

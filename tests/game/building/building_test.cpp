@@ -1,8 +1,13 @@
 // Building construction: the delivery roster, the paced build tick, the delivery step and the end
 // of construction, with real characters (player in slot 0, competitors after it).
+#include "building/building.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
 #include "app/registration.h"
 #include "approx.h"
-#include "building/building.h"
 #include "camera/main_camera.h"
 #include "competitors/competitors.h"
 #include "flow/main_game.h"
@@ -10,21 +15,15 @@
 #include "platform/navigation/nav_obstacle.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
+#include "platform/physics/mesh_collider.h"
 #include "platform/render/mesh_holder.h"
 #include "platform/render/mesh_renderer.h"
-#include "player/character.h"
-#include "camera/main_camera.h"
-#include "platform/core/engine.h"
-#include "platform/physics/mesh_collider.h"
-#include "recording_services.h"
 #include "platform/storage/preference_store.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_label.h"
+#include "player/character.h"
 #include "player/hammer.h"
-
-#include <gtest/gtest.h>
-
-#include <filesystem>
+#include "recording_services.h"
 
 namespace sw {
 namespace {
@@ -243,8 +242,7 @@ TEST_F(BuildingTest, TickLaysOneBrickPerOccupiedSlotInSlotOrderEveryTimer) {
   EXPECT_EQ(building->LengthBuildBrick, 2);
   runPhysicsSeconds(0.1);
   EXPECT_EQ(building->LengthBuildBrick, 4);
-  EXPECT_EQ(building->ListBrickCodeColors,
-            (std::vector<std::string>{codeOf(0), codeOf(2), codeOf(0), codeOf(2)}));
+  EXPECT_EQ(building->ListBrickCodeColors, (std::vector<std::string>{codeOf(0), codeOf(2), codeOf(0), codeOf(2)}));
 }
 
 TEST_F(BuildingTest, AppearanceControllerGoesAfterItsAnimation) {

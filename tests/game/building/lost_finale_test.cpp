@@ -1,5 +1,7 @@
 // A lost level of World1 played out on the real content: the player on its result point throws
 // its hammer at the site, and the bricks beyond the first fifth come down.
+#include <gtest/gtest.h>
+
 #include "app/registration.h"
 #include "building/building.h"
 #include "competitors/competitors.h"
@@ -8,12 +10,10 @@
 #include "platform/core/engine.h"
 #include "platform/data/scene_file.h"
 #include "platform/input/move_input.h"
-#include "recording_services.h"
 #include "platform/storage/preference_store.h"
 #include "player/character.h"
+#include "recording_services.h"
 #include "source_assets.h"
-
-#include <gtest/gtest.h>
 
 namespace sw {
 namespace {

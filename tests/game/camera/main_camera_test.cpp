@@ -1,13 +1,14 @@
 #include "camera/main_camera.h"
-#include "approx.h"
-#include "flow/game_types.h"
-#include "platform/core/engine.h"
-#include "platform/core/object.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
+
+#include "approx.h"
+#include "flow/game_types.h"
+#include "platform/core/engine.h"
+#include "platform/core/object.h"
 
 namespace sw::test {
 namespace {
@@ -87,7 +88,8 @@ TEST_P(MainCameraFollowTest, ShakeOffsetIsAddedExceptDuringTheResultRun) {
 }
 
 INSTANTIATE_TEST_SUITE_P(States, MainCameraFollowTest,
-                         ::testing::Values(ShakeInFollow{"FollowingThePlayer", false}, ShakeInFollow{"ResultRun", true}),
+                         ::testing::Values(ShakeInFollow{"FollowingThePlayer", false},
+                                           ShakeInFollow{"ResultRun", true}),
                          [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(MainCameraTest, ShakeIsNotRestartedAndEndsHalfASecondAfterTheFirstCall) {

@@ -2,6 +2,14 @@
 // A flat walkable field with a building site, a camera and a game controller, and competitors
 // copied from the shipped Human competitor template: its real controller, clips and events,
 // physics body and navigation agent.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
 #include "app/registration.h"
 #include "building/building.h"
 #include "camera/main_camera.h"
@@ -18,14 +26,6 @@
 #include "platform/storage/preference_store.h"
 #include "resources/stone.h"
 #include "source_assets.h"
-
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <functional>
-#include <memory>
-#include <string>
-#include <unistd.h>
 
 namespace sw::test {
 

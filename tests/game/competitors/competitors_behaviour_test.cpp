@@ -1,14 +1,13 @@
 // The competitor's race on a flat field: skill grades, destination choice, the stone search and
 // the cracking cycle through the template's own animation events, the tower point, falls, the
 // drunk state and the result run.
+#include <algorithm>
+#include <set>
+
 #include "competitor_fixture.h"
 #include "platform/core/log.h"
 #include "platform/physics/rigid_body.h"
 #include "player/carrier.h"
-
-#include <algorithm>
-
-#include <set>
 
 namespace sw::test {
 namespace {
@@ -234,7 +233,8 @@ TEST_F(CompetitorFixture, EmptyHandedAtTheTowerItChoosesAgainOnceAStoneIsBack) {
   runFor(8);
   const std::string& text = log.text();
   std::size_t notes = 0;
-  for (std::size_t at = text.find("made no progress"); at != std::string::npos; at = text.find("made no progress", at + 1))
+  for (std::size_t at = text.find("made no progress"); at != std::string::npos;
+       at = text.find("made no progress", at + 1))
     ++notes;
   EXPECT_EQ(notes, 1u) << "logged once: " << text;
 }
@@ -267,7 +267,8 @@ class Falls : public CompetitorFixture, public ::testing::WithParamInterface<Fal
 TEST_P(Falls, ThrowTheLoadOffAsLooseBricksThatGo) {
   const FallCase& c = GetParam();
   Competitors* rival = addCompetitor(Vec3(0));
-  if (c.slotOneOnSlotZero) rival->ListBrick[1]->transform().setLocalPosition(rival->ListBrick[0]->transform().localPosition());
+  if (c.slotOneOnSlotZero)
+    rival->ListBrick[1]->transform().setLocalPosition(rival->ListBrick[0]->transform().localPosition());
   for (int i = 0; i < c.charged; ++i) rival->ChargeBricks();
   rival->Fall();
   EXPECT_TRUE(rival->IsDroppOff && rival->StopMove);

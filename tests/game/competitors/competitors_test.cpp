@@ -1,4 +1,5 @@
 #include "competitors/competitors.h"
+
 #include "approx.h"
 #include "flow/vocabulary.h"
 #include "platform/animation/animator.h"

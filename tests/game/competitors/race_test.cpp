@@ -1,6 +1,11 @@
 // Every shipped level of both worlds, raced by the built-in player against the competitors for a
 // few seeds: every competitor lays bricks, the laid bricks add up to the building, and every
 // character ends on its result point.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "app/auto_player.h"
 #include "app/registration.h"
 #include "building/building.h"
@@ -17,11 +22,6 @@
 #include "platform/storage/preference_store.h"
 #include "player/carrier.h"
 #include "source_assets.h"
-
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <unistd.h>
 
 namespace sw::test {
 namespace {
@@ -96,7 +96,8 @@ TEST_P(Race, EveryCompetitorLaysBricksAndEveryCharacterReachesItsResultPoint) {
   MainGame& game = *controller->getComponent<MainGame>();
   Building& site = *game.DefaultBuilding->getComponent<Building>();
   std::vector<BrickCarrier*> characters;
-  for (const Ref<GameObject>& character : game.ListCompetitors) characters.push_back(character->getComponent<BrickCarrier>());
+  for (const Ref<GameObject>& character : game.ListCompetitors)
+    characters.push_back(character->getComponent<BrickCarrier>());
   ASSERT_EQ(static_cast<int>(characters.size()), game.numberOfCompetitors());
 
   const auto everyoneArrived = [&] {

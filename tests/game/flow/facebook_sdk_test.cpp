@@ -1,8 +1,8 @@
 #include "flow/facebook_sdk.h"
 
+#include "flow_fixture.h"
 #include "platform/core/log.h"
 #include "platform/services/app_events.h"
-#include "flow_fixture.h"
 
 namespace sw::test {
 namespace {

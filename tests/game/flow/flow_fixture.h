@@ -1,17 +1,17 @@
 #pragma once
 // A temporary asset folder for small level files, and the engine with the game's types, a
 // preference store on a temporary file and every asset loader the level files need.
-#include "app/registration.h"
-#include "platform/core/engine.h"
-#include "platform/data/asset_registry.h"
-#include "platform/storage/preference_store.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+
+#include "app/registration.h"
+#include "platform/core/engine.h"
+#include "platform/data/asset_registry.h"
+#include "platform/storage/preference_store.h"
 
 namespace sw::test {
 

@@ -1,11 +1,11 @@
 #include "tools/validate_levels/level_check.h"
 
-#include "flow_fixture.h"
-#include "platform/data/scene_file.h"
-
 #include <gmock/gmock.h>
 
 #include <map>
+
+#include "flow_fixture.h"
+#include "platform/data/scene_file.h"
 #include "source_assets.h"
 
 namespace sw::test {
@@ -15,9 +15,7 @@ using ::testing::Contains;
 using ::testing::IsEmpty;
 
 // The content of the shipped worlds must hold every configuration invariant.
-TEST(ShippedLevels, EveryWorldSceneIsConsistent) {
-  EXPECT_THAT(levels::checkShippedWorlds(SW_ASSET_DIR), IsEmpty());
-}
+TEST(ShippedLevels, EveryWorldSceneIsConsistent) { EXPECT_THAT(levels::checkShippedWorlds(SW_ASSET_DIR), IsEmpty()); }
 
 // A consistent world of two levels with two characters each; every case breaks one rule.
 const std::map<std::string, std::string> kValidWorld = {
@@ -70,55 +68,95 @@ struct BrokenCase {
 const std::string kScene = "scenes/World1.json";
 
 const BrokenCase kBroken[] = {
-    {"NoPlayer", {{kScene, "[2, 2]", "[0, 2]"}}, 0,
+    {"NoPlayer",
+     {{kScene, "[2, 2]", "[0, 2]"}},
+     0,
      "scenes/World1.json: /Game: level 0: NumberOfCompetitors is 0, the player needs at least 1"},
-    {"TooFewStickmen", {{kScene, R"(["Human", "Human"])", R"(["Human", "Stickman"])"}}, 0,
+    {"TooFewStickmen",
+     {{kScene, R"(["Human", "Human"])", R"(["Human", "Stickman"])"}},
+     0,
      "scenes/World1.json: /Game: level 1: 2 characters but Stickman has 1"},
-    {"TooFewStartPoints", {{kScene, R"(["/Points/P0", "/Points/P1"])", R"(["/Points/P0"])"}}, 0,
+    {"TooFewStartPoints",
+     {{kScene, R"(["/Points/P0", "/Points/P1"])", R"(["/Points/P0"])"}},
+     0,
      "scenes/World1.json: /Game: level 0: 2 characters but Point_Characters has 1"},
-    {"TooFewResultRows", {{kScene, R"(["/Rows/Row0", "/Rows/Row1"])", "[]"}}, 0,
+    {"TooFewResultRows",
+     {{kScene, R"(["/Rows/Row0", "/Rows/Row1"])", "[]"}},
+     0,
      "scenes/World1.json: /Game: level 1: 2 characters but ListResult has 0"},
-    {"TooFewStoneGroups", {{kScene, R"([{"name": "G0", "tag": "Stone"}, {"name": "G1", "tag": "Stone"}]}]})",
-                            R"([{"name": "G0", "tag": "Stone"}, {"name": "G1"}]}]})"}}, 0,
+    {"TooFewStoneGroups",
+     {{kScene, R"([{"name": "G0", "tag": "Stone"}, {"name": "G1", "tag": "Stone"}]}]})",
+       R"([{"name": "G0", "tag": "Stone"}, {"name": "G1"}]}]})"}},
+     0,
      "scenes/World1.json: /Levels/Level1: level 1: 2 characters but 1 stone groups"},
-    {"TooFewTowerPoints", {{"templates/SiteB.json", R"("Point_Tower": ["/SiteB/T0"])", R"("Point_Tower": [])"}}, 0,
+    {"TooFewTowerPoints",
+     {{"templates/SiteB.json", R"("Point_Tower": ["/SiteB/T0"])", R"("Point_Tower": [])"}},
+     0,
      "templates/SiteB.json: /SiteB: level 1: 1 competitors but Point_Tower has 0"},
     {"PreviousSiteTooFewResultPoints",
-     {{"templates/SiteA.json", R"(["/SiteA/R0", "/SiteA/R1"])", R"(["/SiteA/R0"])"}}, 0,
+     {{"templates/SiteA.json", R"(["/SiteA/R0", "/SiteA/R1"])", R"(["/SiteA/R0"])"}},
+     0,
      "scenes/World1.json: /Game: level 1: 2 characters start on the previous building's Point_Result, which has 1 "
      "(templates/SiteA.json)"},
-    {"SamePaletteText", {{kScene, "[[1, 0, 0], [0, 0, 1]]", "[[1, 0, 0], [1, 0, 0.0001]]"}}, 0,
+    {"SamePaletteText",
+     {{kScene, "[[1, 0, 0], [0, 0, 1]]", "[[1, 0, 0], [1, 0, 0.0001]]"}},
+     0,
      "scenes/World1.json: /Game: Colors[0] and Colors[1] are both RGBA(1.000, 0.000, 0.000, 1.000)"},
-    {"ShortLevelArray", {{kScene, R"("IntelligentCompetitors": ["Low", "High"])", R"("IntelligentCompetitors": ["Low"])"}},
-     0, "scenes/World1.json: /Game: LevelSystem[0].IntelligentCompetitors has 1 entries for 2 levels"},
+    {"ShortLevelArray",
+     {{kScene, R"("IntelligentCompetitors": ["Low", "High"])", R"("IntelligentCompetitors": ["Low"])"}},
+     0,
+     "scenes/World1.json: /Game: LevelSystem[0].IntelligentCompetitors has 1 entries for 2 levels"},
     {"NoRecordForWorld", {}, 1, "scenes/World1.json: /Game: LevelSystem has 1 entries, world index 1 needs at least 2"},
-    {"PlayerOnWrongLayer", {{"templates/Player.json", R"("layer": 9)", R"("layer": 10)"}}, 0,
+    {"PlayerOnWrongLayer",
+     {{"templates/Player.json", R"("layer": 9)", R"("layer": 10)"}},
+     0,
      "templates/Player.json: /Player: the player template is on layer 10, not 9 (Human[0])"},
     {"CompetitorSlotHoldsThePlayer",
-     {{kScene, R"(["templates/Player.json", "templates/Rival.json"])", R"(["templates/Player.json", "templates/Player.json"])"}},
-     0, "templates/Player.json: /Player: a competitor template carries no Competitors (Human[1])"},
-    {"RivalOnWrongLayer", {{"templates/Rival.json", R"("layer": 10)", R"("layer": 9)"}}, 0,
+     {{kScene, R"(["templates/Player.json", "templates/Rival.json"])",
+       R"(["templates/Player.json", "templates/Player.json"])"}},
+     0,
+     "templates/Player.json: /Player: a competitor template carries no Competitors (Human[1])"},
+    {"RivalOnWrongLayer",
+     {{"templates/Rival.json", R"("layer": 10)", R"("layer": 9)"}},
+     0,
      "templates/Rival.json: /Rival: a competitor template is on layer 9, not 10 (Human[1])"},
-    {"PlayerWithoutCharacter", {{"templates/Player.json", R"([{"type": "Character"}])", "[]"}}, 0,
+    {"PlayerWithoutCharacter",
+     {{"templates/Player.json", R"([{"type": "Character"}])", "[]"}},
+     0,
      "templates/Player.json: /Player: the player template carries no Character"},
-    {"RivalWithoutAgent", {{"templates/Rival.json", R"({"type": "NavAgent"},)", ""}}, 0,
+    {"RivalWithoutAgent",
+     {{"templates/Rival.json", R"({"type": "NavAgent"},)", ""}},
+     0,
      "templates/Rival.json: /Rival: a competitor template has no NavAgent (Human[1])"},
     {"RivalWithoutAnimator",
-     {{"templates/Rival.json", R"({"type": "Animator", "Controller": "animation/Rival.json"})", R"({"type": "AudioSourceComponent"})"}},
+     {{"templates/Rival.json", R"({"type": "Animator", "Controller": "animation/Rival.json"})",
+       R"({"type": "AudioSourceComponent"})"}},
      0,
      "templates/Rival.json: /Rival: a competitor template has no Animator (Human[1])"},
-    {"RivalAnimatorWithoutController", {{"templates/Rival.json", R"(, "Controller": "animation/Rival.json")", ""}}, 0,
+    {"RivalAnimatorWithoutController",
+     {{"templates/Rival.json", R"(, "Controller": "animation/Rival.json")", ""}},
+     0,
      "templates/Rival.json: /Rival: Animator.Controller is not set (Human[1])"},
-    {"RivalClipsWithoutGettingUp", {{"animation/Events.json", R"("GettingUP")", R"("GetUp")"}}, 0,
+    {"RivalClipsWithoutGettingUp",
+     {{"animation/Events.json", R"("GettingUP")", R"("GetUp")"}},
+     0,
      "templates/Rival.json: /Rival: the clips of Animator.Controller animation/Rival.json make no GettingUP event "
      "(Human[1])"},
-    {"RivalWithoutBrickSlots", {{"templates/Rival.json", R"(["/Rival/B0", "/Rival/B1"])", "[]"}}, 0,
+    {"RivalWithoutBrickSlots",
+     {{"templates/Rival.json", R"(["/Rival/B0", "/Rival/B1"])", "[]"}},
+     0,
      "templates/Rival.json: /Rival: Competitors.ListBrick is empty (Human[1])"},
-    {"RivalBrickSlotNotSet", {{"templates/Rival.json", R"(["/Rival/B0", "/Rival/B1"])", R"(["/Rival/B0", null])"}}, 0,
+    {"RivalBrickSlotNotSet",
+     {{"templates/Rival.json", R"(["/Rival/B0", "/Rival/B1"])", R"(["/Rival/B0", null])"}},
+     0,
      "templates/Rival.json: /Rival: Competitors.ListBrick[1] is not set (Human[1])"},
-    {"TowerPointNotSet", {{"templates/SiteB.json", R"("Point_Tower": ["/SiteB/T0"])", R"("Point_Tower": [null])"}}, 0,
+    {"TowerPointNotSet",
+     {{"templates/SiteB.json", R"("Point_Tower": ["/SiteB/T0"])", R"("Point_Tower": [null])"}},
+     0,
      "templates/SiteB.json: /SiteB: level 1: Point_Tower[0] is not set"},
-    {"SiteNotTagged", {{"templates/SiteA.json", R"("tag": "Building")", R"("tag": "Untagged")"}}, 0,
+    {"SiteNotTagged",
+     {{"templates/SiteA.json", R"("tag": "Building")", R"("tag": "Untagged")"}},
+     0,
      "templates/SiteA.json: /SiteA: the building template root is tagged \"Untagged\", not \"Building\""},
 };
 

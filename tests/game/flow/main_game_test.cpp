@@ -1,5 +1,11 @@
 #include "flow/main_game.h"
 
+#include <SDL_mixer.h>
+
+#include <functional>
+#include <limits>
+#include <set>
+
 #include "approx.h"
 #include "building/building.h"
 #include "camera/main_camera.h"
@@ -15,12 +21,6 @@
 #include "player/character.h"
 #include "recording_services.h"
 #include "resources/stone.h"
-
-#include <SDL_mixer.h>
-
-#include <functional>
-#include <limits>
-#include <set>
 #include "source_assets.h"
 
 namespace sw::test {
@@ -82,27 +82,33 @@ protected:
     return R"({"objects": [
       {"name": "Camera", "tag": "MainCamera", "components": [{"type": "MainCamera"}]},
       {"name": "Marker", "tag": "Point Building", "position": [5, 0, 5], "rotation": [0, 90, 0]},
-      {"name": "Points", "children": [)" + points + R"(]},
+      {"name": "Points", "children": [)" +
+           points + R"(]},
       {"name": "Rows", "children": [{"name": "Row0", "active": false}, {"name": "Row1", "active": false},
                                     {"name": "Row2", "active": false}]},
       {"name": "Menu"}, {"name": "WayPoint", "active": false},
       {"name": "Win", "active": false}, {"name": "Lose", "active": false}, {"name": "Results", "active": false},
       {"name": "Label", "components": [{"type": "UiLabel"}]},
       {"name": "Levels", "children": [
-        {"name": "Level0", "active": false, "children": [)" + stoneGroups() + R"(]},
-        {"name": "Level1", "active": false, "children": [)" + stoneGroups() + R"(]}]},
+        {"name": "Level0", "active": false, "children": [)" +
+           stoneGroups() + R"(]},
+        {"name": "Level1", "active": false, "children": [)" +
+           stoneGroups() + R"(]}]},
       {"name": "Game", "tag": "MainGame", "components": [{"type": "AudioSourceComponent"}, {"type": "MainGame",
         "Human": ["templates/Player.json", "templates/Rival.json", "templates/Rival.json"],
         "ListResult": ["/Rows/Row0", "/Rows/Row1", "/Rows/Row2"],
         "Levels": ["/Levels/Level0", "/Levels/Level1"],
         "PanelMenu": "/Menu", "WayPoint": "/WayPoint",
         "PanelWin": "/Win", "PanelLose": "/Lose", "PanelResult": "/Results",
-        "Point_Characters": )" + list("/Points/P", kGroups) + R"(,
+        "Point_Characters": )" +
+           list("/Points/P", kGroups) + R"(,
         "Colors": [[1, 0, 0], [0, 1, 0], [0, 0, 1], [1, 1, 0], [0, 1, 1]],
-        "Materials": )" + list("materials/M", kGroups, ".json") + R"(,
+        "Materials": )" +
+           list("materials/M", kGroups, ".json") + R"(,
         "LevelProgress": "/Label",
         "LevelSystem": [{"ListBuilding": ["templates/Site.json", "templates/Site.json"],
-                         "NumberOfCompetitors": [)" + n + ", " + n + R"(],
+                         "NumberOfCompetitors": [)" +
+           n + ", " + n + R"(],
                          "TypeCharacter": ["Human", "Human"],
                          "IntelligentCompetitors": ["High", "High"]}]}]}]})";
   }
@@ -293,8 +299,8 @@ TEST_F(MainGameFeedbackTest, StartKeepsTheAudioSourceAndSendsGameplayStarted) {
 
 TEST_F(MainGameFeedbackTest, HapticWordsAreExactAndCaseSensitive) {
   const std::pair<const char*, const char*> cases[] = {
-      {"Light", "light!"}, {"Medium", "medium!"}, {"Heavy", "heavy!"}, {"Vibrate", "vibrate"},
-      {"Failure", "failure!"}, {"light", nullptr}, {"LIGHT", nullptr}, {"Light ", nullptr}, {"", nullptr}};
+      {"Light", "light!"}, {"Medium", "medium!"}, {"Heavy", "heavy!"}, {"Vibrate", "vibrate"}, {"Failure", "failure!"},
+      {"light", nullptr},  {"LIGHT", nullptr},    {"Light ", nullptr}, {"", nullptr}};
   MainGame* game = bareGame();
   for (const auto& [word, call] : cases) {
     RecordingHaptics haptics;
@@ -434,7 +440,8 @@ TEST_F(MainGameOutcomeTest, ResultRowsShowThePanelAndOnlyCharacters) {
   game_->ManageListResult(game_->ListCompetitors[2].get(), 0);
   EXPECT_TRUE(game_->PanelResult->activeSelf());
   EXPECT_TRUE(game_->ListResult[0]->activeSelf());
-  EXPECT_EQ(game_->ListCompetitors[2]->getComponent<Competitors>()->TextBrickCollected.get(), game_->ListResult[0].get());
+  EXPECT_EQ(game_->ListCompetitors[2]->getComponent<Competitors>()->TextBrickCollected.get(),
+            game_->ListResult[0].get());
   game_->ManageListResult(game_->ListCompetitors[0].get(), 1);
   EXPECT_EQ(game_->ListCompetitors[0]->getComponent<Character>()->TextBrickCollected.get(), game_->ListResult[1].get());
   game_->ListCompetitors[1]->setLayer(0);

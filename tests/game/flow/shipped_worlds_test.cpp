@@ -1,6 +1,12 @@
 // The shipped worlds as a player meets them: a difficulty that climbs level by level, a new building
 // every level, every colour's stones as far from the site as the others, and a city of earlier
 // buildings that stands clear of the site, the stones and the ways between them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+
 #include "app/registration.h"
 #include "building/building.h"
 #include "flow/main_game.h"
@@ -9,12 +15,6 @@
 #include "platform/core/engine.h"
 #include "platform/data/scene_file.h"
 #include "platform/physics/box_collider.h"
-
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <memory>
-#include <set>
 #include "source_assets.h"
 
 namespace sw::test {
@@ -76,7 +76,8 @@ protected:
 
   Vec2 sitePosition(std::size_t l) const {
     for (GameObject* o : scene_->objects())
-      if (o->compareTag(vocab::tag::PointBuilding) && within(o, *game_->Levels[l])) return ground(o->transform().position());
+      if (o->compareTag(vocab::tag::PointBuilding) && within(o, *game_->Levels[l]))
+        return ground(o->transform().position());
     ADD_FAILURE() << "level " << l + 1 << " has no Point Building";
     return {};
   }
@@ -171,7 +172,8 @@ TEST_P(ShippedWorlds, TheCityStandsClearOfTheSiteTheStonesAndTheWaysBetween) {
     for (std::size_t n = 0; n < l; ++n) {
       SCOPED_TRACE("the building of level " + std::to_string(n + 1));
       const Footprint city = footprintOf(this->site(n), sitePosition(n));
-      EXPECT_FALSE(city.crosses(centre, centre, std::max(site.x1 - site.x0, site.z1 - site.z0) / 2 + 1)) << "it stands on the site";
+      EXPECT_FALSE(city.crosses(centre, centre, std::max(site.x1 - site.x0, site.z1 - site.z0) / 2 + 1))
+          << "it stands on the site";
       for (Vec2 p : towers) EXPECT_FALSE(city.contains(p, 1.0f)) << "it covers a tower point";
       for (Vec2 p : results) EXPECT_FALSE(city.contains(p, 1.0f)) << "it covers a result point";
       // Each character first walks from its start to its stones (any group: colours are dealt at random).
@@ -187,7 +189,9 @@ TEST_P(ShippedWorlds, TheCityStandsClearOfTheSiteTheStonesAndTheWaysBetween) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Worlds, ShippedWorlds, ::testing::Values(0, 1),
-                         [](const ::testing::TestParamInfo<int>& param) { return "World" + std::to_string(param.param + 1); });
+                         [](const ::testing::TestParamInfo<int>& param) {
+                           return "World" + std::to_string(param.param + 1);
+                         });
 
 }  // namespace
 }  // namespace sw::test

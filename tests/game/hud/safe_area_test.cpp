@@ -1,8 +1,8 @@
 #include "hud/safe_area.h"
 
+#include "flow_fixture.h"
 #include "platform/data/scene_file.h"
 #include "platform/ui/canvas_system.h"
-#include "flow_fixture.h"
 
 namespace sw::test {
 namespace {

@@ -1,15 +1,15 @@
 #include "hud/way_point.h"
 
+#include <cmath>
+
 #include "flow/main_game.h"
 #include "flow/vocabulary.h"
+#include "flow_fixture.h"
 #include "platform/data/scene_file.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_system.h"
 #include "platform/ui/canvas_system.h"
 #include "platform/ui/ui_rect.h"
-#include "flow_fixture.h"
-
-#include <cmath>
 
 namespace sw::test {
 namespace {
@@ -21,7 +21,8 @@ constexpr float kW = 1280, kH = 720, kHalf = 55;  // screen and half the test in
 class WayPointTest : public FlowFixture {
 protected:
   WayPointTest() {
-    loadSceneText(scene(), assets_, R"({"objects": [
+    loadSceneText(scene(), assets_,
+                  R"({"objects": [
       {"name": "Camera", "tag": "MainCamera", "components": [{"type": "CameraComponent", "FieldOfView": 60}]},
       {"name": "Game", "tag": "MainGame", "components": [{"type": "MainGame"}]},
       {"name": "Player", "tag": "Full"},
@@ -34,7 +35,8 @@ protected:
           "WayPointBuilding": "/HUD/Site", "WayPointRock": "/HUD/Stone",
           "IMG_WayPointBuilding": "/HUD/Site/Arrow", "IMG_WayPointRock": "/HUD/Stone/Arrow",
           "TextDistanceBuilding": "/HUD/Site/Distance", "TextDistanceRock": "/HUD/Stone/Distance"}],
-       "children": [)" + indicator("Site") + "," + indicator("Stone") + R"(]}]})",
+       "children": [)" +
+                      indicator("Site") + "," + indicator("Stone") + R"(]}]})",
                   "Hud.json");
     scene().system<CanvasSystem>().setScreenSize({kW, kH});
     scene().system<RenderSystem>().setScreenSize({kW, kH});
@@ -56,8 +58,12 @@ protected:
 
   void frame() { engine_.frame(1.0 / 60); }
   GameObject& object(const std::string& path) { return *scene().find(path); }
-  Vec2 position(const std::string& indicator) { return object("/HUD/" + indicator).getComponent<UiRect>()->screenPosition(); }
-  float arrow(const std::string& indicator) { return object("/HUD/" + indicator + "/Arrow").getComponent<UiRect>()->rotation(); }
+  Vec2 position(const std::string& indicator) {
+    return object("/HUD/" + indicator).getComponent<UiRect>()->screenPosition();
+  }
+  float arrow(const std::string& indicator) {
+    return object("/HUD/" + indicator + "/Arrow").getComponent<UiRect>()->rotation();
+  }
   std::string distance(const std::string& indicator) {
     return object("/HUD/" + indicator + "/Distance").getComponent<UiLabel>()->Text;
   }
@@ -86,14 +92,13 @@ TEST_F(WayPointTest, TheSiteIndicatorSitsOnTheEdgeTowardsTheSiteAndTurnsItsArrow
     Vec2 expected;
     float angle;
   };
-  for (const Case& c : {Case{"right", {100, 0, 20}, {kW - kHalf, kH / 2}, 90},
-                        Case{"left", {-100, 0, 20}, {kHalf, kH / 2}, -90},
-                        Case{"above", {0, 100, 20}, {kW / 2, kH - kHalf}, 180},
-                        Case{"below", {0, -100, 20}, {kW / 2, kHalf}, 0},
-                        Case{"top right corner: the side wins", {100, 100, 20}, {kW - kHalf, kH - kHalf}, 90},
-                        Case{"behind, to the right", {10, 0, -20}, {behindX, kHalf}, 0},
-                        Case{"behind, far left: the side wins", {-100, 0, -5}, {kHalf, kHalf}, -90},
-                        Case{"just in front, inside 4 units", {0, 0, 3}, {kW / 2, kHalf}, 0}}) {
+  for (const Case& c :
+       {Case{"right", {100, 0, 20}, {kW - kHalf, kH / 2}, 90}, Case{"left", {-100, 0, 20}, {kHalf, kH / 2}, -90},
+        Case{"above", {0, 100, 20}, {kW / 2, kH - kHalf}, 180}, Case{"below", {0, -100, 20}, {kW / 2, kHalf}, 0},
+        Case{"top right corner: the side wins", {100, 100, 20}, {kW - kHalf, kH - kHalf}, 90},
+        Case{"behind, to the right", {10, 0, -20}, {behindX, kHalf}, 0},
+        Case{"behind, far left: the side wins", {-100, 0, -5}, {kHalf, kHalf}, -90},
+        Case{"just in front, inside 4 units", {0, 0, 3}, {kW / 2, kHalf}, 0}}) {
     object("/Site").transform().setPosition(c.site);
     frame();
     EXPECT_TRUE(shown("Site")) << c.where;

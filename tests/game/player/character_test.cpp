@@ -1,5 +1,8 @@
-#include "building/building.h"
+#include <cmath>
+#include <numbers>
+
 #include "approx.h"
+#include "building/building.h"
 #include "flow/vocabulary.h"
 #include "platform/audio/wav_file.h"
 #include "platform/core/scene.h"
@@ -14,9 +17,6 @@
 #include "platform/ui/ui_label.h"
 #include "player_fixture.h"
 #include "resources/stone.h"
-
-#include <cmath>
-#include <numbers>
 
 namespace sw::test {
 namespace {
@@ -100,7 +100,8 @@ TEST_P(ChargeBricksTest, TheLastSlotIsShownButNeverCounted) {
 
 INSTANTIATE_TEST_SUITE_P(Bags, ChargeBricksTest,
                          ::testing::Values(Arrivals{10, 10, 9, vocab::tag::Full}, Arrivals{10, 11, 9, vocab::tag::Full},
-                                           Arrivals{10, 3, 3, vocab::tag::Full}, Arrivals{1, 1, 0, vocab::tag::Untagged},
+                                           Arrivals{10, 3, 3, vocab::tag::Full},
+                                           Arrivals{1, 1, 0, vocab::tag::Untagged},
                                            Arrivals{1, 4, 0, vocab::tag::Untagged}));
 
 TEST_F(CharacterTest, OneBrickHandedOverThenTheBagIsEmpty) {
@@ -251,7 +252,8 @@ class BuildingSoundTest : public CharacterTest {
 protected:
   BuildingSoundTest() {
     engine_.provide(&device_);
-    player->ClipBuilding = Asset<SoundClip>(std::make_shared<SoundClip>(SoundClip::fromMemory(device_, tone_, "tone")), "tone");
+    player->ClipBuilding =
+        Asset<SoundClip>(std::make_shared<SoundClip>(SoundClip::fromMemory(device_, tone_, "tone")), "tone");
     for (int i = 0; i < 2; ++i) player->ChargeBricks();
   }
   ~BuildingSoundTest() override { engine_.setScene(nullptr); }  // sources go before the device

@@ -1,10 +1,10 @@
-#include "flow/vocabulary.h"
+#include <nlohmann/json.hpp>
+
 #include "approx.h"
+#include "flow/vocabulary.h"
 #include "platform/data/scene_file.h"
 #include "platform/physics/rigid_body.h"
 #include "player_fixture.h"
-
-#include <nlohmann/json.hpp>
 
 namespace sw::test {
 namespace {

@@ -1,5 +1,7 @@
 #include "player_fixture.h"
 
+#include <unistd.h>
+
 #include "app/registration.h"
 #include "flow/vocabulary.h"
 #include "platform/animation/animator.h"
@@ -13,8 +15,6 @@
 #include "platform/render/mesh_holder.h"
 #include "platform/render/mesh_renderer.h"
 #include "resources/stone.h"
-
-#include <unistd.h>
 
 namespace sw::test {
 

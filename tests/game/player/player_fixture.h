@@ -1,6 +1,12 @@
 #pragma once
 // A bare scene with the game's types, a game controller, a joystick fed by the test, and a
 // player character assembled in code the way its template builds it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
 #include "flow/main_game.h"
 #include "platform/animation/controller.h"
 #include "platform/audio/audio_device.h"
@@ -9,12 +15,6 @@
 #include "platform/storage/preference_store.h"
 #include "player/character.h"
 #include "player/player_controller.h"
-
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <memory>
-#include <string>
 
 namespace sw::test {
 

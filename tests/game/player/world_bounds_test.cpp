@@ -1,5 +1,14 @@
 // The player runs into every boundary fence of every shipped level and stays on the world,
 // however long the frames are.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
 #include "app/registration.h"
 #include "flow/main_game.h"
 #include "flow/vocabulary.h"
@@ -10,15 +19,6 @@
 #include "platform/input/move_input.h"
 #include "platform/physics/box_collider.h"
 #include "platform/storage/preference_store.h"
-
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <string>
-#include <vector>
 #include "source_assets.h"
 
 namespace sw::test {
@@ -94,11 +94,13 @@ TEST_P(WorldBounds, PlayerRunningIntoEveryFenceStaysInside) {
       ASSERT_NE(fence->getComponent<BoxCollider>(), nullptr);
       // Outwards is away from the middle of the ground, along the axis the fence closes.
       const Vec3 centre = fence->transform().position();
-      const Vec3 fromMiddle = (centre - ground->transform().position()) / (ground->transform().lossyScale() * groundSize);
+      const Vec3 fromMiddle =
+          (centre - ground->transform().position()) / (ground->transform().lossyScale() * groundSize);
       const bool acrossX = std::abs(fromMiddle.x) > std::abs(fromMiddle.z);
       const Vec3 out = acrossX ? Vec3(fromMiddle.x > 0 ? 1 : -1, 0, 0) : Vec3(0, 0, fromMiddle.z > 0 ? 1 : -1);
       const Vec3 middle = ground->transform().position();
-      runner->transform().setPosition(Vec3(acrossX ? centre.x : middle.x, 0.0f, acrossX ? middle.z : centre.z) - out * 4.0f);
+      runner->transform().setPosition(Vec3(acrossX ? centre.x : middle.x, 0.0f, acrossX ? middle.z : centre.z) -
+                                      out * 4.0f);
       axes_ = Vec2(out.x, out.z);
       for (int f = 0; f < static_cast<int>(fps * 4); ++f) {
         input_.update();
@@ -124,7 +126,8 @@ std::vector<Level> shippedLevels() {
     for (const auto& object : scene["objects"])
       for (const auto& component : object.value("components", nlohmann::json::array()))
         if (component["type"] == "MainGame")
-          for (std::size_t l = 0; l < component["Levels"].size(); ++l) levels.push_back({kWorlds[w], w, static_cast<int>(l)});
+          for (std::size_t l = 0; l < component["Levels"].size(); ++l)
+            levels.push_back({kWorlds[w], w, static_cast<int>(l)});
   }
   return levels;
 }

@@ -2,6 +2,12 @@
 // A scene with the game's types registered, the rock burst template and disabled carriers: the
 // burst and the stone only read a carrier's fields and call its ChargeBricks, so the carrier's
 // own behaviour stays out of these tests.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "competitors/competitors.h"
 #include "flow/game_types.h"
 #include "flow/vocabulary.h"
@@ -12,12 +18,6 @@
 #include "platform/render/render_types.h"
 #include "player/character.h"
 #include "resources/rock.h"
-
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
-#include <vector>
 #include "source_assets.h"
 
 namespace sw::test {

@@ -1,12 +1,13 @@
-#include "platform/physics/box_collider.h"
+#include "resources/stone.h"
+
+#include <cmath>
+
 #include "approx.h"
+#include "platform/physics/box_collider.h"
 #include "platform/physics/physics_system.h"
 #include "platform/render/mesh_holder.h"
 #include "platform/render/mesh_renderer.h"
-#include "resources/stone.h"
 #include "resources_fixture.h"
-
-#include <cmath>
 
 namespace sw::test {
 namespace {

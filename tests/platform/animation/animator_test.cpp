@@ -74,7 +74,7 @@ std::shared_ptr<const ControllerDefinition> triggeredRun(std::shared_ptr<const C
 }
 
 class AnimatorTest : public ::testing::Test {
- protected:
+protected:
   static void SetUpTestSuite() {
     registerAnimationTypes();
     TypeRegistry& types = TypeRegistry::instance();
@@ -107,10 +107,10 @@ TEST_F(AnimatorTest, TracksMoveTheChildrenAtTheirPathsAndLeaveOtherValuesAlone) 
   arm->transform().setLocalEulerAngles(Vec3(0, 30, 0));
   arm->transform().setLocalScale(Vec3(3));
   rig->find("Body")->transform().setLocalPosition(Vec3(0, 5, 0));
-  animate(rig, singleState(makeClip(1, false,
-                                    {moveTrack("Body/Arm", Vec3(0), Vec3(2, 0, 0), 1),
-                                     moveTrack("", Vec3(0), Vec3(0, 0, 4), 1),
-                                     moveTrack("Body/Missing", Vec3(0), Vec3(1), 1)})));
+  animate(rig, singleState(
+                   makeClip(1, false,
+                            {moveTrack("Body/Arm", Vec3(0), Vec3(2, 0, 0), 1), moveTrack("", Vec3(0), Vec3(0, 0, 4), 1),
+                             moveTrack("Body/Missing", Vec3(0), Vec3(1), 1)})));
   log::Capture log;
 
   engine.frame(0.25);
@@ -242,7 +242,7 @@ constexpr const char* kSmithScene = R"({"objects": [
    "children": [{"name": "Body", "children": [{"name": "ArmR", "children": [{"name": "Hammer"}]}]}]}]})";
 
 class AnimatorFileTest : public AnimatorTest {
- protected:
+protected:
   void SetUp() override {
     AnimatorTest::SetUp();
     addAnimationLoaders(assets);
@@ -270,8 +270,8 @@ TEST_F(AnimatorFileTest, LoadsTheControllerByAssetPathAndPlaysIt) {
   EXPECT_EQ(counter->hits, 0);
   engine.frame(0.2);  // 0.4 s into Swing: past the Hit mark at 0.3, halfway from -90 back to 0
   EXPECT_EQ(counter->hits, 1);
-  EXPECT_TRUE(sameRotation(smith->find("Body/ArmR/Hammer")->transform().localRotation(),
-                           quatFromEuler(Vec3(-45, 0, 0))));
+  EXPECT_TRUE(
+      sameRotation(smith->find("Body/ArmR/Hammer")->transform().localRotation(), quatFromEuler(Vec3(-45, 0, 0))));
   engine.frame(0.2);
   engine.frame(0.2);
   EXPECT_EQ(animator->currentState(), "Idle");

@@ -1,9 +1,9 @@
 #include "platform/animation/clip_loader.h"
 
-#include "approx.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include "approx.h"
 
 namespace sw {
 namespace {
@@ -20,7 +20,8 @@ TEST(ParseClip, ReadsTracksByPathEventsInTimeOrderAndBothRotationForms) {
        "keys": [{"time": 0, "value": [0, 90, 0]}, {"time": 1, "value": [0, 0, 0, 2]}]}
     ],
     "events": [{"time": 1.5, "operation": "Late"}, {"time": 0.5, "operation": "Early"}, {"time": 1.5, "operation": "Late2"}]
-  })", file);
+  })",
+                        file);
   EXPECT_EQ(clip.name, "Run");
   EXPECT_FLOAT_EQ(clip.length, 2.0f);
   EXPECT_TRUE(clip.loop);
@@ -72,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ClipErrorTest,
     testing::Values(
         ErrorCase{"NotAnObject", "[1, 2]", "assets/animation/clips/Run.json: (root): expected an object"},
-        ErrorCase{"MissingLength", R"({"name": "Run"})", "assets/animation/clips/Run.json: /length: missing required field"},
+        ErrorCase{"MissingLength", R"({"name": "Run"})",
+                  "assets/animation/clips/Run.json: /length: missing required field"},
         ErrorCase{"UnknownField", R"({"name": "Run", "length": 1, "lenght": 2})",
                   "assets/animation/clips/Run.json: /lenght: unknown field"},
         ErrorCase{"LengthNotPositive", R"({"name": "Run", "length": 0})",
@@ -81,13 +83,14 @@ INSTANTIATE_TEST_SUITE_P(
                   "assets/animation/clips/Run.json: /loop: expected true or false"},
         ErrorCase{"KeyTimeNotNumber",
                   CLIP(R"("tracks": [{"path": "C", "property": "rotation", "keys": [{"time": 0, "value": [0, 0, 0]}]},)"
-                       R"({"path": "B", "property": "scale", "keys": [{"time": 0, "value": [0, 0, 0]}]},)"
-                       TRACK(R"([{"time": "0", "value": [0, 0, 0]}])") "]"),
+                       R"({"path": "B", "property": "scale", "keys": [{"time": 0, "value": [0, 0, 0]}]},)" TRACK(
+                           R"([{"time": "0", "value": [0, 0, 0]}])") "]"),
                   "assets/animation/clips/Run.json: /tracks/2/keys/0/time: expected a number"},
         ErrorCase{"KeyOutsideClip", CLIP(R"("tracks": [)" TRACK(R"([{"time": 1.5, "value": [0, 0, 0]}])") "]"),
                   "assets/animation/clips/Run.json: /tracks/0/keys/0/time: time 1.5 is outside the clip (0 to 1)"},
         ErrorCase{"KeysOutOfOrder",
-                  CLIP(R"("tracks": [)" TRACK(R"([{"time": 0.5, "value": [0, 0, 0]}, {"time": 0.5, "value": [1, 0, 0]}])") "]"),
+                  CLIP(R"("tracks": [)" TRACK(
+                      R"([{"time": 0.5, "value": [0, 0, 0]}, {"time": 0.5, "value": [1, 0, 0]}])") "]"),
                   "assets/animation/clips/Run.json: /tracks/0/keys/1/time: keys must have increasing times, but 0.5 "
                   "follows 0.5"},
         ErrorCase{"NoKeys", CLIP(R"("tracks": [)" TRACK("[]") "]"),
@@ -96,16 +99,16 @@ INSTANTIATE_TEST_SUITE_P(
                   "assets/animation/clips/Run.json: /tracks/0/keys/0/value: missing required field"},
         ErrorCase{"PositionNeedsThreeNumbers", CLIP(R"("tracks": [)" TRACK(R"([{"time": 0, "value": [0, 0]}])") "]"),
                   "assets/animation/clips/Run.json: /tracks/0/keys/0/value: expected 3 numbers [x, y, z]"},
-        ErrorCase{"ValueElementNotNumber",
-                  CLIP(R"("tracks": [)" TRACK(R"([{"time": 0, "value": [0, null, 0]}])") "]"),
+        ErrorCase{"ValueElementNotNumber", CLIP(R"("tracks": [)" TRACK(R"([{"time": 0, "value": [0, null, 0]}])") "]"),
                   "assets/animation/clips/Run.json: /tracks/0/keys/0/value/1: expected a number"},
         ErrorCase{"RotationSize",
                   CLIP(R"("tracks": [{"path": "A", "property": "rotation", "keys": [{"time": 0, "value": [0, 0]}]}])"),
                   "assets/animation/clips/Run.json: /tracks/0/keys/0/value: expected Euler degrees [x, y, z] or a "
                   "quaternion [x, y, z, w]"},
-        ErrorCase{"ZeroQuaternion",
-                  CLIP(R"("tracks": [{"path": "A", "property": "rotation", "keys": [{"time": 0, "value": [0, 0, 0, 0]}]}])"),
-                  "assets/animation/clips/Run.json: /tracks/0/keys/0/value: quaternion has zero length"},
+        ErrorCase{
+            "ZeroQuaternion",
+            CLIP(R"("tracks": [{"path": "A", "property": "rotation", "keys": [{"time": 0, "value": [0, 0, 0, 0]}]}])"),
+            "assets/animation/clips/Run.json: /tracks/0/keys/0/value: quaternion has zero length"},
         ErrorCase{"UnknownProperty", CLIP(R"("tracks": [{"path": "A", "property": "colour", "keys": []}])"),
                   "assets/animation/clips/Run.json: /tracks/0/property: expected \"position\", \"rotation\" or "
                   "\"scale\", got \"colour\""},
@@ -116,7 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
                   CLIP(R"("tracks": [)" TRACK(R"([{"time": 0, "value": [0, 0, 0]}])") "," TRACK(R"([])") "]"),
                   "assets/animation/clips/Run.json: /tracks/1/property: \"position\" of path \"A\" is already animated "
                   "by /tracks/0"},
-        ErrorCase{"UnknownKeyField", CLIP(R"("tracks": [)" TRACK(R"([{"time": 0, "value": [0, 0, 0], "ease": 1}])") "]"),
+        ErrorCase{"UnknownKeyField",
+                  CLIP(R"("tracks": [)" TRACK(R"([{"time": 0, "value": [0, 0, 0], "ease": 1}])") "]"),
                   "assets/animation/clips/Run.json: /tracks/0/keys/0/ease: unknown field"},
         ErrorCase{"EventWithoutOperation", CLIP(R"("events": [{"time": 0.2, "operation": ""}])"),
                   "assets/animation/clips/Run.json: /events/0/operation: expected an operation name"},

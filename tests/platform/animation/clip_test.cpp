@@ -1,8 +1,8 @@
 #include "platform/animation/clip.h"
 
-#include "approx.h"
-
 #include <gtest/gtest.h>
+
+#include "approx.h"
 
 namespace sw {
 namespace {
@@ -34,10 +34,10 @@ TEST_P(SampleTrackTest, InterpolatesBetweenKeysAndHoldsOutside) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Times, SampleTrackTest,
-                         testing::Values(SampleCase{0.0f, {0, 0, 0}, {0, 0, 0}},       // before the first position key
+                         testing::Values(SampleCase{0.0f, {0, 0, 0}, {0, 0, 0}},  // before the first position key
                                          SampleCase{1.5f, {0.5f, 1, -1.5f}, {0, 67.5f, 0}},  // quarter / three quarters
-                                         SampleCase{2.0f, {1, 2, -3}, {0, 90, 0}},     // halfway / last rotation key
-                                         SampleCase{5.0f, {2, 4, -6}, {0, 90, 0}}));   // after the last keys
+                                         SampleCase{2.0f, {1, 2, -3}, {0, 90, 0}},    // halfway / last rotation key
+                                         SampleCase{5.0f, {2, 4, -6}, {0, 90, 0}}));  // after the last keys
 
 TEST(SampleTrack, SlerpKeepsUnitLengthAndTakesTheShortWay) {
   ObjectTrack track;

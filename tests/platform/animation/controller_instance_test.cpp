@@ -73,14 +73,30 @@ INSTANTIATE_TEST_SUITE_P(
         EventCase{"SpeedScalesTime", 1.0f, false, 2.0f, {{0.5f, "Hit"}}, {0.2f, 0.2f, 0.2f}, {"Hit@1"}},
         EventCase{"StepLongerThanClip", 0.5f, false, 1.0f, {{0.1f, "A"}, {0.3f, "B"}}, {2.0f, 2.0f}, {"A@0", "B@0"}},
         EventCase{"MarkAtEndOfClip", 0.5f, false, 1.0f, {{0.5f, "End"}}, {0.25f, 0.25f, 0.25f}, {"End@1"}},
-        EventCase{"MarkAtZeroFiresOnFirstUpdate", 1.0f, false, 1.0f, {{0.0f, "Start"}}, {0.0f, 0.1f, 5.0f}, {"Start@0"}},
+        EventCase{
+            "MarkAtZeroFiresOnFirstUpdate", 1.0f, false, 1.0f, {{0.0f, "Start"}}, {0.0f, 0.1f, 5.0f}, {"Start@0"}},
         // Looping: every cycle is a run, so a mark at 0 fires at each wrap.
-        EventCase{"LoopMarkAtZero", 0.5f, true, 1.0f, {{0.0f, "Start"}}, {0.25f, 0.25f, 0.25f, 0.25f, 0.25f},
+        EventCase{"LoopMarkAtZero",
+                  0.5f,
+                  true,
+                  1.0f,
+                  {{0.0f, "Start"}},
+                  {0.25f, 0.25f, 0.25f, 0.25f, 0.25f},
                   {"Start@0", "Start@1", "Start@3"}},
-        EventCase{"LoopSmallSteps", 0.5f, true, 1.0f, {{0.2f, "Step"}}, {0.125f, 0.125f, 0.125f, 0.125f, 0.125f, 0.125f},
+        EventCase{"LoopSmallSteps",
+                  0.5f,
+                  true,
+                  1.0f,
+                  {{0.2f, "Step"}},
+                  {0.125f, 0.125f, 0.125f, 0.125f, 0.125f, 0.125f},
                   {"Step@1", "Step@5"}},
         // One step of 1.2 s spans two whole 0.5 s cycles and part of a third: once per cycle, in order.
-        EventCase{"LoopStepSpanningCycles", 0.5f, true, 1.0f, {{0.1f, "A"}, {0.3f, "B"}}, {1.2f, 0.1f},
+        EventCase{"LoopStepSpanningCycles",
+                  0.5f,
+                  true,
+                  1.0f,
+                  {{0.1f, "A"}, {0.3f, "B"}},
+                  {1.2f, 0.1f},
                   {"A@0", "B@0", "A@0", "B@0", "A@0", "B@1"}}),
     [](const testing::TestParamInfo<EventCase>& testCase) { return testCase.param.name; });
 
@@ -175,7 +191,8 @@ TEST(ControllerInstance, FlagConditionsAndAnyStatePriority) {
       {"from": "*", "to": "Fall", "conditions": [{"parameter": "Fallen", "equals": true}]},
       {"from": "Fall", "to": "Idle", "conditions": [{"parameter": "Fallen", "equals": false}]}
     ]
-  })", {{"c", makeClip(1.0f, true)}});
+  })",
+                                   {{"c", makeClip(1.0f, true)}});
   ControllerInstance instance(definition);
   test::RecordingSinks sinks;
   EXPECT_TRUE(instance.getBool("Grounded"));
@@ -212,7 +229,8 @@ TEST(ControllerInstance, AnyStateTransitionDoesNotRestartItsTarget) {
     "states": [{"name": "Idle", "clip": "c"}, {"name": "Fall", "clip": "c"}],
     "defaultState": "Idle",
     "transitions": [{"from": "*", "to": "Fall", "conditions": [{"parameter": "Fallen", "equals": true}]}]
-  })", {{"c", makeClip(1.0f, false)}});
+  })",
+                                   {{"c", makeClip(1.0f, false)}});
   ControllerInstance instance(definition);
   test::RecordingSinks sinks;
   instance.setBool("Fallen", true);
@@ -229,7 +247,8 @@ TEST(ControllerInstance, ExitTimeWithConditionOnLoopingClipWaitsForAFullCycle) {
     "defaultState": "Spin",
     "transitions": [{"from": "Spin", "to": "Rest", "hasExitTime": true,
                      "conditions": [{"parameter": "Stop", "equals": true}]}]
-  })", {{"loop", makeClip(0.5f, true)}});
+  })",
+                                   {{"loop", makeClip(0.5f, true)}});
   ControllerInstance instance(definition);
   test::RecordingSinks sinks;
   instance.setBool("Stop", true);

@@ -26,7 +26,8 @@ TEST(ParseController, ReadsParametersStatesAndTransitions) {
       {"from": "Idle", "to": "Run", "conditions": [{"parameter": "Go"}, {"parameter": "Tired", "equals": false}]},
       {"from": "*", "to": "Idle", "hasExitTime": true}
     ]
-  })", file, resolveClip);
+  })",
+                                                    file, resolveClip);
   EXPECT_EQ(controller.name, "Hero");
   ASSERT_EQ(controller.parameters.size(), 2u);
   EXPECT_EQ(controller.parameters[0].type, ParameterType::Trigger);
@@ -67,7 +68,8 @@ TEST_P(ControllerErrorTest, NamesFileFieldAndProblem) {
 }
 
 #define PARAMS R"("parameters": [{"name": "Go", "type": "trigger"}, {"name": "Tired", "type": "bool"}], )"
-#define STATES R"("states": [{"name": "Idle", "clip": "idle"}, {"name": "Run", "clip": "run"}], "defaultState": "Idle", )"
+#define STATES \
+  R"("states": [{"name": "Idle", "clip": "idle"}, {"name": "Run", "clip": "run"}], "defaultState": "Idle", )"
 #define CONTROLLER(body) R"({"name": "Hero", )" body "}"
 #define WITH_TRANSITION(t) CONTROLLER(PARAMS STATES R"("transitions": [)" t "]")
 
@@ -78,45 +80,59 @@ INSTANTIATE_TEST_SUITE_P(
                   "assets/animation/controllers/Hero.json: /states: a controller needs at least one state"},
         ErrorCase{"MissingDefaultState", CONTROLLER(R"("states": [{"name": "Idle", "clip": "idle"}])"),
                   "assets/animation/controllers/Hero.json: /defaultState: missing required field"},
-        ErrorCase{"UnknownDefaultState", CONTROLLER(R"("states": [{"name": "Idle", "clip": "idle"}], "defaultState": "Walk")"),
+        ErrorCase{"UnknownDefaultState",
+                  CONTROLLER(R"("states": [{"name": "Idle", "clip": "idle"}], "defaultState": "Walk")"),
                   "assets/animation/controllers/Hero.json: /defaultState: unknown state \"Walk\""},
         ErrorCase{"UnknownRootField", CONTROLLER(STATES R"("layers": [])"),
                   "assets/animation/controllers/Hero.json: /layers: unknown field"},
-        ErrorCase{"MissingClip",
-                  CONTROLLER(R"("states": [{"name": "Idle", "clip": "idle"}, {"name": "Walk", "clip": "walk"}], "defaultState": "Idle")"),
-                  "assets/animation/controllers/Hero.json: /states/1/clip: cannot load clip: walk: cannot open the file"},
-        ErrorCase{"DuplicateState",
-                  CONTROLLER(R"("states": [{"name": "Idle", "clip": "idle"}, {"name": "Idle", "clip": "run"}], "defaultState": "Idle")"),
-                  "assets/animation/controllers/Hero.json: /states/1/name: state \"Idle\" is declared twice"},
+        ErrorCase{
+            "MissingClip",
+            CONTROLLER(
+                R"("states": [{"name": "Idle", "clip": "idle"}, {"name": "Walk", "clip": "walk"}], "defaultState": "Idle")"),
+            "assets/animation/controllers/Hero.json: /states/1/clip: cannot load clip: walk: cannot open the file"},
+        ErrorCase{
+            "DuplicateState",
+            CONTROLLER(
+                R"("states": [{"name": "Idle", "clip": "idle"}, {"name": "Idle", "clip": "run"}], "defaultState": "Idle")"),
+            "assets/animation/controllers/Hero.json: /states/1/name: state \"Idle\" is declared twice"},
         ErrorCase{"StateNamedAny", CONTROLLER(R"("states": [{"name": "*", "clip": "idle"}], "defaultState": "*")"),
                   "assets/animation/controllers/Hero.json: /states/0/name: \"*\" means any state in transitions and "
                   "cannot name a state"},
-        ErrorCase{"NegativeSpeed", CONTROLLER(R"("states": [{"name": "Idle", "clip": "idle", "speed": -1}], "defaultState": "Idle")"),
+        ErrorCase{"NegativeSpeed",
+                  CONTROLLER(R"("states": [{"name": "Idle", "clip": "idle", "speed": -1}], "defaultState": "Idle")"),
                   "assets/animation/controllers/Hero.json: /states/0/speed: speed must be 0 or more"},
-        ErrorCase{"UnknownParameterType", CONTROLLER(R"("parameters": [{"name": "Go", "type": "int"}], )" STATES R"("transitions": [])"),
-                  "assets/animation/controllers/Hero.json: /parameters/0/type: expected \"bool\" or \"trigger\", got \"int\""},
+        ErrorCase{"UnknownParameterType",
+                  CONTROLLER(R"("parameters": [{"name": "Go", "type": "int"}], )" STATES R"("transitions": [])"),
+                  "assets/animation/controllers/Hero.json: /parameters/0/type: expected \"bool\" or \"trigger\", got "
+                  "\"int\""},
         ErrorCase{"TriggerWithDefault",
-                  CONTROLLER(R"("parameters": [{"name": "Go", "type": "trigger", "default": true}], )" STATES R"("transitions": [])"),
-                  "assets/animation/controllers/Hero.json: /parameters/0/default: a trigger has no default (it starts unset)"},
-        ErrorCase{"DuplicateParameter",
-                  CONTROLLER(R"("parameters": [{"name": "Go", "type": "bool"}, {"name": "Go", "type": "trigger"}], )" STATES
+                  CONTROLLER(R"("parameters": [{"name": "Go", "type": "trigger", "default": true}], )" STATES
                              R"("transitions": [])"),
-                  "assets/animation/controllers/Hero.json: /parameters/1/name: parameter \"Go\" is declared twice"},
+                  "assets/animation/controllers/Hero.json: /parameters/0/default: a trigger has no default (it starts "
+                  "unset)"},
+        ErrorCase{
+            "DuplicateParameter",
+            CONTROLLER(R"("parameters": [{"name": "Go", "type": "bool"}, {"name": "Go", "type": "trigger"}], )" STATES
+                       R"("transitions": [])"),
+            "assets/animation/controllers/Hero.json: /parameters/1/name: parameter \"Go\" is declared twice"},
         ErrorCase{"UnknownTargetState", WITH_TRANSITION(R"({"from": "Idle", "to": "Jump", "hasExitTime": true})"),
                   "assets/animation/controllers/Hero.json: /transitions/0/to: unknown state \"Jump\""},
         ErrorCase{"UnknownSourceState", WITH_TRANSITION(R"({"from": "Walk", "to": "Run", "hasExitTime": true})"),
                   "assets/animation/controllers/Hero.json: /transitions/0/from: unknown state \"Walk\""},
         ErrorCase{"UnknownConditionParameter",
                   WITH_TRANSITION(R"({"from": "Idle", "to": "Run", "conditions": [{"parameter": "Jump"}]})"),
-                  "assets/animation/controllers/Hero.json: /transitions/0/conditions/0/parameter: unknown parameter \"Jump\""},
+                  "assets/animation/controllers/Hero.json: /transitions/0/conditions/0/parameter: unknown parameter "
+                  "\"Jump\""},
         ErrorCase{"BoolConditionWithoutEquals",
                   WITH_TRANSITION(R"({"from": "Idle", "to": "Run", "conditions": [{"parameter": "Tired"}]})"),
                   "assets/animation/controllers/Hero.json: /transitions/0/conditions/0/equals: missing required field"},
-        ErrorCase{"TriggerConditionWithEquals",
-                  WITH_TRANSITION(R"({"from": "Idle", "to": "Run", "conditions": [{"parameter": "Go", "equals": false}]})"),
-                  "assets/animation/controllers/Hero.json: /transitions/0/conditions/0/equals: a trigger condition holds "
-                  "while the trigger is set and takes no \"equals\""},
-        ErrorCase{"TransitionThatWouldFireAtOnce", WITH_TRANSITION(R"({"from": "Idle", "to": "Run", "conditions": []})"),
+        ErrorCase{
+            "TriggerConditionWithEquals",
+            WITH_TRANSITION(R"({"from": "Idle", "to": "Run", "conditions": [{"parameter": "Go", "equals": false}]})"),
+            "assets/animation/controllers/Hero.json: /transitions/0/conditions/0/equals: a trigger condition holds "
+            "while the trigger is set and takes no \"equals\""},
+        ErrorCase{"TransitionThatWouldFireAtOnce",
+                  WITH_TRANSITION(R"({"from": "Idle", "to": "Run", "conditions": []})"),
                   "assets/animation/controllers/Hero.json: /transitions/0: a transition needs conditions or "
                   "\"hasExitTime\": true, or it would fire at once"},
         ErrorCase{"UnknownTransitionField",

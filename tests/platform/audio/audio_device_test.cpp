@@ -19,7 +19,8 @@ namespace {
 std::vector<std::uint8_t> toneWav(double seconds, int sampleRate) {
   std::vector<float> samples(static_cast<std::size_t>(seconds * sampleRate));
   for (std::size_t i = 0; i < samples.size(); ++i)
-    samples[i] = 0.5f * static_cast<float>(std::sin(2.0 * std::numbers::pi * 440.0 * static_cast<double>(i) / sampleRate));
+    samples[i] =
+        0.5f * static_cast<float>(std::sin(2.0 * std::numbers::pi * 440.0 * static_cast<double>(i) / sampleRate));
   return encodeWavMono16(samples, sampleRate);
 }
 

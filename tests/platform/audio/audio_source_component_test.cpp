@@ -1,3 +1,5 @@
+#include "platform/audio/audio_source_component.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,7 +8,6 @@
 #include <numbers>
 #include <vector>
 
-#include "platform/audio/audio_source_component.h"
 #include "platform/audio/audio_types.h"
 #include "platform/audio/wav_file.h"
 #include "platform/core/engine.h"

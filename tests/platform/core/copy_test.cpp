@@ -9,7 +9,7 @@ namespace sw::test {
 namespace {
 
 class Wiring : public Component {
- public:
+public:
   int Count = 0;
   float Speed = 0;
   std::string Title;
@@ -50,7 +50,7 @@ void registerTypes() {
 
 // Template "Root" with a child, wired to itself, its child and an object outside the subtree.
 class CopyTest : public CoreTest {
- protected:
+protected:
   void SetUp() override {
     CoreTest::SetUp();
     registerTypes();

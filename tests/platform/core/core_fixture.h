@@ -18,9 +18,7 @@ inline std::vector<std::string>& eventLog() {
   return log;
 }
 
-inline long countEvents(const std::string& event) {
-  return std::count(eventLog().begin(), eventLog().end(), event);
-}
+inline long countEvents(const std::string& event) { return std::count(eventLog().begin(), eventLog().end(), event); }
 
 inline std::ptrdiff_t firstEvent(const std::string& event) {
   auto it = std::find(eventLog().begin(), eventLog().end(), event);
@@ -35,12 +33,12 @@ inline std::string& nextRecorderLabel() {
 
 // Writes "<Label>.<hook>" for every lifetime and per-tick hook.
 class Recorder : public Component {
- public:
+public:
   Recorder() : Label(nextRecorderLabel()) {}
   std::string Label;
   static void reflect(Reflect<Recorder>& r) { r.field("Label", &Recorder::Label); }
 
- protected:
+protected:
   void onCreate() override { record("onCreate"); }
   void onEnable() override { record("onEnable"); }
   void onDisable() override { record("onDisable"); }
@@ -51,7 +49,7 @@ class Recorder : public Component {
   void onDestroy() override { record("onDestroy"); }
   void onApplicationQuit() override { record("onApplicationQuit"); }
 
- private:
+private:
   void record(const char* hook) { eventLog().push_back(Label + "." + hook); }
 };
 
@@ -63,7 +61,7 @@ inline void registerRecorder() {
 }
 
 class CoreTest : public ::testing::Test {
- protected:
+protected:
   void SetUp() override {
     registerRecorder();
     eventLog().clear();

@@ -11,14 +11,14 @@ namespace {
 // Asks for a scene during update and notes which scene is running after all work of that frame.
 // Notes go to the event log: the switcher ends with its scene.
 class SceneSwitcher : public Component {
- public:
+public:
   std::string TargetName;
   int TargetIndex = -1;
   static void reflect(Reflect<SceneSwitcher>& r) {
     r.field("TargetName", &SceneSwitcher::TargetName).field("TargetIndex", &SceneSwitcher::TargetIndex);
   }
 
- protected:
+protected:
   void update() override {
     if (asked_) return;
     asked_ = true;
@@ -28,16 +28,16 @@ class SceneSwitcher : public Component {
   }
   void lateUpdate() override { eventLog().push_back("after all work in " + Engine::current()->scene()->name()); }
 
- private:
+private:
   bool asked_ = false;
 };
 
 // Leaves a note behind when the game quits: a new component, added while the quit hooks run.
 class Farewell : public Component {
- public:
+public:
   static void reflect(Reflect<Farewell>&) {}
 
- protected:
+protected:
   void onApplicationQuit() override {
     eventLog().push_back("farewell.onApplicationQuit");
     for (int i = 0; i < 8; ++i) gameObject().addComponent<Recorder>();
@@ -53,7 +53,7 @@ void registerTypes() {
 }
 
 class EngineTest : public CoreTest {
- protected:
+protected:
   void SetUp() override {
     CoreTest::SetUp();
     registerTypes();

@@ -14,11 +14,11 @@ void note(const char* what) { eventLog().push_back(what); }
 
 // Schedules a delayed call and a sequence step for the frame after its start.
 class FrameProbe : public Component {
- public:
+public:
   static void reflect(Reflect<FrameProbe>& r) { r.method("Delayed", &FrameProbe::delayed); }
   void delayed() { note("delayed call"); }
 
- protected:
+protected:
   void start() override {
     invoke("Delayed", 0.01f);
     startSequence(steps());
@@ -27,7 +27,7 @@ class FrameProbe : public Component {
   void update() override { note("update"); }
   void lateUpdate() override { note("lateUpdate"); }
 
- private:
+private:
   Sequence steps() {
     co_await NextFrame();
     note("sequence step");
@@ -36,7 +36,7 @@ class FrameProbe : public Component {
 };
 
 class RecordingSystem : public SceneSystem {
- public:
+public:
   using SceneSystem::SceneSystem;
   void onPhysicsStep(float) override { note("system physics step"); }
   void onFrameUpdate(float) override { note("system frame update"); }
@@ -45,14 +45,14 @@ class RecordingSystem : public SceneSystem {
 };
 
 class RecordingHook : public FrameHook {
- public:
+public:
   void pollEvents() override { note("events"); }
   void render(Scene&) override { note("hook render"); }
 };
 
 // Counts physics steps and keeps game-time and real-time work apart.
 class TimeProbe : public Component {
- public:
+public:
   static void reflect(Reflect<TimeProbe>& r) { r.method("Fire", &TimeProbe::fire); }
   void fire() {
     ++fired;
@@ -73,7 +73,7 @@ class TimeProbe : public Component {
   bool gameWaitDone = false;
   bool realWaitDone = false;
 
- protected:
+protected:
   void fixedUpdate() override { ++fixedSteps; }
 };
 
@@ -86,7 +86,7 @@ void registerTypes() {
 }
 
 class FrameTest : public CoreTest {
- protected:
+protected:
   void SetUp() override {
     CoreTest::SetUp();
     registerTypes();
@@ -106,12 +106,12 @@ TEST_F(FrameTest, OneFrameRunsEveryPhaseInOrder) {
   eventLog().clear();
   engine.frame(1.0 / 60);
 
-  EXPECT_THAT(eventLog(), ElementsAre("events",                                      //
-                                      "fixedUpdate", "system physics step",          //
-                                      "fixedUpdate", "system physics step",          //
-                                      "fixedUpdate", "system physics step",          //
-                                      "update", "system frame update",               //
-                                      "delayed call", "sequence step",               //
+  EXPECT_THAT(eventLog(), ElementsAre("events",                                         //
+                                      "fixedUpdate", "system physics step",             //
+                                      "fixedUpdate", "system physics step",             //
+                                      "fixedUpdate", "system physics step",             //
+                                      "update", "system frame update",                  //
+                                      "delayed call", "sequence step",                  //
                                       "system animate", "lateUpdate", "system render",  //
                                       "hook render"));
   engine.removeFrameHook(&hook);

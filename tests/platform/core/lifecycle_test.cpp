@@ -13,12 +13,12 @@ using ::testing::ElementsAre;
 
 // What a copy's component saw at creation: its copied field is already in place.
 class CreationProbe : public Component {
- public:
+public:
   int Value = 0;
   int valueAtCreation = -1;
   static void reflect(Reflect<CreationProbe>& r) { r.field("Value", &CreationProbe::Value); }
 
- protected:
+protected:
   void onCreate() override {
     valueAtCreation = Value;
     eventLog().push_back("probe.onCreate");
@@ -27,12 +27,12 @@ class CreationProbe : public Component {
 
 // Copies its template while its own creation runs.
 class Spawner : public Component {
- public:
+public:
   Ref<GameObject> Template;
   Ref<CreationProbe> spawned;
   static void reflect(Reflect<Spawner>& r) { r.field("Template", &Spawner::Template); }
 
- protected:
+protected:
   void onCreate() override {
     eventLog().push_back("spawner.onCreate begins");
     GameObject* copy = scene().instantiate(*Template);
@@ -43,10 +43,10 @@ class Spawner : public Component {
 
 // Adds a Recorder to its object in its first update.
 class LateAdder : public Component {
- public:
+public:
   static void reflect(Reflect<LateAdder>&) {}
 
- protected:
+protected:
   void update() override {
     if (added) return;
     added = true;
@@ -55,20 +55,20 @@ class LateAdder : public Component {
     nextRecorderLabel() = "recorder";
   }
 
- private:
+private:
   bool added = false;
 };
 
 // Destroys its target in update and looks for it again after all work of the same frame.
 class Destroyer : public Component {
- public:
+public:
   Ref<GameObject> Target;
   bool foundAfterDestroy = false;
   bool refValidAfterDestroy = false;
   bool targetNullNextFrame = false;
   static void reflect(Reflect<Destroyer>& r) { r.field("Target", &Destroyer::Target); }
 
- protected:
+protected:
   void update() override {
     if (frame_ == 0) scene().destroy(Target.get());
     if (frame_ == 1) targetNullNextFrame = !Target;
@@ -81,32 +81,32 @@ class Destroyer : public Component {
     ++frame_;
   }
 
- private:
+private:
   int frame_ = 0;
 };
 
 // Takes another object with it, at once, when destroyed.
 class Takedown : public Component {
- public:
+public:
   Ref<GameObject> Other;
   static void reflect(Reflect<Takedown>& r) { r.field("Other", &Takedown::Other); }
 
- protected:
+protected:
   void onDestroy() override { scene().destroyImmediate(Other.get()); }
 };
 
 // Removes a component of its object, at once, while its own creation runs.
 class Remover : public Component {
- public:
+public:
   Ref<Recorder> Victim;
   static void reflect(Reflect<Remover>& r) { r.field("Victim", &Remover::Victim); }
 
- protected:
+protected:
   void onCreate() override { scene().destroyImmediate(Victim.get()); }
 };
 
 class Marker : public Component {
- public:
+public:
   std::string Name;
   static void reflect(Reflect<Marker>& r) { r.field("Name", &Marker::Name); }
 };
@@ -126,7 +126,7 @@ void registerTypes() {
 }
 
 class LifecycleTest : public CoreTest {
- protected:
+protected:
   void SetUp() override {
     CoreTest::SetUp();
     registerTypes();
@@ -376,17 +376,37 @@ TEST_F(LifecycleTest, DestroyImmediateTakesTheSubtreeAtOnce) {
 }
 
 TEST_F(LifecycleTest, DestructionHooksRunOnceHoweverTheObjectGoes) {
-  using Action = std::function<void(Scene&, GameObject* parent, GameObject* child)>;
+  using Action = std::function<void(Scene&, GameObject * parent, GameObject * child)>;
   struct Case {
     const char* what;
     Action act;
   };
   const Case cases[] = {
-      {"destroy twice", [](Scene& s, GameObject* p, GameObject*) { s.destroy(p); s.destroy(p); }},
-      {"destroy then destroy immediately", [](Scene& s, GameObject* p, GameObject*) { s.destroy(p); s.destroyImmediate(p); }},
-      {"destroy parent and child", [](Scene& s, GameObject* p, GameObject* c) { s.destroy(c); s.destroy(p); }},
-      {"child immediately, then parent", [](Scene& s, GameObject* p, GameObject* c) { s.destroyImmediate(c); s.destroy(p); }},
-      {"delayed and at once", [](Scene& s, GameObject* p, GameObject*) { s.destroy(p, 0.01f); s.destroy(p); }},
+      {"destroy twice",
+       [](Scene& s, GameObject* p, GameObject*) {
+         s.destroy(p);
+         s.destroy(p);
+       }},
+      {"destroy then destroy immediately",
+       [](Scene& s, GameObject* p, GameObject*) {
+         s.destroy(p);
+         s.destroyImmediate(p);
+       }},
+      {"destroy parent and child",
+       [](Scene& s, GameObject* p, GameObject* c) {
+         s.destroy(c);
+         s.destroy(p);
+       }},
+      {"child immediately, then parent",
+       [](Scene& s, GameObject* p, GameObject* c) {
+         s.destroyImmediate(c);
+         s.destroy(p);
+       }},
+      {"delayed and at once",
+       [](Scene& s, GameObject* p, GameObject*) {
+         s.destroy(p, 0.01f);
+         s.destroy(p);
+       }},
       {"with the scene", [](Scene&, GameObject*, GameObject*) {}},
   };
   for (const Case& c : cases) {

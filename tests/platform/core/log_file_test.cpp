@@ -1,5 +1,3 @@
-#include "platform/core/log.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -7,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "platform/core/log.h"
 
 namespace sw {
 namespace {

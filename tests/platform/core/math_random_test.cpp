@@ -58,7 +58,8 @@ TEST(LerpClamped, ClampsTheFactor) {
   for (const Case& c : {Case{-1, 2}, Case{0, 2}, Case{0.25f, 4}, Case{1, 10}, Case{3, 10}}) {
     SCOPED_TRACE(c.t);
     EXPECT_FLOAT_EQ(lerpClamped(2.0f, 10.0f, c.t), c.expected);
-    EXPECT_THAT(lerpClamped(Vec3(2, 0, -2), Vec3(10, 8, -10), c.t), ApproxEq(Vec3(c.expected, c.expected - 2, -c.expected)));
+    EXPECT_THAT(lerpClamped(Vec3(2, 0, -2), Vec3(10, 8, -10), c.t),
+                ApproxEq(Vec3(c.expected, c.expected - 2, -c.expected)));
     Color mixed = lerpClamped(Color(0.2f, 0, 1, 0), Color(1, 0.8f, 0.2f, 1), c.t);
     float f = (c.expected - 2) / 8;
     EXPECT_THAT(mixed, ApproxEq(Color(0.2f + 0.8f * f, 0.8f * f, 1 - 0.8f * f, f)));

@@ -8,7 +8,7 @@
 namespace sw::test {
 
 class AssetFolder {
- public:
+public:
   AssetFolder() {
     std::random_device seed;
     root_ = std::filesystem::temp_directory_path() / ("sw_data_test_" + std::to_string(seed()));
@@ -25,7 +25,7 @@ class AssetFolder {
     std::ofstream(file, std::ios::binary) << text;
   }
 
- private:
+private:
   std::filesystem::path root_;
 };
 

@@ -3,8 +3,8 @@
 #include <map>
 
 #include "asset_folder.h"
-#include "platform/data/scene_file.h"
 #include "loader_setup.h"
+#include "platform/data/scene_file.h"
 #include "test_types.h"
 
 namespace sw::test {
@@ -82,7 +82,8 @@ std::vector<BadFile> badFiles() {
        R"(scenes/Bad.json: /Inst: "template": asset path must not contain empty, '.' or '..' steps: templates/../../secret.json)"},
       {"AbsoluteTemplatePath", R"({"objects": [{"name": "Inst", "template": "/etc/passwd"}]})",
        R"(scenes/Bad.json: /Inst: "template": asset path must be relative to the assets folder: /etc/passwd)"},
-      {"TemplatePathWithNul", R"({"objects": [{"name": "Inst", "template": "templates/One.json\u0000.txt"}]})",
+      {"TemplatePathWithNul",
+       R"({"objects": [{"name": "Inst", "template": "templates/One.json\u0000.txt"}]})",
        R"(scenes/Bad.json: /Inst: "template": asset path must not contain control characters)",
        {{"templates/One.json", R"({"name": "One"})"}}},
       {"AssetFieldPathWithDotDot", stone + R"("Spawn": "../x.json"}]}]})",

@@ -41,7 +41,7 @@ inline std::vector<CreationRecord>& creations() {
 }
 
 class Stone : public Component {
- public:
+public:
   std::string codeColor = "none";
   Shape shape = Shape::Cube;
   int hits = 0;
@@ -74,14 +74,14 @@ class Stone : public Component {
         .field("Spawn", &Stone::spawn);
   }
 
- protected:
+protected:
   void onCreate() override {
     creations().push_back({gameObject().path(), codeColor, partner.get(), scene().objects().size()});
   }
 };
 
 class Mover : public Component {
- public:
+public:
   float speed = 0;
   Ref<Stone> target;
   static void reflect(Reflect<Mover>& r) { r.field("Speed", &Mover::speed).field("Target", &Mover::target); }

@@ -98,8 +98,7 @@ TEST(AxisRecording, MissingReplayFileIsNamed) {
         try {
           AxisReplay::load(path);
         } catch (const std::runtime_error& e) {
-          EXPECT_TRUE(std::string(e.what()).starts_with("replay file '" + path + "' cannot be opened: "))
-              << e.what();
+          EXPECT_TRUE(std::string(e.what()).starts_with("replay file '" + path + "' cannot be opened: ")) << e.what();
           throw;
         }
       },

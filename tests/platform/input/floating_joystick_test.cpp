@@ -36,11 +36,11 @@ TEST(FloatingJoystick, DeadZoneIsExactlyZeroAndTravelBeyondItIsRescaled) {
     Vec2 expected;
   };
   const Case cases[] = {
-      {{3.0f, -4.0f}, {0.0f, 0.0f}},     // 0.05 of the range
-      {{10.0f, 0.0f}, {0.0f, 0.0f}},     // on the dead zone edge
-      {{0.0f, 55.0f}, {0.0f, 0.5f}},     // mid travel: (0.55 - 0.1) / 0.9
+      {{3.0f, -4.0f}, {0.0f, 0.0f}},            // 0.05 of the range
+      {{10.0f, 0.0f}, {0.0f, 0.0f}},            // on the dead zone edge
+      {{0.0f, 55.0f}, {0.0f, 0.5f}},            // mid travel: (0.55 - 0.1) / 0.9
       {{-11.0f, 0.0f}, {-1.0f / 90.0f, 0.0f}},  // just past the edge starts near 0
-      {{100.0f, 0.0f}, {1.0f, 0.0f}},    // full travel still reaches 1
+      {{100.0f, 0.0f}, {1.0f, 0.0f}},           // full travel still reaches 1
   };
   FloatingJoystick stick(leftHalf());
   stick.press(kFinger, kBase);

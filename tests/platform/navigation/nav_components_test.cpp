@@ -101,7 +101,8 @@ TEST_F(NavComponentsTest, AgentWalksToItsDestinationCarryingItsObject) {
     ASSERT_TRUE(runUntilArrived({agent}, [&] {
       heightError = std::max(heightError, std::fabs(at(agent).y - c.height));
       const Vec3 v = agent->velocity();
-      if (glm::length(v) > 0.5f) worstFacing = std::min(worstFacing, glm::dot(agent->transform().forward(), v / glm::length(v)));
+      if (glm::length(v) > 0.5f)
+        worstFacing = std::min(worstFacing, glm::dot(agent->transform().forward(), v / glm::length(v)));
     }));
     EXPECT_LT(test::horizontalDistance(at(agent), destination), 0.1f);
     EXPECT_LT(heightError, 0.02f);
@@ -313,13 +314,15 @@ TEST_F(NavComponentsTest, SceneFileBakesFromItsAreasAndSettings) {
     std::string settings;
     const char* failure;  // logged when the bake is refused, else null
   } cases[] = {
-      {"bakes", R"({"type": "NavBakeSettingsComponent", "CellSize": 0.25, "AgentRadius": 0.5, "TileSize": 32})", nullptr},
+      {"bakes", R"({"type": "NavBakeSettingsComponent", "CellSize": 0.25, "AgentRadius": 0.5, "TileSize": 32})",
+       nullptr},
       {"settings are used", R"({"type": "NavBakeSettingsComponent", "CellSize": 0})", "cellSize"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     engine.setScene(std::make_unique<Scene>("NavTest"));
-    const std::string text = R"({"objects": [{"name": "Navigation", "components": [)" + c.settings + "]}," + objects + "]}";
+    const std::string text =
+        R"({"objects": [{"name": "Navigation", "components": [)" + c.settings + "]}," + objects + "]}";
     AssetRegistry assets(std::filesystem::temp_directory_path().string());
     log::Capture capture;
     loadSceneText(scene(), assets, text, "scenes/Nav.json");

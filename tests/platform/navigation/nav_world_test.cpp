@@ -1,3 +1,5 @@
+#include "platform/navigation/nav_world.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -5,7 +7,6 @@
 #include <functional>
 
 #include "nav_test_level.h"
-#include "platform/navigation/nav_world.h"
 
 namespace sw {
 namespace {
@@ -68,7 +69,8 @@ TEST_F(NavWorldTest, AgentArrivesAtItsDestinationAndStandsStill) {
     EXPECT_GT(world->remainingDistance(agent), 0.0f);
 
     float maxSpeed = 0.0f;
-    ASSERT_TRUE(runUntilArrived({agent}, [&](int) { maxSpeed = std::max(maxSpeed, glm::length(world->velocity(agent))); }));
+    ASSERT_TRUE(
+        runUntilArrived({agent}, [&](int) { maxSpeed = std::max(maxSpeed, glm::length(world->velocity(agent))); }));
     EXPECT_LE(maxSpeed, c.speed + 1e-3f);
     const Vec3 arrivedAt = world->position(agent);
     EXPECT_NEAR(test::horizontalDistance(arrivedAt, c.destination), c.stoppingDistance, 0.1f);

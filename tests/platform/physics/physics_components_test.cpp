@@ -237,7 +237,8 @@ TEST_F(PhysicsComponentsTest, OverlapQueriesFilterByTheObjectsLayersInCreationOr
   // A layer change by code is followed at the next step.
   stack[0]->setLayer(2);
   run(1);
-  EXPECT_EQ(overlapSphere(scene(), {10, 0.5f, 0}, 0.2f, layers1and3), (std::vector<Collider*>{collider(1), collider(3)}));
+  EXPECT_EQ(overlapSphere(scene(), {10, 0.5f, 0}, 0.2f, layers1and3),
+            (std::vector<Collider*>{collider(1), collider(3)}));
   EXPECT_EQ(overlapSphere(scene(), {10, 0.5f, 0}, 0.2f, 1u << 2), (std::vector<Collider*>{collider(0), collider(2)}));
 }
 

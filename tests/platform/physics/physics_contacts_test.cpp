@@ -8,7 +8,7 @@ namespace {
 
 // Counts begin events over many steps.
 class ContactTest : public PhysicsFixture {
- protected:
+protected:
   void runCounting(int steps) {
     for (int i = 0; i < steps; ++i) {
       world.step(kStep);
@@ -75,8 +75,8 @@ TEST_F(ContactTest, TwoDynamicBodiesBumpingReportOnePairWithTheirOwnColliders) {
 }
 
 TEST_F(ContactTest, TriggerBeginsOnceAndDoesNotPush) {
-  const ColliderHandle zone = world.createCollider(
-      {.shape = BoxShape{{2.0f, 0.5f, 2.0f}}, .trigger = true, .pose = {{0.0f, 0.5f, 0.0f}}});
+  const ColliderHandle zone =
+      world.createCollider({.shape = BoxShape{{2.0f, 0.5f, 2.0f}}, .trigger = true, .pose = {{0.0f, 0.5f, 0.0f}}});
   const BodyHandle coin = dynamicBox({0.0f, 3.0f, 0.0f}, Vec3(0.1f));
   runCounting(200);
   ASSERT_EQ(triggers.size(), 1u);

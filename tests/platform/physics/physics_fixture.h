@@ -9,7 +9,7 @@ constexpr float kStep = 1.0f / 50.0f;
 
 // A world with a large static ground whose top face is at y = 0.
 class PhysicsFixture : public ::testing::Test {
- protected:
+protected:
   PhysicsFixture() {
     ground = world.createCollider({.shape = BoxShape{{50.0f, 0.5f, 50.0f}}, .pose = {{0.0f, -0.5f, 0.0f}}});
   }

@@ -11,7 +11,7 @@ using ::testing::IsEmpty;
 
 // A world without ground: queries see only what each test places.
 class QueryTest : public ::testing::Test {
- protected:
+protected:
   ColliderHandle staticBox(const Vec3& at, int layer = 0) {
     return world.createCollider({.layer = layer, .pose = {at}});
   }
@@ -80,13 +80,15 @@ INSTANTIATE_TEST_SUITE_P(Heights, SphereAboveBox,
 TEST_F(QueryTest, TestsShapesExactlyNotTheirBoundingBoxes) {
   // A box turned 45 degrees about Y: its bounding box reaches x = 0.707, the box itself only along
   // its diagonal.
-  const ColliderHandle turned = world.createCollider({.pose = {{0.0f, 0.0f, 0.0f}, quatFromEuler({0.0f, 45.0f, 0.0f})}});
+  const ColliderHandle turned =
+      world.createCollider({.pose = {{0.0f, 0.0f, 0.0f}, quatFromEuler({0.0f, 45.0f, 0.0f})}});
   EXPECT_THAT(world.overlapSphere({0.65f, 0.0f, 0.65f}, 0.1f), IsEmpty());
   EXPECT_THAT(world.overlapSphere({0.6f, 0.0f, 0.0f}, 0.1f), ElementsAre(turned));
   EXPECT_THAT(world.overlapBox({0.65f, 0.0f, 0.65f}, Vec3(0.1f), {1.0f, 0.0f, 0.0f, 0.0f}), IsEmpty());
   EXPECT_THAT(world.overlapBox({0.75f, 0.0f, 0.0f}, Vec3(0.1f), {1.0f, 0.0f, 0.0f, 0.0f}), ElementsAre(turned));
   // A capsule's rounded end and a hull's slanted face are missed by their boxes too.
-  const ColliderHandle capsule = world.createCollider({.shape = CapsuleShape{0.5f, 2.0f}, .pose = {{5.0f, 0.0f, 0.0f}}});
+  const ColliderHandle capsule =
+      world.createCollider({.shape = CapsuleShape{0.5f, 2.0f}, .pose = {{5.0f, 0.0f, 0.0f}}});
   EXPECT_THAT(world.overlapSphere({5.45f, 0.95f, 0.0f}, 0.05f), IsEmpty());
   EXPECT_THAT(world.overlapSphere({5.0f, 1.05f, 0.0f}, 0.1f), ElementsAre(capsule));
   const ColliderHandle wedge = world.createCollider(
@@ -141,7 +143,8 @@ TEST(QueryOnRandomWorlds, SphereFindsExactlyTheShapesItReaches) {
       const Pose pose{{uniform(-10, 10), uniform(-2, 2), uniform(-10, 10)},
                       glm::normalize(Quat(uniform(-1, 1), uniform(-1, 1), uniform(-1, 1), uniform(-1, 1)))};
       const bool box = i % 3 != 0;
-      const Vec3 size = box ? Vec3(uniform(0.1f, 1), uniform(0.1f, 1), uniform(0.1f, 1)) : Vec3(uniform(0.1f, 0.6f), 0, 0);
+      const Vec3 size =
+          box ? Vec3(uniform(0.1f, 1), uniform(0.1f, 1), uniform(0.1f, 1)) : Vec3(uniform(0.1f, 0.6f), 0, 0);
       ColliderDesc desc{.layer = i % 4};
       if (box) {
         desc.shape = BoxShape{size};
@@ -167,7 +170,8 @@ TEST(QueryOnRandomWorlds, SphereFindsExactlyTheShapesItReaches) {
       for (const Placed& p : placed) {
         if (!((mask >> (&p - placed.data()) % 4) & 1u)) continue;
         const Vec3 local = glm::inverse(p.pose.rotation) * (centre - p.pose.position);
-        const Vec3 nearest = p.box ? glm::clamp(local, -p.size, p.size) : Vec3(0, glm::clamp(local.y, -p.size.y, p.size.y), 0);
+        const Vec3 nearest =
+            p.box ? glm::clamp(local, -p.size, p.size) : Vec3(0, glm::clamp(local.y, -p.size.y, p.size.y), 0);
         const float gap = glm::length(local - nearest) - (p.box ? 0.0f : p.size.x) - radius;
         borderline = borderline || std::abs(gap) < 1e-3f;
         if (gap <= 0) expected.push_back(p.handle);

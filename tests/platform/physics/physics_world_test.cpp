@@ -123,12 +123,16 @@ TEST_P(ExplosionTest, PushPointsFromTheLoweredCentreAndFallsOffLinearly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Explosions, ExplosionTest,
-    ::testing::Values(ExplosionCase{"RadiusZeroPushesAFarBodyAtFullStrength", {1000.0f, 0.0f, 0.0f}, 0.0f, 0.0f, {5.0f, 0.0f, 0.0f}},
-                      ExplosionCase{"StrengthFallsLinearlyWithDistance", {0.0f, 0.0f, 3.0f}, 4.0f, 0.0f, {0.0f, 0.0f, 1.25f}},
-                      ExplosionCase{"BeyondTheRadiusNothingHappens", {5.0f, 0.0f, 0.0f}, 4.0f, 0.0f, {0.0f, 0.0f, 0.0f}},
-                      ExplosionCase{"UpwardsModifierLowersTheCentre", {1.0f, 0.0f, 0.0f}, 0.0f, 1.0f,
-                                    {5.0f / std::sqrt(2.0f), 5.0f / std::sqrt(2.0f), 0.0f}},
-                      ExplosionCase{"BodyAtTheCentreGoesUp", {0.0f, 0.0f, 0.0f}, 2.0f, 0.0f, {0.0f, 5.0f, 0.0f}}),
+    ::testing::Values(
+        ExplosionCase{"RadiusZeroPushesAFarBodyAtFullStrength", {1000.0f, 0.0f, 0.0f}, 0.0f, 0.0f, {5.0f, 0.0f, 0.0f}},
+        ExplosionCase{"StrengthFallsLinearlyWithDistance", {0.0f, 0.0f, 3.0f}, 4.0f, 0.0f, {0.0f, 0.0f, 1.25f}},
+        ExplosionCase{"BeyondTheRadiusNothingHappens", {5.0f, 0.0f, 0.0f}, 4.0f, 0.0f, {0.0f, 0.0f, 0.0f}},
+        ExplosionCase{"UpwardsModifierLowersTheCentre",
+                      {1.0f, 0.0f, 0.0f},
+                      0.0f,
+                      1.0f,
+                      {5.0f / std::sqrt(2.0f), 5.0f / std::sqrt(2.0f), 0.0f}},
+        ExplosionCase{"BodyAtTheCentreGoesUp", {0.0f, 0.0f, 0.0f}, 2.0f, 0.0f, {0.0f, 5.0f, 0.0f}}),
     [](const auto& explosion) { return std::string(explosion.param.name); });
 
 TEST_F(PhysicsFixture, PushWakesASleepingBody) {
@@ -165,8 +169,12 @@ TEST_F(PhysicsFixture, SlidingBoxSlowsToRestWithoutTipping) {
 
 TEST_F(PhysicsFixture, ConvexHullBodyRestsOnItsLowestPoint) {
   // A square pyramid, apex up: its base rests on the ground.
-  const ConvexMeshShape pyramid{{{-0.5f, 0.0f, -0.5f}, {0.5f, 0.0f, -0.5f}, {0.5f, 0.0f, 0.5f},
-                                 {-0.5f, 0.0f, 0.5f}, {0.0f, 1.0f, 0.0f}, {0.0f, 0.2f, 0.0f}}};
+  const ConvexMeshShape pyramid{{{-0.5f, 0.0f, -0.5f},
+                                 {0.5f, 0.0f, -0.5f},
+                                 {0.5f, 0.0f, 0.5f},
+                                 {-0.5f, 0.0f, 0.5f},
+                                 {0.0f, 1.0f, 0.0f},
+                                 {0.0f, 0.2f, 0.0f}}};
   const BodyHandle body = world.createBody({.pose = {{0.0f, 2.0f, 0.0f}}});
   world.createCollider({.shape = pyramid, .body = body});
   run(200);

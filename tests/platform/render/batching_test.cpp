@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <glm/gtc/matrix_transform.hpp>
+#include <gtest/gtest.h>
 
 #include "platform/core/log.h"
 #include "platform/render/mesh_shapes.h"
@@ -16,7 +15,8 @@ TEST(Batching, ThreeHundredItemsOfThreeMeshesAreThreeDrawCalls) {
   renderer.beginFrame({}, {}, {});
   for (int i = 0; i < 300; ++i) {
     float shade = static_cast<float>(i % 7) / 7.0f;  // colours vary within a batch
-    renderer.submit({meshes[i % 3], glm::translate(Mat4(1.0f), Vec3(static_cast<float>(i), 0, 0)), {shade, 0.5f, 0.2f}});
+    renderer.submit(
+        {meshes[i % 3], glm::translate(Mat4(1.0f), Vec3(static_cast<float>(i), 0, 0)), {shade, 0.5f, 0.2f}});
   }
   renderer.endFrame();
   EXPECT_EQ(renderer.drawCallsLastFrame(), 3);
@@ -31,7 +31,8 @@ TEST(Batching, ThreeHundredItemsOfThreeMeshesAreThreeDrawCalls) {
 TEST(Batching, BatchesHoldOnlyTheirMeshAndKeepEveryInstance) {
   DrawBatcher batcher;
   for (int i = 0; i < 20; ++i)
-    batcher.add({static_cast<MeshId>(1 + i % 4), glm::translate(Mat4(1.0f), Vec3(static_cast<float>(i), 0, 0)),
+    batcher.add({static_cast<MeshId>(1 + i % 4),
+                 glm::translate(Mat4(1.0f), Vec3(static_cast<float>(i), 0, 0)),
                  {1, 1, 1, i % 5 == 0 ? 0.5f : 1.0f}});
   batcher.build();
   const auto& batches = batcher.batches();

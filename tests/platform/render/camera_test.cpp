@@ -1,8 +1,8 @@
 #include "platform/render/camera.h"
 
-#include "approx.h"
-
 #include <gtest/gtest.h>
+
+#include "approx.h"
 
 namespace sw {
 namespace {

@@ -1,9 +1,9 @@
+#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/render/gl_renderer.h"
 #include "platform/render/mesh_shapes.h"

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <unistd.h>
 
 #include "platform/core/log.h"
 
@@ -20,8 +20,8 @@ TEST(Png, RoundTripKeepsSizePixelsAndPutsTheBottomRowLast) {
   Image image;
   image.width = 3;
   image.height = 2;
-  image.rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255,        // bottom row
-                10, 20, 30, 255, 40, 50, 60, 128, 70, 80, 90, 0};    // top row
+  image.rgba = {255, 0,  0,  255, 0,  255, 0,  255, 0,  0,  255, 255,  // bottom row
+                10,  20, 30, 255, 40, 50,  60, 128, 70, 80, 90,  0};   // top row
   std::string path = tempPath("roundtrip.png");
   ASSERT_TRUE(writePng(path, image));
 

@@ -1,7 +1,5 @@
 #include "platform/render/mesh_shapes.h"
 
-#include "approx.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,13 +7,13 @@
 #include <map>
 #include <tuple>
 
+#include "approx.h"
+
 namespace sw {
 namespace {
 
 using Key = std::tuple<long, long, long>;
-Key keyOf(const Vec3& p) {
-  return {std::lround(p.x * 1e4f), std::lround(p.y * 1e4f), std::lround(p.z * 1e4f)};
-}
+Key keyOf(const Vec3& p) { return {std::lround(p.x * 1e4f), std::lround(p.y * 1e4f), std::lround(p.z * 1e4f)}; }
 
 struct ShapeCase {
   const char* name;
@@ -60,18 +58,24 @@ TEST_P(ClosedShapes, SurfaceHasNoHoles) {
 TEST_P(ClosedShapes, BoundsMatchRequestedSize) {
   Bounds b = localBounds(GetParam().make());
   Vec3 size = b.size();
-  for (int axis = 0; axis < 3; ++axis) EXPECT_NEAR(size[axis], GetParam().expectedSize[axis], 1e-4f) << GetParam().name << " axis " << axis;
+  for (int axis = 0; axis < 3; ++axis)
+    EXPECT_NEAR(size[axis], GetParam().expectedSize[axis], 1e-4f) << GetParam().name << " axis " << axis;
   EXPECT_NEAR(glm::length(b.centre()), 0.0f, 1e-4f) << GetParam().name;
 }
 
 // Lathe shapes are measured across their vertices, so the even segment counts reach the full radius on X.
-INSTANTIATE_TEST_SUITE_P(Generators, ClosedShapes,
-                         ::testing::Values(ShapeCase{"box", [] { return makeBox({2, 1, 3}); }, {2, 1, 3}},
-                                           ShapeCase{"sphere", [] { return makeSphere(0.5f, 12, 8); }, {1, 1, 1}},
-                                           ShapeCase{"capsule", [] { return makeCapsule(0.5f, 2.0f, 12, 3); }, {1, 2, 1}},
-                                           ShapeCase{"cylinder", [] { return makeCylinder(0.5f, 2.0f, 12); }, {1, 2, 1}},
-                                           ShapeCase{"cone", [] { return makeCone(1.0f, 3.0f, 8); }, {2, 3, 2}}),
-                         [](const auto& shape) { return std::string(shape.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Generators, ClosedShapes,
+    ::testing::Values(ShapeCase{"box",
+                                [] {
+                                  return makeBox({2, 1, 3});
+                                },
+                                {2, 1, 3}},
+                      ShapeCase{"sphere", [] { return makeSphere(0.5f, 12, 8); }, {1, 1, 1}},
+                      ShapeCase{"capsule", [] { return makeCapsule(0.5f, 2.0f, 12, 3); }, {1, 2, 1}},
+                      ShapeCase{"cylinder", [] { return makeCylinder(0.5f, 2.0f, 12); }, {1, 2, 1}},
+                      ShapeCase{"cone", [] { return makeCone(1.0f, 3.0f, 8); }, {2, 3, 2}}),
+    [](const auto& shape) { return std::string(shape.param.name); });
 
 TEST(MeshShapes, BoxIsTwelveTriangles) {
   MeshData box = makeBox({1, 1, 1});
@@ -83,7 +87,8 @@ TEST(MeshShapes, PlaneFacesUp) {
   ASSERT_EQ(plane.triangleCount(), 2u);
   for (std::size_t t = 0; t < plane.indices.size(); t += 3) {
     const auto& p = plane.positions;
-    Vec3 cross = glm::cross(p[plane.indices[t + 1]] - p[plane.indices[t]], p[plane.indices[t + 2]] - p[plane.indices[t]]);
+    Vec3 cross =
+        glm::cross(p[plane.indices[t + 1]] - p[plane.indices[t]], p[plane.indices[t + 2]] - p[plane.indices[t]]);
     EXPECT_GT(cross.y, 0.0f);
   }
   EXPECT_THAT(localBounds(plane).size(), ApproxEq(Vec3(10, 0, 4)));

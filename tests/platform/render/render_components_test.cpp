@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
-
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "approx.h"
 #include "platform/core/engine.h"

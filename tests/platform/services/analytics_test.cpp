@@ -1,7 +1,5 @@
 #include "platform/services/analytics.h"
 
-#include "platform/core/log.h"
-
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -9,6 +7,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "platform/core/log.h"
 
 namespace sw {
 namespace {

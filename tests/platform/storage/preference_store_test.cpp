@@ -8,15 +8,15 @@
 
 #include <bit>
 #include <chrono>
-#include <functional>
-#include <thread>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/log.h"
@@ -132,8 +132,13 @@ TEST_F(PreferenceStoreTest, ValuesSurviveReopeningAndLastWriteWinsAcrossTypes) {
 }
 
 TEST_F(PreferenceStoreTest, VectorsAndColoursReadBackBitForBit) {
-  const float awkward[] = {0.1f, 1e-7f, -123.456f, std::numeric_limits<float>::max(),
-                           std::numeric_limits<float>::lowest(), std::numeric_limits<float>::denorm_min(), -0.0f};
+  const float awkward[] = {0.1f,
+                           1e-7f,
+                           -123.456f,
+                           std::numeric_limits<float>::max(),
+                           std::numeric_limits<float>::lowest(),
+                           std::numeric_limits<float>::denorm_min(),
+                           -0.0f};
   {
     PreferenceStore store(storePath());
     for (float f : awkward) {
@@ -261,8 +266,9 @@ std::string database(const std::string& path, const char* sql) {
 
 // The game's columns without the key's uniqueness: writes would append and never replace.
 std::string prefsWithoutPrimaryKey(const std::string& path) {
-  return database(path, "CREATE TABLE prefs(key TEXT, int_value INTEGER, text_value TEXT);"
-                        "INSERT INTO prefs VALUES('Level', 2, NULL)");
+  return database(path,
+                  "CREATE TABLE prefs(key TEXT, int_value INTEGER, text_value TEXT);"
+                  "INSERT INTO prefs VALUES('Level', 2, NULL)");
 }
 
 std::string databaseOfAnotherProgram(const std::string& path) {

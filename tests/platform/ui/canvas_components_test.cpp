@@ -192,7 +192,8 @@ TEST_F(ButtonTest, KeysAndTheGamepadReachTheMainButtonAndTabMovesOn) {
   button->MainButton = true;
   auto* other = scene().createObject("Other")->addComponent<PressCounter>();
   UiButton* skip = rectObject("Skip", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {-100, -80}, {100, -40})
-                       ->gameObject().addComponent<UiButton>();
+                       ->gameObject()
+                       .addComponent<UiButton>();
   skip->Target = &other->gameObject();
   skip->Method = "Press";
 

@@ -76,9 +76,9 @@ TEST(RotatedRect, HitTestFollowsTheRotationAboutThePivot) {
   // A 200 x 20 bar centred on (500, 300), turned 90 degrees: it now stands upright.
   const RotatedRect bar{{{400.0f, 290.0f}, {200.0f, 20.0f}}, {500.0f, 300.0f}, 90.0f};
   const HitCase cases[] = {
-      {{500.0f, 300.0f}, true},   {{500.0f, 395.0f}, true},  {{505.0f, 205.0f}, true},
-      {{590.0f, 300.0f}, false},  // inside the unrotated bar, outside the turned one
-      {{500.0f, 405.0f}, false},  {{515.0f, 300.0f}, false},
+      {{500.0f, 300.0f}, true},  {{500.0f, 395.0f}, true},
+      {{505.0f, 205.0f}, true},  {{590.0f, 300.0f}, false},  // inside the unrotated bar, outside the turned one
+      {{500.0f, 405.0f}, false}, {{515.0f, 300.0f}, false},
   };
   for (const HitCase& c : cases)
     EXPECT_EQ(bar.contains(c.point), c.inside) << "point " << c.point.x << ", " << c.point.y;
@@ -91,8 +91,8 @@ TEST(RotatedRect, PivotAtACornerSwingsTheRectAroundIt) {
   layout.setSizeDelta({100.0f, 10.0f});
   layout.rotationDegrees = 45.0f;
   const RotatedRect rect = layout.computeRotatedRect({{0.0f, 0.0f}, {1000.0f, 1000.0f}});
-  EXPECT_TRUE(rect.contains({50.0f, 52.0f}));   // along the 45 degree diagonal
-  EXPECT_FALSE(rect.contains({80.0f, 5.0f}));   // where the unturned bar would be
+  EXPECT_TRUE(rect.contains({50.0f, 52.0f}));  // along the 45 degree diagonal
+  EXPECT_FALSE(rect.contains({80.0f, 5.0f}));  // where the unturned bar would be
 }
 
 }  // namespace
