@@ -69,14 +69,18 @@ MeshKey MeshHolder::key() const {
   return k;
 }
 
-const MeshData& MeshHolder::mesh() const {
-  MeshKey now = key();
-  if (!mesh_ || now != meshKey_) {
-    mesh_ = sharedMesh(now);
-    meshKey_ = now;
+namespace {
+// The shared mesh for the key, kept with the key it was made for until the key changes.
+const MeshData& followed(const MeshKey& now, std::shared_ptr<const MeshData>& mesh, MeshKey& madeFor) {
+  if (!mesh || now != madeFor) {
+    mesh = sharedMesh(now);
+    madeFor = now;
   }
-  return *mesh_;
+  return *mesh;
 }
+}  // namespace
+
+const MeshData& MeshHolder::mesh() const { return followed(key(), mesh_, meshKey_); }
 
 MeshKey MeshHolder::drawKey() const {
   MeshKey k;
@@ -112,14 +116,7 @@ Vec3 MeshHolder::drawScale() const {
   return Vec3(1.0f);
 }
 
-const MeshData& MeshHolder::drawMesh() const {
-  MeshKey now = drawKey();
-  if (!drawMesh_ || now != drawMeshKey_) {
-    drawMesh_ = sharedMesh(now);
-    drawMeshKey_ = now;
-  }
-  return *drawMesh_;
-}
+const MeshData& MeshHolder::drawMesh() const { return followed(drawKey(), drawMesh_, drawMeshKey_); }
 
 // The exact mesh, not the drawn one: hull points must not pick up a stretch's rounding.
 std::vector<Vec3> MeshHolder::convexPoints() const {

@@ -321,16 +321,18 @@ TEST_F(PreferenceStoreTest, UnusableFolderFallsBackToMemory) {
   EXPECT_EQ(readBytes(folder_ / "blocker"), "a file where a folder should be");
 }
 
-TEST_F(PreferenceStoreTest, EveryReturnedWriteSurvivesSigkill) {
+// Runs writeOne(1), writeOne(2), ... on a store in a child process that reports each value once
+// its call has returned, kills the child with SIGKILL in the middle of the burst and gives the
+// last value reported.
+int lastReportedBeforeSigkill(const std::string& path, const std::function<void(PreferenceStore&, int)>& writeOne) {
   int reports[2];
-  ASSERT_EQ(pipe(reports), 0);
+  if (pipe(reports) != 0) return -1;
   const pid_t child = fork();
-  ASSERT_GE(child, 0);
   if (child == 0) {
     close(reports[0]);
-    PreferenceStore store(storePath());
+    PreferenceStore store(path);
     for (int value = 1;; ++value) {
-      store.setInt("counter", value);
+      writeOne(store, value);
       if (write(reports[1], &value, sizeof value) != sizeof value) _exit(1);
     }
   }
@@ -343,8 +345,14 @@ TEST_F(PreferenceStoreTest, EveryReturnedWriteSurvivesSigkill) {
   while (read(reports[0], &value, sizeof value) == sizeof value) lastReported = value;
   close(reports[0]);
   int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child ended early, status " << status;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child ended early, status " << status;
+  return lastReported;
+}
+
+TEST_F(PreferenceStoreTest, EveryReturnedWriteSurvivesSigkill) {
+  const int lastReported =
+      lastReportedBeforeSigkill(storePath(), [](PreferenceStore& store, int value) { store.setInt("counter", value); });
   ASSERT_GE(lastReported, 40);
 
   PreferenceStore store(storePath());
@@ -490,31 +498,13 @@ TEST_F(PreferenceStoreTest, AKillInsideATransactionKeepsTheOldValuesWhole) {
 }
 
 TEST_F(PreferenceStoreTest, TransactionsKilledAtAnyMomentAreNeverTorn) {
-  int reports[2];
-  ASSERT_EQ(pipe(reports), 0);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    close(reports[0]);
-    PreferenceStore store(storePath());
-    for (int value = 1;; ++value) {
-      store.transaction([&] {
-        store.setInt("Level", value);
-        store.setInt("World", value);
-        store.setInt("LevelProgress", value);
-      });
-      if (write(reports[1], &value, sizeof value) != sizeof value) _exit(1);
-    }
-  }
-  close(reports[1]);
-  int lastReported = 0;
-  int value = 0;
-  while (lastReported < 40 && read(reports[0], &value, sizeof value) == sizeof value) lastReported = value;
-  kill(child, SIGKILL);
-  while (read(reports[0], &value, sizeof value) == sizeof value) lastReported = value;
-  close(reports[0]);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
+  const int lastReported = lastReportedBeforeSigkill(storePath(), [](PreferenceStore& store, int value) {
+    store.transaction([&] {
+      store.setInt("Level", value);
+      store.setInt("World", value);
+      store.setInt("LevelProgress", value);
+    });
+  });
   ASSERT_GE(lastReported, 40);
 
   PreferenceStore store(storePath());
