@@ -11,10 +11,10 @@ if(SW_SANITIZE)
   target_link_options(sw_options INTERFACE -fsanitize=address,undefined)
 endif()
 target_include_directories(sw_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
-# The source tree's asset folder lives in one generated header, included only where it is used,
+# The source tree's asset folder and the version live in one generated header, included only where it is used,
 # so that a checkout's path reaches as few compiled files as possible.
 file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/generated/source_assets.h
-  CONTENT "#pragma once\n#define SW_ASSET_DIR \"${PROJECT_SOURCE_DIR}/assets\"\n")
+  CONTENT "#pragma once\n#define SW_ASSET_DIR \"${PROJECT_SOURCE_DIR}/assets\"\n#define SW_VERSION \"${PROJECT_VERSION}\"\n")
 target_include_directories(sw_options INTERFACE ${PROJECT_BINARY_DIR}/generated)
 
 # Adds every subfolder that has a CMakeLists.txt (SW_SKIP_MODULES names folders to leave out).

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -271,7 +272,15 @@ int App::Parts::openFirstScene() {
     session->sceneLoaded(*scene);
     return scene;
   });
-  const std::string first = options.scene.empty() ? engine.buildScenes().front() : options.scene;
+  const std::vector<std::string>& scenes = engine.buildScenes();
+  if (!options.scene.empty() && std::find(scenes.begin(), scenes.end(), options.scene) == scenes.end()) {
+    std::string known;
+    for (const std::string& name : scenes) known += (known.empty() ? "" : ", ") + name;
+    std::fprintf(stderr, "stonewright: --scene: there is no scene %s; the scenes are %s\n", options.scene.c_str(),
+                 known.c_str());
+    return 2;
+  }
+  const std::string first = options.scene.empty() ? scenes.front() : options.scene;
   if (!engine.openScene(first)) {
     log::error(failure.empty() ? "scene " + first + " could not be opened" : failure);
     return 1;

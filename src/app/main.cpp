@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "app/app.h"
+#include "source_assets.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -9,6 +10,10 @@ int main(int argc, char** argv) {
   if (!options) {
     std::fprintf(stderr, "stonewright: %s\n", error.c_str());
     return 2;
+  }
+  if (options->version) {
+    std::puts("stonewright " SW_VERSION);
+    return 0;
   }
   if (options->help) {
     std::fputs(sw::app::helpText().c_str(), stdout);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <functional>
+#include <type_traits>
 
 namespace sw::app {
 namespace {
@@ -12,6 +14,19 @@ bool parseNumber(const std::string& text, T& out) {
   const char* end = text.data() + text.size();
   auto res = std::from_chars(text.data(), end, out);
   return res.ec == std::errc() && res.ptr == end;
+}
+
+// A number option's value: at least `least`, finite, and said to be too large when no T holds it.
+template <class T>
+std::optional<std::string> number(const char* option, const std::string& text, T& out, T least, const char* expects) {
+  const char* end = text.data() + text.size();
+  const auto res = std::from_chars(text.data(), end, out);
+  if (res.ec == std::errc::result_out_of_range && res.ptr == end && !text.starts_with("-"))
+    return std::string(option) + " " + text + " is too large";
+  const bool finite = !std::is_floating_point_v<T> || std::isfinite(static_cast<double>(out));
+  if (res.ec != std::errc() || res.ptr != end || !finite || out < least)
+    return std::string(option) + " expects " + expects + ", got " + text;
+  return std::nullopt;
 }
 
 // "1280x720": two positive whole numbers.
@@ -43,19 +58,19 @@ std::optional<std::string> text(std::string& target, const std::string& value) {
 const std::vector<OptionRow>& optionTable() {
   static const std::vector<OptionRow> rows = {
       {"--help", nullptr, "show this list", [](Options& o, const std::string&) { return flag(o.help); }},
+      {"--version", nullptr, "show the game's version", [](Options& o, const std::string&) { return flag(o.version); }},
       {"--headless", nullptr, "run without a window, at a fixed frame time of 1/60 s",
        [](Options& o, const std::string&) { return flag(o.headless); }},
       {"--frames", "N", "stop after N frames",
-       [](Options& o, const std::string& v) -> std::optional<std::string> {
-         if (parseNumber(v, o.frames) && o.frames >= 0) return std::nullopt;
-         return "--frames expects a whole number of frames, got " + v;
-       }},
+       [](Options& o, const std::string& v) { return number("--frames", v, o.frames, 0, "a whole number of frames"); }},
       {"--scene", "NAME", "open this scene instead of the boot scene",
-       [](Options& o, const std::string& v) { return text(o.scene, v); }},
+       [](Options& o, const std::string& v) {
+         // "World1" or the file's name, "World1.json".
+         return text(o.scene, v.ends_with(".json") ? v.substr(0, v.size() - 5) : v);
+       }},
       {"--seed", "S", "seed of the random source (default 1)",
        [](Options& o, const std::string& v) -> std::optional<std::string> {
-         if (parseNumber(v, o.seed)) return std::nullopt;
-         return "--seed expects a whole number, got " + v;
+         return number("--seed", v, o.seed, decltype(o.seed){0}, "a whole number");
        }},
       {"--prefs", "PATH", "the saved-progress store file (default: the per-user data folder)",
        [](Options& o, const std::string& v) { return text(o.prefs, v); }},
@@ -72,13 +87,11 @@ const std::vector<OptionRow>& optionTable() {
       {"--levels", "N",
        "with --autoplay: levels to play (default 1); after a win it presses Next level, after a loss Try again, and "
        "after the third loss in a row of the same level Skip level",
-       [](Options& o, const std::string& v) -> std::optional<std::string> {
-         if (parseNumber(v, o.levels) && o.levels >= 1) return std::nullopt;
-         return "--levels expects a positive number, got " + v;
-       }},
+       [](Options& o, const std::string& v) { return number("--levels", v, o.levels, 1, "a positive number"); }},
       {"--max-seconds", "T", "with --autoplay: game seconds before a level counts as unfinished (default 600)",
        [](Options& o, const std::string& v) -> std::optional<std::string> {
-         if (parseNumber(v, o.maxSeconds) && o.maxSeconds > 0) return std::nullopt;
+         if (auto fault = number("--max-seconds", v, o.maxSeconds, 0.0, "a positive number of seconds")) return fault;
+         if (o.maxSeconds > 0) return std::nullopt;
          return "--max-seconds expects a positive number of seconds, got " + v;
        }},
       {"--safe-area", "L,T,R,B", "simulate a phone's screen insets in pixels",
@@ -116,6 +129,7 @@ std::string helpText() {
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
   Options o;
+  std::vector<std::string> given;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string name = args[i] == "-h" ? "--help" : args[i];
     const OptionRow* row = nullptr;
@@ -137,7 +151,14 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       error = *fault;
       return std::nullopt;
     }
+    given.push_back(name);
   }
+  // Options that would be silently ignored are refused, with the reason.
+  for (const char* autoplayOnly : {"--levels", "--max-seconds"})
+    if (!o.autoplay && std::find(given.begin(), given.end(), autoplayOnly) != given.end()) {
+      error = std::string(autoplayOnly) + " has no effect without --autoplay";
+      return std::nullopt;
+    }
   return o;
 }
 

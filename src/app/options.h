@@ -13,6 +13,7 @@ struct WindowSize {
 
 struct Options {
   bool help = false;
+  bool version = false;
   bool headless = false;
   bool verbose = false;
   int frames = -1;  // -1: run until quit

@@ -23,6 +23,15 @@ TEST(AppRunner, HelpListsEveryOption) {
     EXPECT_NE(out.find(option), std::string::npos) << option;
 }
 
+TEST(AppRunner, VersionAndSceneFileNames) {
+  std::string out;
+  ASSERT_EQ(runGame("--version", &out), 0);
+  EXPECT_TRUE(out.starts_with("stonewright ")) << out;
+  EXPECT_NE(out.find('.'), std::string::npos) << out;
+  // A scene may be named by its file, as the assets folder shows it.
+  EXPECT_EQ(runGame("--headless --frames 2 --scene Demo.json --prefs " + tempPath("file-name.sqlite"), &out), 0) << out;
+}
+
 TEST(AppRunner, HeadlessRunDumpsTheLiveScene) {
   std::string dump = tempPath("dump.json"), prefs = tempPath("prefs.sqlite");
   ASSERT_EQ(runGame("--headless --frames 3 --scene Demo --seed 4 --prefs " + prefs + " --dump-scene " + dump), 0);
@@ -55,10 +64,17 @@ TEST(AppRunner, BadOptionsAreRefusedWithTheReason) {
     const char* args;
     const char* message;
   };
-  for (const Case& c : {Case{"--frames many", "--frames expects a whole number"},
-                        Case{"--bogus", "unknown option --bogus"}, Case{"--headless --safe-area 1,2", "--safe-area"},
-                        Case{"--window 1280", "--window expects a size like 1280x720"},
-                        Case{"--window 0x720", "--window"}, Case{"--headless --scene Nowhere --frames 1", "Nowhere"}}) {
+  for (const Case& c :
+       {Case{"--frames many", "--frames expects a whole number"}, Case{"--bogus", "unknown option --bogus"},
+        Case{"--headless --safe-area 1,2", "--safe-area"},
+        Case{"--window 1280", "--window expects a size like 1280x720"}, Case{"--window 0x720", "--window"},
+        Case{"--headless --scene Nowhere --frames 1", "there is no scene Nowhere; the scenes are Boot, World1"},
+        Case{"--headless --frames 99999999999999999999", "--frames 99999999999999999999 is too large"},
+        Case{"--headless --autoplay --max-seconds nan", "--max-seconds expects a positive number"},
+        Case{"--headless --autoplay --max-seconds inf", "--max-seconds expects a positive number"},
+        Case{"--headless --autoplay --max-seconds -5", "--max-seconds expects a positive number"},
+        Case{"--headless --levels 3", "--levels has no effect without --autoplay"},
+        Case{"--headless --max-seconds 60", "--max-seconds has no effect without --autoplay"}}) {
     std::string out;
     EXPECT_NE(runGame(std::string(c.args) + " --prefs " + tempPath("bad.sqlite"), &out), 0) << c.args;
     EXPECT_NE(out.find(c.message), std::string::npos) << c.args << "\n" << out;
