@@ -110,6 +110,8 @@ def main():
                 print(f"torn: {before} -> {after}, whole round gives {after_whole}", file=sys.stderr)
             if (after.get("LevelProgress") or 0) < (before.get("LevelProgress") or 0):
                 counts["lost"] += 1
+            if counts["rounds"] % 25 == 0:
+                print(" ".join(f"{name}={value}" for name, value in counts.items()), file=sys.stderr, flush=True)
     finally:
         shutil.rmtree(folder)
     print(" ".join(f"{name}={value}" for name, value in counts.items()))
