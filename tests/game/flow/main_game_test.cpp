@@ -118,6 +118,26 @@ protected:
   MainGame* game_ = nullptr;
 };
 
+// The fixture's level has three character templates, five start points and materials, and three
+// result points on its site.
+TEST_F(MainGameTest, ALevelTheDataCannotAssembleIsRefusedNamingTheField) {
+  struct Case {
+    int characters;
+    const char* message;
+  };
+  for (const Case c :
+       {Case{4, "/Game: LevelSystem[0].NumberOfCompetitors[0] is 4, but Human holds 3"},
+        Case{0, "/Game: LevelSystem[0].NumberOfCompetitors[0] is 0; a level needs at least the player"}}) {
+    try {
+      load(c.characters);
+      ADD_FAILURE() << c.characters << " characters were assembled";
+    } catch (const DataError& e) {
+      EXPECT_NE(std::string(e.what()).find(std::string("scenes/World1.json: ") + c.message), std::string::npos)
+          << e.what();
+    }
+  }
+}
+
 TEST_F(MainGameTest, ThreeCharactersKeepTheFirstThreeGroupsInARandomOrder) {
   std::set<std::vector<std::size_t>> orders;
   for (std::uint64_t seed = 1; seed <= 12; ++seed) {
