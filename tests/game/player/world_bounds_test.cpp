@@ -19,6 +19,7 @@
 #include "platform/input/move_input.h"
 #include "platform/physics/box_collider.h"
 #include "platform/storage/preference_store.h"
+#include "shipped_levels.h"
 #include "source_assets.h"
 
 namespace sw::test {
@@ -116,23 +117,15 @@ TEST_P(WorldBounds, PlayerRunningIntoEveryFenceStaysInside) {
   }
 }
 
-// Every level that the world scenes list, read from the shipped files.
-std::vector<Level> shippedLevels() {
+std::vector<Level> shippedWorldLevels() {
   static const char* const kWorlds[] = {"World1", "World2"};
   std::vector<Level> levels;
-  for (int w = 0; w < 2; ++w) {
-    std::ifstream in(std::string(SW_ASSET_DIR) + "/scenes/" + kWorlds[w] + ".json");
-    const nlohmann::json scene = nlohmann::json::parse(in);
-    for (const auto& object : scene["objects"])
-      for (const auto& component : object.value("components", nlohmann::json::array()))
-        if (component["type"] == "MainGame")
-          for (std::size_t l = 0; l < component["Levels"].size(); ++l)
-            levels.push_back({kWorlds[w], w, static_cast<int>(l)});
-  }
+  for (const ShippedLevel& shipped : shippedLevels())
+    levels.push_back({kWorlds[shipped.world], shipped.world, shipped.level});
   return levels;
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedLevels, WorldBounds, ::testing::ValuesIn(shippedLevels()),
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, WorldBounds, ::testing::ValuesIn(shippedWorldLevels()),
                          [](const ::testing::TestParamInfo<Level>& param) {
                            return std::string(param.param.scene) + "Level" + std::to_string(param.param.level + 1);
                          });

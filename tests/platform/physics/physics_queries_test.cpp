@@ -145,21 +145,14 @@ TEST(QueryOnRandomWorlds, SphereFindsExactlyTheShapesItReaches) {
       const bool box = i % 3 != 0;
       const Vec3 size =
           box ? Vec3(uniform(0.1f, 1), uniform(0.1f, 1), uniform(0.1f, 1)) : Vec3(uniform(0.1f, 0.6f), 0, 0);
-      ColliderDesc desc{.layer = i % 4};
-      if (box) {
-        desc.shape = BoxShape{size};
-      } else {
-        const float height = 2 * size.x + uniform(0, 2);
-        desc.shape = CapsuleShape{size.x, height};
-        placed.push_back({{}, false, Vec3(size.x, height / 2 - size.x, 0), pose});
-      }
-      if (i % 5 == 0) {
-        desc.body = world.createBody({.pose = pose, .kinematic = true});
-      } else {
-        desc.pose = pose;
-      }
-      if (box) placed.push_back({{}, true, size, pose});
-      placed.back().handle = world.createCollider(desc);
+      const float height = box ? 0.0f : 2 * size.x + uniform(0, 2);
+      const BodyHandle body = i % 5 == 0 ? world.createBody({.pose = pose, .kinematic = true}) : BodyHandle{};
+      const ColliderHandle handle = world.createCollider(
+          {.shape = box ? ColliderShape{BoxShape{size}} : ColliderShape{CapsuleShape{size.x, height}},
+           .layer = i % 4,
+           .body = body,
+           .pose = pose});
+      placed.push_back({handle, box, box ? size : Vec3(size.x, height / 2 - size.x, 0), pose});
     }
     for (int q = 0; q < 300; ++q) {
       const Vec3 centre{uniform(-10, 10), uniform(-2, 2), uniform(-10, 10)};
