@@ -5,7 +5,6 @@
 #include "flow/vocabulary.h"
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
-#include "platform/core/sequence.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigid_body.h"
 #include "player/carrier.h"
@@ -17,17 +16,11 @@ constexpr float kLooseBrickMass = 0.01f;
 constexpr float kThrowStrength = 10;
 constexpr float kLooseBrickSpin = 10;  // radians per second
 constexpr float kLooseBrickDrop = 0.2f;
-constexpr double kLooseColliderSeconds = 3;
+constexpr float kLooseColliderSeconds = 3;
 constexpr float kLooseBrickSeconds = 5;
 constexpr float kShove = 5;
 constexpr float kDrunkDrag = 1;
 constexpr AxisLocks kAllLocked{true, true, true, true, true, true};
-
-// A component cannot be destroyed after a delay, an object can: the collider goes by a sequence.
-Sequence removeCollider(Ref<Component> collider) {
-  co_await WaitSeconds(kLooseColliderSeconds);
-  if (Component* c = collider.get()) c->scene().destroy(c);
-}
 }  // namespace
 
 void Competitors::Fall() {
@@ -73,8 +66,7 @@ void Competitors::ThrowBricks() {
       body->addExplosionForce(kThrowStrength, centre, 0, 0, ForceMode::Force);
       body->setSpin(kAxes[Random::range(0, 4)] * kLooseBrickSpin);
       body->addForce(Vec3(0, -kLooseBrickDrop, 0), ForceMode::Impulse);
-      auto* collider = loose->addComponent<BoxCollider>();
-      startSequence(removeCollider(Ref<Component>(collider)));
+      scene().destroy(loose->addComponent<BoxCollider>(), kLooseColliderSeconds);
       scene().destroy(loose, kLooseBrickSeconds);
     }
     slot->setActive(false);
