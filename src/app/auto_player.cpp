@@ -5,7 +5,10 @@
 #include "building/building.h"
 #include "flow/main_game.h"
 #include "flow/vocabulary.h"
+#include "platform/navigation/nav_world.h"
+#include "platform/navigation/navigation_system.h"
 #include "player/character.h"
+#include "resources/rock.h"
 #include "resources/stone.h"
 
 namespace sw::app {
@@ -33,6 +36,19 @@ GameObject* nearestStone(const MainGame& game, const Character& character, const
   return best;
 }
 
+// The bricks one cracked stone gives: the fragments of its rock burst.
+int bricksPerStone(const GameObject& stone) {
+  const Stone* whole = stone.getComponent<Stone>();
+  const Rock* burst = whole && whole->Rocks && whole->Rocks->root ? whole->Rocks->root->getComponent<Rock>() : nullptr;
+  return burst ? static_cast<int>(burst->Rocks.size()) : 1;
+}
+
+int bricksLeftToLay(const MainGame& game) {
+  const GameObject* site = game.DefaultBuilding.get();
+  const Building* building = site ? site->getComponent<Building>() : nullptr;
+  return building ? static_cast<int>(building->ListBricks.size()) - building->LengthBuildBrick : 0;
+}
+
 }  // namespace
 
 Vec2 AutoPlayer::steerTowards(const Vec3& from, const Vec3& to) {
@@ -54,6 +70,13 @@ Vec2 AutoPlayer::steerTowards(const Vec3& from, const Vec3& to) {
   return d;
 }
 
+Vec3 AutoPlayer::wayTowards(const Vec3& from, const Vec3& to) {
+  // Round whatever stands on the straight line (a building, the city), as a person would walk.
+  if (const NavWorld* world = engine_.scene()->system<NavigationSystem>().world())
+    if (const std::optional<Vec3> corner = world->nextCorner(from, to)) return *corner;
+  return to;
+}
+
 MainGame* AutoPlayer::game() {
   Scene* scene = engine_.scene();
   if (scene != scene_ || !game_) {
@@ -72,11 +95,15 @@ Vec2 AutoPlayer::axes() {
   // Busy cracking or building: the joystick is not read, so let go of it.
   if (character->Playing && (character->IsCraft || character->IsBuild)) return Vec2(0);
 
-  Vec3 from = player->transform().position();
-  if (character->LengthListBrick > 0 && game->DefaultBuilding)
-    return steerTowards(from, game->DefaultBuilding->transform().position());
-  if (GameObject* stone = nearestStone(*game, *character, from))
-    return steerTowards(from, stone->transform().position());
+  const Vec3 from = player->transform().position();
+  GameObject* stone = nearestStone(*game, *character, from);
+  const int carried = character->LengthListBrick;
+  // A full bag, no stone to crack, or enough on its back to finish the building: to the site.
+  const bool deliver =
+      carried > 0 && (!stone || carried + bricksPerStone(*stone) > static_cast<int>(character->ListBrick.size()) ||
+                      carried >= bricksLeftToLay(*game));
+  if (deliver && game->DefaultBuilding) return steerTowards(from, game->DefaultBuilding->transform().position());
+  if (stone) return steerTowards(from, wayTowards(from, stone->transform().position()));
   // Every stone of its colour is growing back: wait beside the last one, or start the race.
   return character->Playing ? Vec2(0) : Vec2(0, 1);
 }

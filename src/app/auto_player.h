@@ -8,9 +8,10 @@ class MainGame;
 namespace sw::app {
 
 // The built-in player: steers only through the joystick's two axes, as a person would —
-// towards the nearest stone of its colour while its bag is empty, to the site while it
-// carries bricks. When it makes no headway it sidesteps for a moment, as a person would
-// walk round whatever is in the way.
+// towards the nearest stone of its colour while its bag has room for another stone's bricks,
+// to the site once it is full (or nothing is left to crack, or it carries the building's last
+// bricks). When it makes no headway it sidesteps for a moment, as a person would walk round
+// whatever is in the way. It walks to its stones along the navigation mesh, round buildings.
 class AutoPlayer {
 public:
   explicit AutoPlayer(Engine& engine) : engine_(engine) {}
@@ -18,6 +19,7 @@ public:
 
 private:
   Vec2 steerTowards(const Vec3& from, const Vec3& to);
+  Vec3 wayTowards(const Vec3& from, const Vec3& to);
   MainGame* game();
 
   Engine& engine_;

@@ -24,8 +24,11 @@ def shape(kind, mat, **kw): return [dict(type='MeshHolder', Shape=kind, **kw), {
 MODELS = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'assets', 'models')
 STONE_GAP = 7.5    # from a building's footprint to the centre of each stone group
 GROUP_RADIUS = 2.5  # stones lie within this of their group's centre
+SEARCH = 1.5        # a character's stone search radius (the templates' Radius)
+# A character's first stone hit must be its own colour: groups stay out of each other's search.
+GROUP_SPACING = 2 * (GROUP_RADIUS + SEARCH) + 1
 LANE = 3.0          # clear walking room between a stone group and a city building
-ARC = (-170, 10)     # directions of the stone groups round the site (0 = +x, -90 = towards the camera)
+ARC = (-160, -20)    # directions of the stone groups round the site (0 = +x, -90 = towards the camera)
 
 def footprint(name):
     """(centre x, centre z, width, depth) of a building model's site collider, and its result points."""
@@ -35,13 +38,14 @@ def footprint(name):
     points = next(c for c in model['children'] if c['name'] == 'Point_Result')['children']
     return (box['Center'][0], box['Center'][2], box['Size'][0] - 1, box['Size'][2] - 1), [p['position'] for p in points]
 
-def site_row(buildings):
+def site_row(buildings, counts):
     """Site x positions: each far enough from the one before that this level's stones leave a lane."""
     xs, previous = [], None
-    for name in buildings:
-        (cx, _, w, _), _ = footprint(name)
+    for name, n in zip(buildings, counts):
+        foot, _ = footprint(name)
+        cx, w = foot[0], foot[2]
         if previous is None: xs.append(0.0)
-        else: xs.append(round(xs[-1] + previous + w / 2 + STONE_GAP + GROUP_RADIUS + LANE + 1 - cx, 1))
+        else: xs.append(round(xs[-1] + previous + w / 2 + stone_ring(foot, n)[0] + GROUP_RADIUS + LANE + 1 - cx, 1))
         previous = w / 2 + cx
     return xs
 
@@ -145,8 +149,7 @@ def scenery(look, x0, x1, sites, seed):
                                              obj('Rocks', None, None, None, rocks), obj('Shore', None, None, None, shore + [beach]),
                                              beyond, water, obj('Fences', None, None, None, fences)])
 
-def stone_group(index, centre, rng):
-    count = rng.randint(8, 14)
+def stone_group(index, centre, count, rng):
     spots = []
     while len(spots) < count:
         p = (rng.uniform(-GROUP_RADIUS, GROUP_RADIUS), rng.uniform(-GROUP_RADIUS, GROUP_RADIUS))
@@ -187,16 +190,26 @@ def ring_round(foot, gap, arc, count):
         picks.append((path[i][1], path[i][2]))
     return picks
 
-def level(number, look, site, building, previous, city, n, land, seed):
-    """Level root: the land, its stone groups (one per character and a spare) and the site marker.
+def stone_ring(foot, n):
+    """The distance of the stone groups from the footprint, and their centres, for n characters."""
+    gap = STONE_GAP
+    centres = ring_round(foot, gap, ARC if n > 1 else (-40, -20), n)
+    # Many characters round a small building: the ring moves out, every colour as far as the others.
+    while n > 1 and min(math.dist(a, b) for a, b in zip(centres, centres[1:])) < GROUP_SPACING:
+        gap += 0.5
+        centres = ring_round(foot, gap, ARC, n)
+    return gap, centres
+
+def level(number, look, site, building, previous, city, n, stones, land, seed):
+    """Level root: the land, its stone groups (one per character and a spare, `stones` in each) and the site marker.
     city: footprints (x0, z0, x1, z1) of the earlier levels' buildings; previous: where the
     characters start, the result points of the building before (or the world's start points)."""
     rng = random.Random(seed)
     foot, _ = footprint(building)
     foot = (foot[0] + site, foot[1], foot[2], foot[3])
     # Alone, the player finds its stones at the front right, beside the site on the first screen.
-    centres = ring_round(foot, STONE_GAP, ARC if n > 1 else (-40, -20), n)
-    spare = ring_round(foot, STONE_GAP + 2 * GROUP_RADIUS + 1, (-100, -80), 1)
+    gap, centres = stone_ring(foot, n)
+    spare = ring_round(foot, gap + 2 * GROUP_RADIUS + 1, (-100, -80), 1)
     for c in centres + spare:
         margin = GROUP_RADIUS + LANE
         assert clear_of(c, [(x0 - margin, z0 - margin, x1 + margin, z1 + margin) for x0, z0, x1, z1 in city]), \
@@ -204,7 +217,7 @@ def level(number, look, site, building, previous, city, n, land, seed):
         assert all(math.dist(c, p) > GROUP_RADIUS + 1 for p in previous), f'{look["name"]} level {number}: stones on a start point'
     return obj(f'Level{number}', None, None, None,
                [ground(look, *land), scenery(look, *land, look['sites'], look['seed']),
-                obj('Stones', None, None, None, [stone_group(g, c, rng) for g, c in enumerate(centres + spare)]),
+                obj('Stones', None, None, None, [stone_group(g, c, stones, rng) for g, c in enumerate(centres + spare)]),
                 obj('Point Building', [site, 0, 0], None, None, None, tag='Point Building')], active=False)
 
 def canvas_rect(amin, amax, omin=(0, 0), omax=(0, 0), **kw):
@@ -325,11 +338,11 @@ LOOKS = {
 }
 for look in LOOKS.values(): look['shore'] = look['z1'] - 1.5
 
-LINEUPS = {  # per level: characters, their kind, the competitors' skill grade
-    'World1': [(1, 'Human', 'Low'), (2, 'Human', 'Low'), (2, 'Stickman', 'Low'), (3, 'Human', 'Medium'),
-               (4, 'Stickman', 'Medium'), (4, 'Human', 'Medium'), (5, 'Stickman', 'High'), (6, 'Human', 'High')],
-    'World2': [(1, 'Stickman', 'Low'), (2, 'Human', 'Low'), (3, 'Stickman', 'Medium'), (3, 'Stickman', 'Medium'),
-               (4, 'Human', 'Medium'), (5, 'Stickman', 'High'), (6, 'Human', 'High'), (6, 'Stickman', 'High')],
+LINEUPS = {  # per level: characters, their kind, the competitors' skill grade, stones of each colour
+    'World1': [(1, 'Human', 'Low', 12), (2, 'Human', 'Low', 12), (2, 'Stickman', 'Low', 11), (3, 'Human', 'Medium', 11),
+               (4, 'Stickman', 'Medium', 10), (4, 'Human', 'Medium', 9), (5, 'Stickman', 'High', 8), (6, 'Human', 'High', 7)],
+    'World2': [(1, 'Stickman', 'Low', 12), (2, 'Human', 'Low', 11), (3, 'Stickman', 'Medium', 10), (3, 'Stickman', 'Medium', 9),
+               (4, 'Human', 'Medium', 9), (5, 'Stickman', 'High', 8), (6, 'Human', 'High', 7), (6, 'Stickman', 'High', 6)],
 }
 START = [0, -1.5, 1.5, -3, 3, -4.5]  # slot 0, the player, in the middle of the line
 
@@ -338,12 +351,12 @@ def buildings(world): return [name for name, _, _ in WORLDS[world]]
 def record(world):
     lineup = LINEUPS[world]
     return {'ListBuilding': [f'templates/buildings/{b}.json' for b in buildings(world)],
-            'NumberOfCompetitors': [n for n, _, _ in lineup], 'TypeCharacter': [t for _, t, _ in lineup],
-            'IntelligentCompetitors': [s for _, _, s in lineup]}
+            'NumberOfCompetitors': [n for n, *_ in lineup], 'TypeCharacter': [t for _, t, *_ in lineup],
+            'IntelligentCompetitors': [s for _, _, s, _ in lineup]}
 
 def world(name, records):
     look, names = LOOKS[name], buildings(name)
-    sites = site_row(names)
+    sites = site_row(names, [n for n, *_ in LINEUPS[name]])
     look['sites'] = sites
     land = (sites[0] - 24, sites[-1] + 26)
     (_, fz, _, d), _ = footprint(names[0])
@@ -355,8 +368,8 @@ def world(name, records):
         else:
             _, points = footprint(names[l - 1])
             previous = [(sites[l - 1] + p[0], p[2]) for p in points]
-        n = LINEUPS[name][l][0]
-        levels.append(level(l + 1, look, sites[l], building, previous, city, n, land, look['seed'] * 100 + l))
+        n, _, _, stones = LINEUPS[name][l]
+        levels.append(level(l + 1, look, sites[l], building, previous, city, n, stones, land, look['seed'] * 100 + l))
         (cx, cz, w, d), _ = footprint(building)
         city.append((sites[l] + cx - w / 2, cz - d / 2, sites[l] + cx + w / 2, cz + d / 2))
     start = [obj(f'Point{s}', [x, 0, z]) for s, (x, z) in enumerate(starts)]

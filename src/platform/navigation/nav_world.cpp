@@ -5,6 +5,7 @@
 #include <DetourNavMeshQuery.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -501,6 +502,29 @@ bool NavWorld::hasPath(NavAgentId id) const {
   const Agent* a = state_->find(id);
   const dtCrowdAgent* ca = a ? state_->crowdAgent(*a) : nullptr;
   return ca && a->destination && (a->arrived || ca->targetState == DT_CROWDAGENT_TARGET_VALID);
+}
+
+std::optional<Vec3> NavWorld::nextCorner(const Vec3& from, const Vec3& to) const {
+  const auto start = state_->nearestPoly(from);
+  const auto end = state_->nearestPoly(to);
+  if (!start || !end) return std::nullopt;
+  constexpr int kMaxPolys = 256;
+  std::array<dtPolyRef, kMaxPolys> polys{};
+  int polyCount = 0;
+  if (dtStatusFailed(state_->query->findPath(start->first, end->first, &start->second.x, &end->second.x,
+                                             state_->filter(), polys.data(), &polyCount, kMaxPolys)) ||
+      polyCount == 0)
+    return std::nullopt;
+  // Up to three corners: the first may be the start itself, or too close to steer by.
+  std::array<float, 9> corners{};
+  int count = 0;
+  state_->query->findStraightPath(&start->second.x, &end->second.x, polys.data(), polyCount, corners.data(), nullptr,
+                                  nullptr, &count, 3);
+  for (int i = 0; i < count; ++i) {
+    const Vec3 corner = toVec3(&corners[static_cast<std::size_t>(i) * 3]);
+    if (horizontalDistance(corner, from) > 0.3f || i == count - 1) return corner;
+  }
+  return std::nullopt;
 }
 
 bool NavWorld::hasArrived(NavAgentId id) const {

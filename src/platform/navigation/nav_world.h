@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "platform/core/math.h"
 #include "platform/navigation/nav_bake_settings.h"
@@ -64,6 +65,11 @@ public:
   float remainingDistance(NavAgentId id) const;
   bool hasPath(NavAgentId id) const;
   bool hasArrived(NavAgentId id) const;
+
+  // The first turn of the shortest walk over the navmesh from one point towards another (the end
+  // itself when the way is straight), for steering something that is not an agent. Nothing when
+  // either point is off the navmesh.
+  std::optional<Vec3> nextCorner(const Vec3& from, const Vec3& to) const;
 
   void update(float dt);
 

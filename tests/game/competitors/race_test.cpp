@@ -44,9 +44,6 @@ std::vector<RaceCase> everyShippedLevel() {
   std::vector<RaceCase> cases;
   const std::vector<ShippedLevel> levels = shippedLevels();
   for (const ShippedLevel& shipped : levels) {
-    // TODO: on World2's seventh level (six characters round the palace) one competitor can end
-    // the race without a brick (seeds 1 and 2): its layout needs another look before it joins.
-    if (shipped.world == 1 && shipped.level == 6) continue;
     // As a player who got here has them: each earlier building where its level's site stood.
     std::vector<Vec3> city;
     for (const ShippedLevel& earlier : levels)

@@ -1,5 +1,6 @@
 // The shipped worlds as a player meets them: a difficulty that climbs level by level, a new building
-// every level, every colour's stones as far from the site as the others, and a city of earlier
+// every level, every colour's stones as far from the site and as many as the others, out of the
+// reach of the others' search, and a city of earlier
 // buildings that stands clear of the site, the stones and the ways between them.
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 
 #include "app/registration.h"
 #include "building/building.h"
+#include "competitors/competitors.h"
 #include "flow/main_game.h"
 #include "flow/vocabulary.h"
 #include "platform/audio/audio_device.h"
@@ -155,6 +157,26 @@ TEST_P(ShippedWorlds, EveryColoursStonesAreAsFarFromTheSiteAsTheOthers) {
     ASSERT_EQ(static_cast<int>(means.size()), world().NumberOfCompetitors[l]);
     const auto [near, far] = std::minmax_element(means.begin(), means.end());
     EXPECT_LT(*far - *near, 1.5f) << "the nearest group is " << *near << " from the site, the farthest " << *far;
+  }
+}
+
+// A competitor takes only the first stone its search sphere finds: one standing at its own stones
+// beside another colour's could wait there for good. Every colour also gets as many stones.
+TEST_P(ShippedWorlds, EveryColourHasAsManyStonesOutOfReachOfTheOthersSearch) {
+  for (std::size_t l = 0; l < levels(); ++l) {
+    SCOPED_TRACE("level " + std::to_string(l + 1));
+    const auto* competitor = game_->Human.at(1)->root->getComponent<Competitors>();
+    ASSERT_NE(competitor, nullptr);
+    // A character reaches a stone when the stone is within its radius; then nothing else may be.
+    const float reach = 2 * competitor->Radius + 1.0f;
+    const std::vector<std::vector<Vec2>> groups = stoneGroups(l);
+    for (std::size_t a = 0; a < groups.size(); ++a) {
+      EXPECT_EQ(groups[a].size(), groups.front().size()) << "group " << a + 1;
+      for (std::size_t b = a + 1; b < groups.size(); ++b)
+        for (Vec2 p : groups[a])
+          for (Vec2 q : groups[b])
+            EXPECT_GT(glm::length(p - q), reach) << "stones of groups " << a + 1 << " and " << b + 1 << " side by side";
+    }
   }
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 
 #include "nav_test_level.h"
 
@@ -131,6 +132,27 @@ TEST_F(NavWorldTest, AgentsWalkAroundObstaclesAndThroughRemovedOnes) {
       EXPECT_GT(deviation, 2.0f);
     }
   }
+}
+
+// Something steered by hand (the built-in player) walks to the first turn of the path: round a wall,
+// straight on an open floor, and nowhere when the goal is off the mesh.
+TEST_F(NavWorldTest, NextCornerTurnsRoundAWallAndGoesStraightOnOpenGround) {
+  const NavBox wall{Vec3(0, 1, 0), Vec3(1, 1, 6), 0.0f};
+  bake({wall});
+  const Vec3 from(-8, 0, 1), to(8, 0, 1);
+  const std::optional<Vec3> corner = world->nextCorner(from, to);
+  ASSERT_TRUE(corner.has_value());
+  EXPECT_GT(std::fabs(corner->z), 6.0f) << "the turn is past the wall's end";
+  EXPECT_LT(corner->x, 0.0f) << "and on this side of it";
+  for (int i = 0; i <= 20; ++i)
+    EXPECT_FALSE(test::overBox(wall, from + (*corner - from) * (static_cast<float>(i) / 20), 0.0f))
+        << "the way to the turn crosses the wall";
+
+  const std::optional<Vec3> open = world->nextCorner(Vec3(-8, 0, -15), Vec3(8, 0, -15));
+  ASSERT_TRUE(open.has_value());
+  EXPECT_LT(test::horizontalDistance(*open, Vec3(8, 0, -15)), 0.1f);
+
+  EXPECT_FALSE(world->nextCorner(from, Vec3(200, 0, 0)).has_value());
 }
 
 TEST_F(NavWorldTest, RemovingAnUnknownObstacleIsRefused) {
