@@ -46,8 +46,8 @@ void DropOffArea::start() {
   }
   const Vec3 siteScale = glm::max(glm::abs(site->transform().lossyScale()), Vec3(1e-3f));
   const Vec2 outer{box->Size.x * 0.5f + reach / siteScale.x, box->Size.z * 0.5f + reach / siteScale.z};
-  const Vec2 inner = glm::max(Vec2(box->Size.x * 0.5f - Inset / siteScale.x, box->Size.z * 0.5f - Inset / siteScale.z),
-                              Vec2(0.0f));
+  const Vec2 inner =
+      glm::max(Vec2(box->Size.x * 0.5f - Inset / siteScale.x, box->Size.z * 0.5f - Inset / siteScale.z), Vec2(0.0f));
   // Front and back run the whole width; the sides fill between them.
   const float depth = outer.y - inner.y, width = outer.x - inner.x;
   addSide("Front", {0, 0, -(inner.y + outer.y) * 0.5f}, {2 * outer.x, Thickness, depth});

@@ -13,7 +13,9 @@
 namespace sw {
 
 void CarriedBricks::reflect(Reflect<CarriedBricks>& r) {
-  r.field("Counter", &CarriedBricks::Counter).field("Text", &CarriedBricks::Text).field("Height", &CarriedBricks::Height);
+  r.field("Counter", &CarriedBricks::Counter)
+      .field("Text", &CarriedBricks::Text)
+      .field("Height", &CarriedBricks::Height);
 }
 
 void CarriedBricks::start() {
@@ -27,8 +29,8 @@ void CarriedBricks::lateUpdate() {
   GameObject* player = MG ? MG->DefaultCharacter.get() : nullptr;
   const BrickCarrier* carrier = carrierOn(player);
   CameraComponent* camera = Cam ? Cam->getComponent<CameraComponent>() : nullptr;
-  const Vec3 screen = camera && carrier ? camera->worldToScreen(player->transform().position() + Vec3(0, Height, 0))
-                                        : Vec3(0, 0, -1);
+  const Vec3 screen =
+      camera && carrier ? camera->worldToScreen(player->transform().position() + Vec3(0, Height, 0)) : Vec3(0, 0, -1);
   const bool shown = carrier && !carrier->StopMove && screen.z > 0;
   Counter->gameObject().setActive(shown);
   if (!shown) return;

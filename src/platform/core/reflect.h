@@ -229,7 +229,15 @@ struct FieldCodec<Ref<T>> {
 template <class T>
 struct FieldCodec<Asset<T>> {
   static const char* name() { return "asset"; }
-  static Json save(const Asset<T>& a, SaveContext&) { return a.path().empty() ? Json(nullptr) : Json(a.path()); }
+  static Json save(const Asset<T>& a, SaveContext& ctx) {
+    if (!a.path().empty()) return a.path();
+    // A type that can be written out declares Json assetContents(const T&) beside itself.
+    if constexpr (requires(const T& asset) {
+                    { assetContents(asset) } -> std::same_as<Json>;
+                  })
+      if (ctx.assetContents && a) return assetContents(*a);
+    return nullptr;
+  }
   static void load(Asset<T>& a, const Json& j, LoadContext& ctx) {
     if (j.is_null()) {
       a = {};

@@ -41,6 +41,9 @@ struct LoadContext {
 struct SaveContext {
   // Path of an object inside the file being written, or empty when it lies outside.
   std::function<std::string(const GameObject*)> pathOf;
+  // A dump of a running scene: an asset made at run time (no file to name) is written by its
+  // content where its type can write one. Files keep null there, which is what they can load.
+  bool assetContents = false;
 };
 
 // Maps originals to their copies so references inside a copied subtree point at the copy.

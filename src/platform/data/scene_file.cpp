@@ -303,6 +303,7 @@ Json saveObject(const GameObject& root) {
 Json dumpScene(const Scene& scene) {
   SaveContext ctx;
   ctx.pathOf = [](const GameObject* o) { return o->path(); };
+  ctx.assetContents = true;
   Json list = Json::array();
   for (const GameObject* o : scene.objects()) {
     if (o->destroyed()) continue;

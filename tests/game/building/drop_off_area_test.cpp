@@ -87,7 +87,8 @@ TEST_F(DropOffAreaTest, TheBandIsExactlyWhereThePlayersCapsuleTouchesTheSiteAndR
   EXPECT_GT(onBand, 300);
   EXPECT_GT(offBand, onBand);
   for (GameObject* side : band->children())
-    EXPECT_EQ(side->getComponent<MeshRenderer>()->sharedMaterial()->color, (Color{0.1f, 0.1f, 0.2f, 1})) << side->name();
+    EXPECT_EQ(side->getComponent<MeshRenderer>()->sharedMaterial()->color, (Color{0.1f, 0.1f, 0.2f, 1}))
+        << side->name();
 }
 
 TEST_F(DropOffAreaTest, TheBandIsPutAwayWhenConstructionEnds) {
