@@ -312,9 +312,15 @@ public:
     editMode = true;
     return *this;
   }
+  // Run-time state written by the scene dump beside the fields (never saved, loaded or copied).
+  Reflect& dumped(std::string name, std::function<Json(const Owner&)> write) {
+    dumps.emplace_back(std::move(name), std::move(write));
+    return *this;
+  }
 
   std::vector<FieldInfo<Owner>> fields;
   std::vector<std::pair<std::string, void (Owner::*)()>> methods;
+  std::vector<std::pair<std::string, std::function<Json(const Owner&)>>> dumps;
   bool editMode = false;
 };
 
@@ -386,6 +392,9 @@ const TypeInfo& TypeRegistry::add(std::string name) {
   }
   for (auto& entry : r.methods)
     info->methods.emplace(entry.first, [op = entry.second](Component& c) { (static_cast<T&>(c).*op)(); });
+  for (auto& entry : r.dumps)
+    info->dumped.emplace_back(entry.first,
+                              [write = entry.second](const Component& c) { return write(static_cast<const T&>(c)); });
   info->runInEditMode = r.editMode;
   return insert(std::move(info));
 }

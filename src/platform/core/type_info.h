@@ -68,6 +68,8 @@ struct TypeInfo {
   std::vector<FieldInfo<Component>> fields;
   // Operations callable by name: delayed calls, animation events, buttons.
   std::unordered_map<std::string, std::function<void(Component&)>> methods;
+  // Run-time state that only the scene dump shows, by name; files neither hold nor load it.
+  std::vector<std::pair<std::string, std::function<Json(const Component&)>>> dumped;
   bool runInEditMode = false;
 
   const FieldInfo<Component>* findField(std::string_view field) const;

@@ -318,7 +318,9 @@ Json dumpScene(const Scene& scene) {
     Json comps = Json::array();
     for (const auto& c : o->components()) {
       if (c->destroyed()) continue;
-      comps.push_back({{"type", c->type().name}, {"enabled", c->enabled()}, {"fields", componentFields(*c, ctx)}});
+      Json fields = componentFields(*c, ctx);
+      for (const auto& [name, write] : c->type().dumped) fields[name] = write(*c);
+      comps.push_back({{"type", c->type().name}, {"enabled", c->enabled()}, {"fields", std::move(fields)}});
     }
     j["components"] = std::move(comps);
     list.push_back(std::move(j));

@@ -312,7 +312,7 @@ TEST_F(RenderComponents, SceneFromJsonDrawsItsMeshesWithTheSharedMaterialFile) {
   EXPECT_NEAR(localBounds(ball->gameObject().getComponent<MeshHolder>()->mesh()).size().x, 4.0f, 1e-3f);
 }
 
-TEST_F(RenderComponents, TheDumpWritesMaterialsMadeAtRunTimeByTheirColourAndFilesByTheirPath) {
+TEST_F(RenderComponents, TheDumpWritesMaterialsMadeAtRunTimeByTheirColourFilesByTheirPathAndOwnCopiesBeside) {
   TempAssets files;
   files.write("materials/Orange.json", R"({"color": [1, 0.5, 0, 1]})");
   AssetRegistry assets(files.root());
@@ -326,6 +326,8 @@ TEST_F(RenderComponents, TheDumpWritesMaterialsMadeAtRunTimeByTheirColourAndFile
   scene().find("/Painted")->getComponent<MeshRenderer>()->setSharedMaterial(materialOf(painted));
   scene().find("/Body")->getComponent<BodyRenderer>()->setSharedMaterial(1, materialOf(shirt));
   scene().find("/Filed")->getComponent<MeshRenderer>()->sharedMaterial()->color = kGreen;  // a painted file
+  scene().find("/Filed")->getComponent<MeshRenderer>()->material()->color = kBlue;         // its own tint
+  scene().find("/Body")->getComponent<BodyRenderer>()->material(0)->color = kRed;
 
   const Json dump = dumpScene(scene());
   const auto fields = [&dump](std::size_t object) { return dump["objects"][object]["components"].back()["fields"]; };
@@ -337,10 +339,19 @@ TEST_F(RenderComponents, TheDumpWritesMaterialsMadeAtRunTimeByTheirColourAndFile
   ASSERT_EQ(body.size(), 2u);
   EXPECT_EQ(body[0], "materials/Orange.json");
   EXPECT_EQ(parseMaterial(body[1].dump(), "dump").color, shirt);
+  // Own copies, which the renderers draw with, beside the shared ones; none where none was made.
+  EXPECT_EQ(parseMaterial(fields(0)["OwnMaterial"].dump(), "dump").color, kBlue);
+  EXPECT_TRUE(fields(1)["OwnMaterial"].is_null());
+  const Json own = fields(2)["OwnMaterials"];
+  ASSERT_EQ(own.size(), 2u);
+  EXPECT_EQ(parseMaterial(own[0].dump(), "dump").color, kRed);
+  EXPECT_TRUE(own[1].is_null());
 
   // A scene or template file holds only what it can load again: the run-time one stays null there.
   EXPECT_TRUE(saveObject(*scene().find("/Painted"))["components"][1]["Material"].is_null());
-  EXPECT_EQ(saveObject(*scene().find("/Filed"))["components"][1]["Material"], "materials/Orange.json");
+  const Json filed = saveObject(*scene().find("/Filed"))["components"][1];
+  EXPECT_EQ(filed["Material"], "materials/Orange.json");
+  EXPECT_FALSE(filed.contains("OwnMaterial")) << "run-time state is for the dump alone";
 }
 
 TEST(MaterialFile, ErrorsNameTheFileAndTheProblem) {
