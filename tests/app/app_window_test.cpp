@@ -365,7 +365,8 @@ TEST_P(AppWindow, TheSiteIndicatorPointsFromTheRightEdgeToAnOffScreenSite) {
 TEST_P(AppWindow, TheLevelLabelTheBagCountAndTheDropOffAreaStandOutFromTheWorld) {
   frames(5);
   const Image shot = screenshot("hud");
-  for (const char* path : {"/Canvas/Level Progress", "/Canvas/Carried Bricks/Counter/Label"}) {
+  for (const char* path :
+       {"/Canvas/Level Progress", "/Canvas/Carried Bricks/Counter/Label", "/Canvas/Panel Menu/Hint/Label"}) {
     ASSERT_TRUE(active(path)) << path;
     const ScreenRect r = object(path).getComponent<UiRect>()->screenRect();
     const double ratio = textContrast(shot, r, object(path).getComponent<UiLabel>()->Color);
