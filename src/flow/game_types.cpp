@@ -2,11 +2,13 @@
 
 #include "building/brick_layout_tool.h"
 #include "building/building.h"
+#include "building/drop_off_area.h"
 #include "camera/main_camera.h"
 #include "competitors/competitors.h"
 #include "flow/facebook_sdk.h"
 #include "flow/main_game.h"
 #include "flow/main_menu.h"
+#include "hud/carried_bricks.h"
 #include "hud/safe_area.h"
 #include "hud/way_point.h"
 #include "platform/core/reflect.h"
@@ -36,6 +38,8 @@ void registerGameTypes() {
   types.add<Competitors>("Competitors");
   types.add<WayPoint>("WayPoint");
   types.add<SafeArea>("SafeArea");
+  types.add<CarriedBricks>("CarriedBricks");
+  types.add<DropOffArea>("DropOffArea");
 }
 
 }  // namespace sw

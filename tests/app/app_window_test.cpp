@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "app/app.h"
 #include "app/pause_menu.h"
@@ -13,16 +16,66 @@
 #include "app/session.h"
 #include "flow/main_game.h"
 #include "platform/core/engine.h"
+#include "platform/render/camera_component.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/render/image.h"
+#include "platform/render/mesh_holder.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/storage/preference_store.h"
 #include "platform/ui/canvas_system.h"
+#include "platform/ui/ui_label.h"
 #include "platform/ui/ui_rect.h"
 #include "run_game.h"
 
 namespace sw::app {
 namespace {
+
+// WCAG 2 relative luminance of an sRGB pixel, and the contrast ratio of two luminances.
+double luminance(const std::uint8_t* p) {
+  const auto linear = [](std::uint8_t c) {
+    const double v = c / 255.0;
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(p[0]) + 0.7152 * linear(p[1]) + 0.0722 * linear(p[2]);
+}
+double contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+
+double median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
+  return values[values.size() / 2];
+}
+
+// How a label's glyphs stand out from what they are seen against: the pixels of the label's own
+// colour inside its rectangle, against the pixels within a few pixels of them (the ground, or the
+// outline where the label has one). Fails the test when the label draws no pixels of its colour.
+double textContrast(const Image& shot, const ScreenRect& rect, const Color& colour) {
+  const int x0 = std::max(0, static_cast<int>(rect.min().x)), y0 = std::max(0, static_cast<int>(rect.min().y));
+  const int x1 = std::min(shot.width, static_cast<int>(rect.max().x));
+  const int y1 = std::min(shot.height, static_cast<int>(rect.max().y));
+  const auto isText = [&](int x, int y) {
+    const std::uint8_t* p = shot.pixel(x, y);
+    for (int c = 0; c < 3; ++c)
+      if (std::abs(p[c] - colour.vec()[c] * 255.0f) > 24) return false;
+    return true;
+  };
+  constexpr int kAround = 3;
+  std::vector<double> text, around;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      if (isText(x, y)) {
+        text.push_back(luminance(shot.pixel(x, y)));
+        continue;
+      }
+      bool near = false;
+      for (int dy = -kAround; dy <= kAround && !near; ++dy)
+        for (int dx = -kAround; dx <= kAround && !near; ++dx)
+          near = x + dx >= x0 && x + dx < x1 && y + dy >= y0 && y + dy < y1 && isText(x + dx, y + dy);
+      if (near) around.push_back(luminance(shot.pixel(x, y)));
+    }
+  EXPECT_GT(text.size(), 100u) << "no glyph pixels of the label's colour";
+  return contrast(median(text), median(around));
+}
 
 struct Orientation {
   const char* name;
@@ -307,6 +360,37 @@ TEST_P(AppWindow, TheSiteIndicatorPointsFromTheRightEdgeToAnOffScreenSite) {
   const Image shot = screenshot("waypoint");
   EXPECT_GT(brightShare(shot, {r.position + r.size * Vec2(0.2f, 0.3f), r.size * Vec2(0.6f, 0.4f)}, 600), 0.02)
       << "the distance's white text";
+}
+
+TEST_P(AppWindow, TheLevelLabelTheBagCountAndTheDropOffAreaStandOutFromTheWorld) {
+  frames(5);
+  const Image shot = screenshot("hud");
+  for (const char* path :
+       {"/Canvas/Level Progress", "/Canvas/Carried Bricks/Counter/Label", "/Canvas/Panel Menu/Hint/Label"}) {
+    ASSERT_TRUE(active(path)) << path;
+    const ScreenRect r = object(path).getComponent<UiRect>()->screenRect();
+    const double ratio = textContrast(shot, r, object(path).getComponent<UiLabel>()->Color);
+    std::printf("%s: contrast %.1f:1\n", path, ratio);
+    EXPECT_GE(ratio, 4.5) << path;
+  }
+  EXPECT_EQ(labelOf("/Canvas/Carried Bricks/Counter/Label"), "0 / 19");
+
+  // The band's side against the ground a step beyond it, as the main camera sees them.
+  MainGame* game = scene().findWithTag("MainGame")->getComponent<MainGame>();
+  GameObject* side = game->DefaultBuilding->find("Drop Off/Left");
+  ASSERT_NE(side, nullptr);
+  const CameraComponent& camera = *scene().findWithTag("MainCamera")->getComponent<CameraComponent>();
+  const auto seen = [&](const Vec3& world) {
+    const Vec3 s = camera.worldToScreen(world);
+    EXPECT_TRUE(s.z > 0 && s.x >= 0 && s.y >= 0 && s.x < shot.width && s.y < shot.height) << "off screen";
+    return luminance(shot.pixel(static_cast<int>(s.x), static_cast<int>(s.y)));
+  };
+  const Vec3 band = side->transform().position();
+  const Vec3 beyond =
+      side->transform().transformPoint(Vec3(-side->getComponent<MeshHolder>()->Size.x * 0.5f - 1.0f, 0, 0));
+  const double ratio = contrast(seen(band), seen(beyond));
+  std::printf("drop-off band against the ground: %.1f:1\n", ratio);
+  EXPECT_GE(ratio, 3.0) << "a graphic that must be seen at a glance";
 }
 
 TEST_P(AppWindow, TheHudKeepsClearOfANotchedPhonesInsets) {

@@ -25,6 +25,9 @@ BUILDING = {'Plaster': [0.86, 0.82, 0.74], 'Stone': [0.63, 0.62, 0.59], 'Barn': 
 for name, c in BUILDING.items():
     write(f'materials/buildings/{name}.json', {'color': c + [1]})
 
+# The band round the site where the player delivers: dark, so it stands out on grass and sand alike.
+write('materials/site/DropOff.json', {'color': [0.17, 0.19, 0.28, 1]})
+
 def saturation(c): return (max(c) - min(c)) / max(c)
 # Nothing of the scenery or the finished buildings may come near the least saturated palette colour.
 for group in (SCENERY, BUILDING):

@@ -223,9 +223,11 @@ def level(number, look, site, building, previous, city, n, stones, land, seed):
 def canvas_rect(amin, amax, omin=(0, 0), omax=(0, 0), **kw):
     return dict(type='UiRect', AnchorMin=list(amin), AnchorMax=list(amax), OffsetMin=list(omin), OffsetMax=list(omax), **kw)
 
-def label(name, text, size, rect=None, align='Center', color=(1, 1, 1, 1)):
+OUTLINE = dict(OutlineWidth=3, OutlineColor=[0.08, 0.09, 0.13, 1])  # text drawn straight over the world
+
+def label(name, text, size, rect=None, align='Center', color=(1, 1, 1, 1), outline=None):
     return obj(name, None, None, [rect or canvas_rect((0, 0), (1, 1)),
-                                  {'type': 'UiLabel', 'Text': text, 'FontSize': size, 'Color': list(color), 'Alignment': align}])
+                                  dict({'type': 'UiLabel', 'Text': text, 'FontSize': size, 'Color': list(color), 'Alignment': align}, **(outline or {}))])
 
 def button(name, text, method, offset_x, color, main=False):
     # Bottom centre, above the thumb's resting place; the main one answers Enter, Space and a gamepad's A.
@@ -269,6 +271,13 @@ def way_point():
         'TextDistanceBuilding': path + 'Site/Distance', 'TextDistanceRock': path + 'Stone/Distance'}],
                [indicator('Site', [0.42, 0.27, 0.17, 0.85]), indicator('Stone', [0.3, 0.3, 0.36, 0.85])], active=False)
 
+def carried_bricks():
+    """The bag's count over the player's head; the code moves it there every frame."""
+    path = '/Canvas/Carried Bricks/'
+    counter = obj('Counter', None, None, [canvas_rect((0, 0), (0, 0), (-80, -22), (80, 22))], [label('Label', '', 34, outline=OUTLINE)])
+    return obj('Carried Bricks', None, None, [canvas_rect((0, 0), (1, 1)), {
+        'type': 'CarriedBricks', 'Counter': path + 'Counter', 'Text': path + 'Counter/Label', 'Height': 2.8}], [counter])
+
 def fitted_to_safe_area(canvas_root):
     """Everything on the canvas stays inside a notched phone's safe area."""
     canvas_root['components'] = [canvas_rect((0, 0), (1, 1)), {'type': 'SafeArea'}] + canvas_root.get('components', [])
@@ -279,9 +288,10 @@ def canvas():
     return obj('Canvas', None, None, None, [
         obj('Joystick', None, None, [canvas_rect((0, 0), (1, 2 / 3)), {'type': 'Joystick', 'HandleRange': 90, 'DeadZone': 0.1},
                                      {'type': 'CommonOnScreenControl'}], tag='Joystick'),
-        label('Level Progress', 'Level 1', 44, canvas_rect((0.5, 1), (0.5, 1), (-200, -100), (200, -30))),
+        label('Level Progress', 'Level 1', 44, canvas_rect((0.5, 1), (0.5, 1), (-200, -100), (200, -30)), outline=OUTLINE),
+        carried_bricks(),
         obj('Panel Menu', None, None, [canvas_rect((0, 0), (1, 1))], [
-            obj('Hint', None, None, [canvas_rect((0.1, 0.22), (0.9, 0.32)), {'type': 'UiImage', 'Color': [0, 0, 0, 0.35], 'CornerRadius': 24}],
+            obj('Hint', None, None, [canvas_rect((0.1, 0.22), (0.9, 0.32)), {'type': 'UiImage', 'Color': [0, 0, 0, 0.45], 'CornerRadius': 24}],
                 [label('Label', 'Drag to play', 48)])]),
         way_point(),
         panel('Panel Win', 'Level complete!', [button('Next', 'Next level', 'NextLevel', 0, [0.0, 0.62, 0.451, 1], True)]),
@@ -397,6 +407,8 @@ def world(name, records):
         obj('Navigation', None, None, [{'type': 'NavBakeSettingsComponent', 'CellSize': 0.3, 'AgentRadius': 0.4, 'AgentHeight': 1.9}]),
         obj('Start Points', None, None, None, start),
         obj('Levels', None, None, None, levels),
+        # Laid round the level's site when it starts, from the site's collider.
+        obj('Drop Off', None, None, [{'type': 'DropOffArea', 'Material': 'materials/site/DropOff.json'}]),
         fitted_to_safe_area(canvas()),
         pause_menu()]})
 

@@ -229,7 +229,15 @@ struct FieldCodec<Ref<T>> {
 template <class T>
 struct FieldCodec<Asset<T>> {
   static const char* name() { return "asset"; }
-  static Json save(const Asset<T>& a, SaveContext&) { return a.path().empty() ? Json(nullptr) : Json(a.path()); }
+  static Json save(const Asset<T>& a, SaveContext& ctx) {
+    if (!a.path().empty()) return a.path();
+    // A type that can be written out declares Json assetContents(const T&) beside itself.
+    if constexpr (requires(const T& asset) {
+                    { assetContents(asset) } -> std::same_as<Json>;
+                  })
+      if (ctx.assetContents && a) return assetContents(*a);
+    return nullptr;
+  }
   static void load(Asset<T>& a, const Json& j, LoadContext& ctx) {
     if (j.is_null()) {
       a = {};
@@ -304,9 +312,15 @@ public:
     editMode = true;
     return *this;
   }
+  // Run-time state written by the scene dump beside the fields (never saved, loaded or copied).
+  Reflect& dumped(std::string name, std::function<Json(const Owner&)> write) {
+    dumps.emplace_back(std::move(name), std::move(write));
+    return *this;
+  }
 
   std::vector<FieldInfo<Owner>> fields;
   std::vector<std::pair<std::string, void (Owner::*)()>> methods;
+  std::vector<std::pair<std::string, std::function<Json(const Owner&)>>> dumps;
   bool editMode = false;
 };
 
@@ -378,6 +392,9 @@ const TypeInfo& TypeRegistry::add(std::string name) {
   }
   for (auto& entry : r.methods)
     info->methods.emplace(entry.first, [op = entry.second](Component& c) { (static_cast<T&>(c).*op)(); });
+  for (auto& entry : r.dumps)
+    info->dumped.emplace_back(entry.first,
+                              [write = entry.second](const Component& c) { return write(static_cast<const T&>(c)); });
   info->runInEditMode = r.editMode;
   return insert(std::move(info));
 }

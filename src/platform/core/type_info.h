@@ -8,6 +8,7 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace sw {
@@ -41,6 +42,9 @@ struct LoadContext {
 struct SaveContext {
   // Path of an object inside the file being written, or empty when it lies outside.
   std::function<std::string(const GameObject*)> pathOf;
+  // A dump of a running scene: an asset made at run time (no file to name) is written by its
+  // content where its type can write one. Files keep null there, which is what they can load.
+  bool assetContents = false;
 };
 
 // Maps originals to their copies so references inside a copied subtree point at the copy.
@@ -65,6 +69,8 @@ struct TypeInfo {
   std::vector<FieldInfo<Component>> fields;
   // Operations callable by name: delayed calls, animation events, buttons.
   std::unordered_map<std::string, std::function<void(Component&)>> methods;
+  // Run-time state that only the scene dump shows, by name; files neither hold nor load it.
+  std::vector<std::pair<std::string, std::function<Json(const Component&)>>> dumped;
   bool runInEditMode = false;
 
   const FieldInfo<Component>* findField(std::string_view field) const;

@@ -303,6 +303,7 @@ Json saveObject(const GameObject& root) {
 Json dumpScene(const Scene& scene) {
   SaveContext ctx;
   ctx.pathOf = [](const GameObject* o) { return o->path(); };
+  ctx.assetContents = true;
   Json list = Json::array();
   for (const GameObject* o : scene.objects()) {
     if (o->destroyed()) continue;
@@ -317,7 +318,9 @@ Json dumpScene(const Scene& scene) {
     Json comps = Json::array();
     for (const auto& c : o->components()) {
       if (c->destroyed()) continue;
-      comps.push_back({{"type", c->type().name}, {"enabled", c->enabled()}, {"fields", componentFields(*c, ctx)}});
+      Json fields = componentFields(*c, ctx);
+      for (const auto& [name, write] : c->type().dumped) fields[name] = write(*c);
+      comps.push_back({{"type", c->type().name}, {"enabled", c->enabled()}, {"fields", std::move(fields)}});
     }
     j["components"] = std::move(comps);
     list.push_back(std::move(j));

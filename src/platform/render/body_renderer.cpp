@@ -9,7 +9,16 @@ namespace sw {
 
 void BodyPart::reflect(Reflect<BodyPart>& r) { r.field("MaterialIndex", &BodyPart::MaterialIndex).runInEditMode(); }
 
-void BodyRenderer::reflect(Reflect<BodyRenderer>& r) { r.field("Materials", &BodyRenderer::Materials).runInEditMode(); }
+void BodyRenderer::reflect(Reflect<BodyRenderer>& r) {
+  r.field("Materials", &BodyRenderer::Materials)
+      .dumped("OwnMaterials",
+              [](const BodyRenderer& b) {
+                Json own = Json::array();
+                for (const auto& material : b.own_) own.push_back(material ? assetContents(*material) : Json(nullptr));
+                return own;
+              })
+      .runInEditMode();
+}
 
 std::vector<std::shared_ptr<Material>> BodyRenderer::sharedMaterials() const {
   std::vector<std::shared_ptr<Material>> list;

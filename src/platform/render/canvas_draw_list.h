@@ -29,6 +29,9 @@ struct CanvasText {
   Vec2 rectMax{0.0f};
   HorizontalAlign horizontal = HorizontalAlign::Centre;
   VerticalAlign vertical = VerticalAlign::Middle;
+  // A ring of this many pixels round every glyph, drawn under it: the text reads on any background.
+  int outlineWidth = 0;
+  Color outlineColor{0.0f, 0.0f, 0.0f, 1.0f};
 };
 
 class CanvasDrawList {
@@ -52,7 +55,8 @@ std::array<Vec2, 4> rectCorners(const CanvasRect& rect);
 // Bottom-left corner of a text image of textSize pixels aligned inside the text's rectangle.
 Vec2 alignedTextOrigin(const CanvasText& text, const Vec2& textSize);
 
-// Consecutive rectangles share one draw call; each text has its own texture and call.
+// Consecutive rectangles share one draw call; each text has its own run (a call per texture: the
+// glyphs, and their outline first when it has one).
 struct CanvasRun {
   bool text = false;
   std::size_t first = 0;

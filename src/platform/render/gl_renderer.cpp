@@ -276,35 +276,45 @@ void GlRenderer::renderCanvas() {
     GLsizei count;
   };
   std::vector<Draw> draws;
+  // A text is a textured quad, with its outline's quad drawn first, under it; consecutive rectangles share one draw.
+  const auto addTextQuad = [&](GLuint texture, Vec2 origin, Vec2 size, const Color& color) {
+    const GLint first = static_cast<GLint>(vertices.size());
+    const Vec4 c = color.vec();
+    const Vec3 shape{0.0f};
+    appendQuad(vertices, {{{origin, {0, 0}, c, {}, shape},
+                           {origin + Vec2(size.x, 0), {1, 0}, c, {}, shape},
+                           {origin + size, {1, 1}, c, {}, shape},
+                           {origin + Vec2(0, size.y), {0, 1}, c, {}, shape}}});
+    draws.push_back({texture, first, static_cast<GLsizei>(vertices.size()) - first});
+  };
   for (const CanvasDrawList& canvas : canvases_) {
     for (const CanvasRun& run : canvasRuns(canvas)) {
-      GLint first = static_cast<GLint>(vertices.size());
-      GLuint texture = 0;
-      for (std::size_t i = run.first; i < run.first + run.count; ++i) {
-        const auto& element = canvas.elements()[i];
-        if (const auto* rect = std::get_if<CanvasRect>(&element)) {
-          auto corners = rectCorners(*rect);
-          Vec2 h = rect->size * 0.5f;
-          Vec3 shape{h, std::clamp(rect->cornerRadius, 0.0f, std::min(h.x, h.y))};
-          Vec4 c = rect->color.vec();
-          appendQuad(vertices, {{{corners[0], {0, 0}, c, {-h.x, -h.y}, shape},
-                                 {corners[1], {1, 0}, c, {h.x, -h.y}, shape},
-                                 {corners[2], {1, 1}, c, {h.x, h.y}, shape},
-                                 {corners[3], {0, 1}, c, {-h.x, h.y}, shape}}});
-        } else {
-          const auto& text = std::get<CanvasText>(element);
-          const GlTextTexture& t = textCache_.get(text.text, text.pixelSize);
-          texture = t.texture;
-          Vec2 o = alignedTextOrigin(text, t.size);
-          Vec4 c = text.color.vec();
-          Vec3 shape{0.0f};
-          appendQuad(vertices, {{{o, {0, 0}, c, {}, shape},
-                                 {o + Vec2(t.size.x, 0), {1, 0}, c, {}, shape},
-                                 {o + t.size, {1, 1}, c, {}, shape},
-                                 {o + Vec2(0, t.size.y), {0, 1}, c, {}, shape}}});
+      if (run.text) {
+        const auto& text = std::get<CanvasText>(canvas.elements()[run.first]);
+        const GlTextTexture& t = textCache_.get(text.text, text.pixelSize);
+        if (!t.texture) continue;
+        const Vec2 o = alignedTextOrigin(text, t.size);
+        if (text.outlineWidth > 0) {
+          const GlTextTexture& ring = textCache_.get(text.text, text.pixelSize, text.outlineWidth);
+          if (ring.texture)
+            addTextQuad(ring.texture, o - Vec2(static_cast<float>(text.outlineWidth)), ring.size, text.outlineColor);
         }
+        addTextQuad(t.texture, o, t.size, text.color);
+        continue;
       }
-      if (!run.text || texture) draws.push_back({texture, first, static_cast<GLsizei>(vertices.size()) - first});
+      GLint first = static_cast<GLint>(vertices.size());
+      for (std::size_t i = run.first; i < run.first + run.count; ++i) {
+        const auto& rect = std::get<CanvasRect>(canvas.elements()[i]);
+        auto corners = rectCorners(rect);
+        Vec2 h = rect.size * 0.5f;
+        Vec3 shape{h, std::clamp(rect.cornerRadius, 0.0f, std::min(h.x, h.y))};
+        Vec4 c = rect.color.vec();
+        appendQuad(vertices, {{{corners[0], {0, 0}, c, {-h.x, -h.y}, shape},
+                               {corners[1], {1, 0}, c, {h.x, -h.y}, shape},
+                               {corners[2], {1, 1}, c, {h.x, h.y}, shape},
+                               {corners[3], {0, 1}, c, {-h.x, h.y}, shape}}});
+      }
+      draws.push_back({0, first, static_cast<GLsizei>(vertices.size()) - first});
     }
   }
   if (draws.empty()) return;

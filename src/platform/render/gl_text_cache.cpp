@@ -7,11 +7,11 @@ GlTextCache::~GlTextCache() {
     if (entry.second.texture.texture) glDeleteTextures(1, &entry.second.texture.texture);
 }
 
-const GlTextTexture& GlTextCache::get(const std::string& text, int pixelSize) {
-  auto [it, added] = entries_.try_emplace({text, pixelSize});
+const GlTextTexture& GlTextCache::get(const std::string& text, int pixelSize, int outline) {
+  auto [it, added] = entries_.try_emplace({text, pixelSize, outline});
   it->second.lastUsed = frame_;
   if (!added) return it->second.texture;
-  Image image = rasterizer_.rasterize(text, pixelSize);
+  Image image = rasterizer_.rasterize(text, pixelSize, outline);
   if (image.width == 0) return it->second.texture;
   GlTextTexture& t = it->second.texture;
   t.size = {image.width, image.height};

@@ -4,7 +4,7 @@
 
 #include <map>
 #include <string>
-#include <utility>
+#include <tuple>
 
 #include "platform/render/text_rasterizer.h"
 
@@ -15,7 +15,7 @@ struct GlTextTexture {
   glm::vec2 size{0.0f};
 };
 
-// Text textures keyed by (text, pixel size). Entries unused for a while are freed, so a
+// Text textures keyed by (text, pixel size, outline). Entries unused for a while are freed, so a
 // changing label such as a timer does not grow the cache without end.
 class GlTextCache {
 public:
@@ -24,7 +24,8 @@ public:
   GlTextCache(const GlTextCache&) = delete;
   GlTextCache& operator=(const GlTextCache&) = delete;
 
-  const GlTextTexture& get(const std::string& text, int pixelSize);
+  // With an outline, the texture of the grown glyphs (see TextRasterizer::rasterize).
+  const GlTextTexture& get(const std::string& text, int pixelSize, int outline = 0);
   void endFrame();
   std::size_t size() const { return entries_.size(); }
 
@@ -34,7 +35,7 @@ private:
     long lastUsed = 0;
   };
   TextRasterizer rasterizer_;
-  std::map<std::pair<std::string, int>, Entry> entries_;
+  std::map<std::tuple<std::string, int, int>, Entry> entries_;
   long frame_ = 0;
   int framesToKeep_;
 };

@@ -23,6 +23,11 @@ Material parseMaterial(const std::string& text, const std::string& assetPath) {
   return material;
 }
 
+Json assetContents(const Material& material) {
+  SaveContext context;
+  return {{"color", FieldCodec<Color>::save(material.color, context)}};
+}
+
 std::shared_ptr<Material> ownCopyOf(const std::shared_ptr<Material>& shared) {
   return std::make_shared<Material>(shared ? *shared : Material{});
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/math.h"
+#include "platform/core/type_info.h"
 
 namespace sw {
 
@@ -14,6 +15,8 @@ public:
 
 // Throws DataError naming the file for malformed JSON or unknown fields.
 Material parseMaterial(const std::string& text, const std::string& assetPath);
+// The material as its file would hold it, for a scene dump of a material made at run time.
+Json assetContents(const Material& material);
 
 // A renderer's own copy of its shared material (white when it has none), made on first use so that
 // recolouring one renderer leaves the others sharing the material alone.

@@ -6,7 +6,11 @@
 
 namespace sw {
 
-void MeshRenderer::reflect(Reflect<MeshRenderer>& r) { r.field("Material", &MeshRenderer::Material).runInEditMode(); }
+void MeshRenderer::reflect(Reflect<MeshRenderer>& r) {
+  r.field("Material", &MeshRenderer::Material)
+      .dumped("OwnMaterial", [](const MeshRenderer& m) { return m.own_ ? assetContents(*m.own_) : Json(nullptr); })
+      .runInEditMode();
+}
 
 void MeshRenderer::setSharedMaterial(std::shared_ptr<sw::Material> material) {
   Material = Asset<sw::Material>(std::move(material), "");

@@ -2,6 +2,7 @@
 
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/core/log.h"
@@ -19,22 +20,24 @@ TextRasterizer::~TextRasterizer() {
   if (ttfStarted_) TTF_Quit();
 }
 
-TTF_Font* TextRasterizer::font(int pixelSize) {
-  auto found = fonts_.find(pixelSize);
+TTF_Font* TextRasterizer::font(int pixelSize, int outline) {
+  auto found = fonts_.find({pixelSize, outline});
   if (found != fonts_.end()) return found->second;
   // At SDL_ttf's default 72 DPI a point is a pixel.
   TTF_Font* opened = ttfStarted_ ? TTF_OpenFont(fontPath_.c_str(), pixelSize) : nullptr;
   if (!opened && ttfStarted_)
     log::error("TextRasterizer: cannot open font " + fontPath_ + " at " + std::to_string(pixelSize) +
                " px: " + TTF_GetError());
-  fonts_.emplace(pixelSize, opened);  // a failure is remembered so it is logged once
+  // The outline is a state of the opened font (it empties the glyph cache), so each width keeps its own.
+  if (opened && outline > 0) TTF_SetFontOutline(opened, outline);
+  fonts_.emplace(std::make_pair(pixelSize, outline), opened);  // a failure is remembered so it is logged once
   return opened;
 }
 
-Image TextRasterizer::rasterize(const std::string& text, int pixelSize) {
+Image TextRasterizer::rasterize(const std::string& text, int pixelSize, int outline) {
   Image image;
   if (text.empty() || pixelSize <= 0) return image;
-  TTF_Font* f = font(pixelSize);
+  TTF_Font* f = font(pixelSize, std::max(0, outline));
   if (!f) return image;
   SDL_Surface* rendered = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255});
   if (!rendered) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <map>
 #include <string>
+#include <utility>
 
 #include "platform/render/image.h"
 
@@ -19,15 +20,17 @@ public:
   TextRasterizer(const TextRasterizer&) = delete;
   TextRasterizer& operator=(const TextRasterizer&) = delete;
 
-  // Empty image (and a logged error) when the font cannot be loaded or the text is empty.
-  Image rasterize(const std::string& text, int pixelSize);
+  // Empty image (and a logged error) when the font cannot be loaded or the text is empty. With an
+  // outline, the coverage of the glyphs grown by that many pixels: the image is 2 * outline larger
+  // each way, and the plain text lies at (outline, outline) inside it.
+  Image rasterize(const std::string& text, int pixelSize, int outline = 0);
 
 private:
-  TTF_Font* font(int pixelSize);
+  TTF_Font* font(int pixelSize, int outline);
 
   std::string fontPath_;
   bool ttfStarted_ = false;
-  std::map<int, TTF_Font*> fonts_;
+  std::map<std::pair<int, int>, TTF_Font*> fonts_;  // by pixel size and outline
 };
 
 }  // namespace sw

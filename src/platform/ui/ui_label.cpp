@@ -13,7 +13,9 @@ void UiLabel::reflect(Reflect<UiLabel>& r) {
   r.field("Text", &UiLabel::Text)
       .field("FontSize", &UiLabel::FontSize)
       .field("Color", &UiLabel::Color)
-      .field("Alignment", &UiLabel::Alignment);
+      .field("Alignment", &UiLabel::Alignment)
+      .field("OutlineWidth", &UiLabel::OutlineWidth)
+      .field("OutlineColor", &UiLabel::OutlineColor);
 }
 
 namespace {
@@ -40,6 +42,10 @@ void UiLabel::addToCanvas(CanvasDrawList& list, const CanvasSystem& canvas) cons
   text.rectMax = area.max();
   text.horizontal = horizontalAlign(Alignment);
   text.vertical = VerticalAlign::Middle;
+  // At least a pixel, so a thin outline does not vanish on a low-density screen.
+  if (OutlineWidth > 0.0f)
+    text.outlineWidth = std::max(1, static_cast<int>(std::lround(OutlineWidth * canvas.pixelScale())));
+  text.outlineColor = OutlineColor;
   list.addText(std::move(text));
 }
 

@@ -20,6 +20,9 @@ public:
   int FontSize = 24;  // canvas units; rasterised at FontSize times the pixel scale
   sw::Color Color{1.0f, 1.0f, 1.0f, 1.0f};
   TextAlignment Alignment = TextAlignment::Center;
+  // A ring round the glyphs, canvas units (0: none), so that text over the world reads on any ground.
+  float OutlineWidth = 0.0f;
+  sw::Color OutlineColor{0.0f, 0.0f, 0.0f, 1.0f};
 
   static void reflect(Reflect<UiLabel>& r);
 

@@ -80,6 +80,33 @@ TEST(TextRasterizer, DrawsGlyphCoverageThatGrowsWithSize) {
   EXPECT_EQ(rasterizer.rasterize("", 20).width, 0);
 }
 
+TEST(TextRasterizer, AnOutlineGrowsTheImageAndCoversTheGlyphsAndTheirSurroundings) {
+  TextRasterizer rasterizer;
+  Image plain = rasterizer.rasterize("Level 7", 30);
+  Image ring = rasterizer.rasterize("Level 7", 30, 3);
+  ASSERT_GT(plain.width, 0);
+  ASSERT_EQ(ring.width, plain.width + 6);
+  ASSERT_EQ(ring.height, plain.height + 6);
+  const auto alpha = [](const Image& image, int x, int y) { return image.pixel(x, y)[3]; };
+  int glyph = 0, uncovered = 0, around = 0;
+  for (int y = 0; y < plain.height; ++y)
+    for (int x = 0; x < plain.width; ++x) {
+      if (alpha(plain, x, y) > 200) {
+        ++glyph;
+        // The plain text lies at (3, 3) inside the outlined one, which covers it whole.
+        uncovered += alpha(ring, x + 3, y + 3) < 200;
+      } else if (alpha(plain, x, y) == 0 && alpha(ring, x + 3, y + 3) > 200) {
+        ++around;
+      }
+    }
+  EXPECT_GT(glyph, 50);
+  EXPECT_EQ(uncovered, 0);
+  EXPECT_GT(around, glyph / 2) << "the ring reaches past the glyphs' edges";
+  // Outlines of other widths are rasterised apart; the plain text is unchanged by them.
+  EXPECT_EQ(rasterizer.rasterize("Level 7", 30, 1).width, plain.width + 2);
+  EXPECT_EQ(rasterizer.rasterize("Level 7", 30).rgba, plain.rgba);
+}
+
 TEST(TextRasterizer, MissingFontIsReportedNotFatal) {
   TextRasterizer rasterizer("/nonexistent/font.ttf");
   EXPECT_EQ(rasterizer.rasterize("x", 20).width, 0);

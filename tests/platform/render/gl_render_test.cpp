@@ -125,6 +125,32 @@ TEST_F(GlRenderTest, CanvasTextAndRoundedRectDrawOverTheScene) {
   EXPECT_EQ(renderer_->statsLastFrame().canvasDrawCalls, 2);
 }
 
+TEST_F(GlRenderTest, AnOutlinedTextIsRingedInItsOutlineColourUnderTheGlyphs) {
+  // White text over a white panel: only the outline can make it readable.
+  CanvasDrawList canvas;
+  canvas.addRectCorners({10, 240}, {330, 330}, {1, 1, 1});
+  CanvasText label{"Level 12", 40, {1, 1, 1}, {10, 240}, {330, 330}};
+  label.outlineWidth = 3;
+  label.outlineColor = {0.1f, 0.1f, 0.6f};
+  canvas.addText(label);
+  Image shot = render(&canvas);
+  int white = 0, ring = 0, other = 0;
+  for (int y = 240; y < 330; ++y)
+    for (int x = 10; x < 330; ++x) {
+      const std::uint8_t* p = shot.pixel(x, y);
+      if (p[0] > 240 && p[1] > 240 && p[2] > 240)
+        ++white;
+      else if (p[0] < 40 && p[1] < 40 && p[2] > 130)
+        ++ring;
+      else
+        ++other;
+    }
+  EXPECT_GT(ring, 400) << "the outline colour round the glyphs";
+  EXPECT_GT(white, ring) << "the panel and the glyphs on top of their outline";
+  EXPECT_LT(other, ring) << "edges blend; nothing else is drawn";
+  EXPECT_EQ(renderer_->statsLastFrame().canvasDrawCalls, 3) << "the panel, the outline, the glyphs";
+}
+
 TEST_F(GlRenderTest, ScreenshotSurvivesAPngRoundTrip) {
   Image image = render();
   std::string path = (std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "_shot.png")).string();

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <unistd.h>
 
 #include <algorithm>
@@ -309,6 +310,48 @@ TEST_F(RenderComponents, SceneFromJsonDrawsItsMeshesWithTheSharedMaterialFile) {
   auto* ground = scene().find("/Ground")->getComponent<MeshRenderer>();
   EXPECT_EQ(ball->sharedMaterial(), ground->sharedMaterial()) << "one Material per file";
   EXPECT_NEAR(localBounds(ball->gameObject().getComponent<MeshHolder>()->mesh()).size().x, 4.0f, 1e-3f);
+}
+
+TEST_F(RenderComponents, TheDumpWritesMaterialsMadeAtRunTimeByTheirColourFilesByTheirPathAndOwnCopiesBeside) {
+  TempAssets files;
+  files.write("materials/Orange.json", R"({"color": [1, 0.5, 0, 1]})");
+  AssetRegistry assets(files.root());
+  addRenderLoaders(assets);
+  loadSceneText(scene(), assets, R"({"objects": [
+    {"name": "Filed", "components": [{"type": "MeshHolder"}, {"type": "MeshRenderer", "Material": "materials/Orange.json"}]},
+    {"name": "Painted", "components": [{"type": "MeshHolder"}, {"type": "MeshRenderer", "Material": "materials/Orange.json"}]},
+    {"name": "Body", "components": [{"type": "BodyRenderer", "Materials": ["materials/Orange.json"]}]}]})",
+                "test.json");
+  const Color painted{0.2f, 0.4f, 0.6f, 0.8f}, shirt{0.1f, 0.7f, 0.3f, 1};
+  scene().find("/Painted")->getComponent<MeshRenderer>()->setSharedMaterial(materialOf(painted));
+  scene().find("/Body")->getComponent<BodyRenderer>()->setSharedMaterial(1, materialOf(shirt));
+  scene().find("/Filed")->getComponent<MeshRenderer>()->sharedMaterial()->color = kGreen;  // a painted file
+  scene().find("/Filed")->getComponent<MeshRenderer>()->material()->color = kBlue;         // its own tint
+  scene().find("/Body")->getComponent<BodyRenderer>()->material(0)->color = kRed;
+
+  const Json dump = dumpScene(scene());
+  const auto fields = [&dump](std::size_t object) { return dump["objects"][object]["components"].back()["fields"]; };
+  EXPECT_EQ(fields(0)["Material"], "materials/Orange.json") << "a file is named, whatever its colour now";
+  // Run-time materials in the material file's own shape: the file reader takes them back.
+  ASSERT_TRUE(fields(1)["Material"].is_object()) << fields(1)["Material"].dump();
+  EXPECT_EQ(parseMaterial(fields(1)["Material"].dump(), "dump").color, painted);
+  const Json body = fields(2)["Materials"];
+  ASSERT_EQ(body.size(), 2u);
+  EXPECT_EQ(body[0], "materials/Orange.json");
+  EXPECT_EQ(parseMaterial(body[1].dump(), "dump").color, shirt);
+  // Own copies, which the renderers draw with, beside the shared ones; none where none was made.
+  EXPECT_EQ(parseMaterial(fields(0)["OwnMaterial"].dump(), "dump").color, kBlue);
+  EXPECT_TRUE(fields(1)["OwnMaterial"].is_null());
+  const Json own = fields(2)["OwnMaterials"];
+  ASSERT_EQ(own.size(), 2u);
+  EXPECT_EQ(parseMaterial(own[0].dump(), "dump").color, kRed);
+  EXPECT_TRUE(own[1].is_null());
+
+  // A scene or template file holds only what it can load again: the run-time one stays null there.
+  EXPECT_TRUE(saveObject(*scene().find("/Painted"))["components"][1]["Material"].is_null());
+  const Json filed = saveObject(*scene().find("/Filed"))["components"][1];
+  EXPECT_EQ(filed["Material"], "materials/Orange.json");
+  EXPECT_FALSE(filed.contains("OwnMaterial")) << "run-time state is for the dump alone";
 }
 
 TEST(MaterialFile, ErrorsNameTheFileAndTheProblem) {

@@ -241,6 +241,8 @@ TEST_F(CanvasTest, DrawListHoldsActiveElementsInHierarchyOrderThenUnsafeMargins)
   title->Text = "Level 1";
   title->FontSize = 30;
   title->Alignment = TextAlignment::Right;
+  title->OutlineWidth = 1.5f;
+  title->OutlineColor = {0.1f, 0.1f, 0.1f, 1};
   UiRect* starRect = rectObject("Star", &titleRect->gameObject(), {0, 0}, {0, 0}, {0, 0}, {40, 40});
   starRect->setRotation(30);
   starRect->gameObject().addComponent<UiImage>()->Color = {0, 0, 1, 1};
@@ -265,6 +267,8 @@ TEST_F(CanvasTest, DrawListHoldsActiveElementsInHierarchyOrderThenUnsafeMargins)
   EXPECT_EQ(text.pixelSize, 60);
   EXPECT_EQ(text.horizontal, HorizontalAlign::Right);
   EXPECT_FLOAT_EQ(text.rectMin.y, 520.0f);  // 100 units tall at scale 2
+  EXPECT_EQ(text.outlineWidth, 3) << "in pixels, like the font size";
+  EXPECT_EQ(text.outlineColor, title->OutlineColor);
   const auto& star = std::get<CanvasRect>(plain[2]);
   EXPECT_EQ(star.color, (Color{0, 0, 1, 1}));
   EXPECT_FLOAT_EQ(star.rotationDegrees, 30.0f);
