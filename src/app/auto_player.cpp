@@ -1,5 +1,6 @@
 #include "app/auto_player.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "building/building.h"
@@ -56,17 +57,21 @@ Vec2 AutoPlayer::steerTowards(const Vec3& from, const Vec3& to) {
   float length = glm::length(d);
   if (length < 1e-4f) return Vec2(0);
   d /= length;
-  double now = Time::time();
+  const double now = Time::time();
+  const bool sidestepping = now < sidestepUntil_;
   if (checkpointTime_ < 0 || horizontalDistance(from, checkpoint_) > 0.3f) {
+    if (!sidestepping) blockedTimes_ = 0;
     checkpoint_ = from;
     checkpointTime_ = now;
-  } else if (now - checkpointTime_ > 1.0 && now > sidestepUntil_) {
-    // No headway for a second: step aside, alternating sides.
-    sidestepUntil_ = now + 0.6;
+  } else if (now - checkpointTime_ > 1.0 && !sidestepping) {
+    // No headway for a second: back off to one side, then the other for longer, widening the
+    // search as a person would to get out of a crowd of stones.
+    ++blockedTimes_;
+    sidestepUntil_ = now + std::min(0.5 * blockedTimes_, 3.0);
     sidestepSign_ = -sidestepSign_;
     checkpointTime_ = now;
   }
-  if (now < sidestepUntil_) d = glm::normalize(Vec2(-d.y, d.x) * sidestepSign_ + d * 0.3f);
+  if (now < sidestepUntil_) d = glm::normalize(Vec2(-d.y, d.x) * sidestepSign_ - d * 0.3f);
   return d;
 }
 

@@ -29,6 +29,7 @@ private:
   double checkpointTime_ = -1;
   double sidestepUntil_ = -1;
   float sidestepSign_ = 1;
+  int blockedTimes_ = 0;  // sidesteps since the last headway
 };
 
 }  // namespace sw::app
