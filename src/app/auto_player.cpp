@@ -103,10 +103,11 @@ Vec2 AutoPlayer::axes() {
   const Vec3 from = player->transform().position();
   GameObject* stone = nearestStone(*game, *character, from);
   const int carried = character->LengthListBrick;
+  // The last slot shows a brick without counting it: a bag counts one brick less than its slots.
+  const int capacity = static_cast<int>(character->ListBrick.size()) - 1;
   // A full bag, no stone to crack, or enough on its back to finish the building: to the site.
   const bool deliver =
-      carried > 0 && (!stone || carried + bricksPerStone(*stone) > static_cast<int>(character->ListBrick.size()) ||
-                      carried >= bricksLeftToLay(*game));
+      carried > 0 && (!stone || carried + bricksPerStone(*stone) > capacity || carried >= bricksLeftToLay(*game));
   if (deliver && game->DefaultBuilding) return steerTowards(from, game->DefaultBuilding->transform().position());
   if (stone) return steerTowards(from, wayTowards(from, stone->transform().position()));
   // Every stone of its colour is growing back: wait beside the last one, or start the race.
