@@ -19,10 +19,13 @@ struct DrawItem {
 };
 
 struct FrameStats {
-  int drawItems = 0;        // items drawn
-  int droppedItems = 0;     // items naming a mesh this renderer never uploaded
-  int sceneDrawCalls = 0;   // one instanced call per batch
-  int shadowDrawCalls = 0;  // the same batches again into the shadow map
+  int drawItems = 0;              // items submitted
+  int droppedItems = 0;           // items naming a mesh this renderer never uploaded
+  int sceneInstances = 0;         // items the camera may see
+  int shadowInstances = 0;        // items that may cast into the part of the shadow map in view
+  glm::ivec2 shadowTexels{0, 0};  // the part of the shadow map rendered
+  int sceneDrawCalls = 0;         // one instanced call per batch
+  int shadowDrawCalls = 0;        // the same few batches into the shadow map
   int canvasDrawCalls = 0;
 };
 

@@ -149,6 +149,8 @@ TEST_F(RenderComponents, BodyMaterialByIndexTintsOnlyThePartsWithThatIndex) {
 }
 
 TEST_F(RenderComponents, IdenticalMeshHoldersUploadOneMeshAndDrawInOneCall) {
+  // Far enough back to see the whole row.
+  object("Camera", {150, 20, -400})->addComponent<CameraComponent>();
   auto palette = materialOf(kGrey);
   for (int i = 0; i < 300; ++i) brick({static_cast<float>(i), 0, 0}, palette);
   drawFrame();
