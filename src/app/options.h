@@ -11,6 +11,10 @@ struct WindowSize {
   int height = 0;
 };
 
+// The 3D scene's share of the window's pixels per axis unless --render-scale says otherwise: two
+// cores of a software GL driver draw it at 60 frames a second at 1280 x 720.
+inline constexpr double kDefaultRenderScale = 0.5;
+
 struct Options {
   bool help = false;
   bool version = false;
@@ -33,6 +37,7 @@ struct Options {
   bool noVibration = false;
   bool fullscreen = false;
   std::optional<WindowSize> window;
+  double renderScale = kDefaultRenderScale;
 };
 
 // Parses the command line; on a bad option returns nothing and fills error with one line.
