@@ -41,7 +41,8 @@ public:
       sw::MainGame& main = mainGame();
       if (!main.DefaultBuilding) return;
       prefs_.setVector("DataBuildingPosition" + std::to_string(n), main.DefaultBuilding->transform().position());
-      prefs_.setColor("DataBuildingColor" + std::to_string(n), main.Colors[static_cast<std::size_t>(n) % main.Colors.size()]);
+      prefs_.setColor("DataBuildingColor" + std::to_string(n),
+                      main.Colors[static_cast<std::size_t>(n) % main.Colors.size()]);
     }
     prefs_.setInt("Level", level);
     if (!open(world)) return;
@@ -129,7 +130,9 @@ void BM_GlFrameLevel(benchmark::State& state) {
   countDrawCalls(state, *renderer);
 }
 BENCHMARK(BM_GlFrameLevel)
-    ->ArgsProduct({{kLargestWorld}, {kLargestLevel}, {100, 75, 50}})->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->ArgsProduct({{kLargestWorld}, {kLargestLevel}, {100, 75, 50}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Draw calls of every level of both worlds, counted by the null renderer, which batches as the
 // GL one does; the time is the CPU's submission and batching.

@@ -11,8 +11,9 @@ struct WindowSize {
   int height = 0;
 };
 
-// The 3D scene's share of the window's pixels per axis unless --render-scale says otherwise: two
-// cores of a software GL driver draw it at 60 frames a second at 1280 x 720.
+// The 3D scene's share of the window's width and height unless --render-scale says otherwise:
+// half, a quarter of the pixels, which keeps the scene smooth but not blocky and takes about a
+// third off a frame drawn by a software GL driver on two cores.
 inline constexpr double kDefaultRenderScale = 0.5;
 
 struct Options {
