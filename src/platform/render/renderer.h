@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <unordered_map>
 
 #include "platform/render/camera.h"
 #include "platform/render/canvas_draw_list.h"
@@ -44,6 +45,18 @@ public:
 
   virtual const FrameStats& statsLastFrame() const = 0;
   int drawCallsLastFrame() const { return statsLastFrame().sceneDrawCalls; }
+
+  // The id of a mesh that lives as long as the program (generated meshes are shared per shape,
+  // so their address names them), uploaded the first time: the scenes of a long session upload
+  // each shape once. A mesh the renderer refused stays refused; it logged why once.
+  MeshId meshFor(const MeshData& mesh) {
+    auto it = uploaded_.find(&mesh);
+    if (it == uploaded_.end()) it = uploaded_.emplace(&mesh, uploadMesh(mesh)).first;
+    return it->second;
+  }
+
+private:
+  std::unordered_map<const MeshData*, MeshId> uploaded_;
 };
 
 }  // namespace sw

@@ -181,6 +181,17 @@ TEST_F(RenderComponents, IdenticalMeshHoldersUploadOneMeshAndDrawInOneCall) {
   EXPECT_EQ(another.statsLastFrame().droppedItems, 0);
 }
 
+TEST_F(RenderComponents, ScenesAfterTheFirstUploadNoShapeAgain) {
+  auto palette = materialOf(kGrey);
+  brick({0, 0, 0}, palette);
+  drawFrame();
+  engine.setScene(std::make_unique<Scene>("Next"));
+  brick({0, 0, 0}, palette);
+  drawFrame();
+  EXPECT_EQ(renderer.uploadedMeshCount(), 1u) << "the next level draws the shapes the first one uploaded";
+  EXPECT_EQ(renderer.statsLastFrame().droppedItems, 0);
+}
+
 TEST_F(RenderComponents, DisabledRenderersAndInactiveObjectsAreNotDrawn) {
   auto palette = materialOf(kGrey);
   MeshRenderer* disabled = brick({0, 0, 0}, palette);
