@@ -200,7 +200,9 @@ int App::Parts::openOutputs() {
       std::fprintf(stderr, "stonewright: cannot open the game window: %s\n", why.c_str());
       return 2;
     }
-    renderer = GlRenderer::create(*window);
+    GlRendererOptions look;
+    look.renderScale = static_cast<float>(options.renderScale);
+    renderer = GlRenderer::create(*window, look);
     if (!renderer) {
       std::fprintf(stderr, "stonewright: cannot start the renderer on this display\n");
       return 2;

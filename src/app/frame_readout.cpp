@@ -1,45 +1,61 @@
 #include "app/frame_readout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 namespace sw::app {
 
-void FrameReadout::record(double frameSeconds, double physicsMs, int drawCalls) {
-  samples_[next_] = {frameSeconds * 1000.0, physicsMs, drawCalls};
+void FrameReadout::record(const FrameParts& parts) {
+  samples_[next_] = parts;
   next_ = (next_ + 1) % kSamples;
   if (count_ < kSamples) ++count_;
 }
 
-std::string FrameReadout::text() const {
-  Sample mean;
+std::array<std::string, 3> FrameReadout::lines() const {
+  FrameParts mean;
   for (std::size_t i = 0; i < count_; ++i) {
-    mean.frameMs += samples_[i].frameMs;
-    mean.physicsMs += samples_[i].physicsMs;
+    const FrameParts& s = samples_[i];
+    mean.frameMs += s.frameMs;
+    mean.physicsMs += s.physicsMs;
+    mean.logicMs += s.logicMs;
+    mean.drawMs += s.drawMs;
+    mean.presentMs += s.presentMs;
   }
   const double n = count_ ? static_cast<double>(count_) : 1.0;
-  mean.frameMs /= n;
-  mean.physicsMs /= n;
-  const int calls = count_ ? samples_[(next_ + kSamples - 1) % kSamples].drawCalls : 0;
+  for (double* part : {&mean.frameMs, &mean.physicsMs, &mean.logicMs, &mean.drawMs, &mean.presentMs}) *part /= n;
+  const FrameParts last = count_ ? samples_[(next_ + kSamples - 1) % kSamples] : FrameParts{};
   const double fps = mean.frameMs > 0 ? 1000.0 / mean.frameMs : 0;
-  char line[128];
-  std::snprintf(line, sizeof line, "%.0f fps   frame %.1f ms   physics %.2f ms   %d draw calls", fps, mean.frameMs,
-                mean.physicsMs, calls);
-  return line;
+  char rate[64], parts[128], calls[96];
+  std::snprintf(rate, sizeof rate, "%.0f fps   frame %.1f ms", fps, mean.frameMs);
+  std::snprintf(parts, sizeof parts, "physics %.2f  logic %.2f  draw %.2f  present %.2f ms", mean.physicsMs,
+                mean.logicMs, mean.drawMs, mean.presentMs);
+  std::snprintf(calls, sizeof calls, "draw calls: %d scene + %d shadow + %d canvas", last.sceneDrawCalls,
+                last.shadowDrawCalls, last.canvasDrawCalls);
+  return {rate, parts, calls};
+}
+
+std::string FrameReadout::text() const {
+  const auto all = lines();
+  return all[0] + "\n" + all[1] + "\n" + all[2];
 }
 
 void FrameReadout::addTo(CanvasDrawList& list, Vec2 screen, float pixelScale) const {
-  const float height = 36.0f * pixelScale, width = std::min(screen.x, 620.0f * pixelScale);
-  const Vec2 min{0.0f, screen.y - height}, max{width, screen.y};
+  const float line = 28.0f * pixelScale, width = std::min(screen.x, 560.0f * pixelScale);
+  const auto text = lines();
+  const Vec2 min{0.0f, screen.y - line * static_cast<float>(text.size()) - 8.0f * pixelScale}, max{width, screen.y};
   list.addRectCorners(min, max, Color{0.0f, 0.0f, 0.0f, 0.7f});
-  CanvasText t;
-  t.text = text();
-  t.pixelSize = static_cast<int>(std::lround(20.0f * pixelScale));
-  t.color = Color{0.85f, 1.0f, 0.85f, 1.0f};
-  t.rectMin = min + Vec2(10.0f * pixelScale, 0.0f);
-  t.rectMax = max;
-  t.horizontal = HorizontalAlign::Left;
-  list.addText(std::move(t));
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    CanvasText t;
+    t.text = text[i];
+    t.pixelSize = static_cast<int>(std::lround(20.0f * pixelScale));
+    t.color = Color{0.85f, 1.0f, 0.85f, 1.0f};
+    const float top = screen.y - 4.0f * pixelScale - line * static_cast<float>(i);
+    t.rectMin = {10.0f * pixelScale, top - line};
+    t.rectMax = {width, top};
+    t.horizontal = HorizontalAlign::Left;
+    list.addText(std::move(t));
+  }
 }
 
 }  // namespace sw::app

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <type_traits>
 
@@ -29,6 +30,13 @@ std::optional<std::string> number(const char* option, const std::string& text, T
   return std::nullopt;
 }
 
+// 0.5 as "0.5", not "0.500000".
+std::string shortNumber(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  return text;
+}
+
 // "1280x720": two positive whole numbers.
 bool parseWindowSize(const std::string& text, WindowSize& out) {
   const std::size_t x = text.find('x');
@@ -41,7 +49,7 @@ bool parseWindowSize(const std::string& text, WindowSize& out) {
 struct OptionRow {
   const char* name;
   const char* value;  // null for a flag
-  const char* help;
+  std::string help;
   std::function<std::optional<std::string>(Options&, const std::string&)> set;
 };
 
@@ -102,6 +110,16 @@ const std::vector<OptionRow>& optionTable() {
          if (!parseWindowSize(v, size)) return "--window expects a size like 1280x720, got " + v;
          o.window = size;
          return std::nullopt;
+       }},
+      {"--render-scale", "S",
+       "draw the 3D scene at S times the window's width and height, from 0.25 to 1, and stretch it to fill the "
+       "window; the interface stays sharp (default " +
+           shortNumber(kDefaultRenderScale) + ")",
+       [](Options& o, const std::string& v) -> std::optional<std::string> {
+         const char* expects = "a number from 0.25 to 1";
+         if (auto fault = number("--render-scale", v, o.renderScale, 0.0, expects)) return fault;
+         if (o.renderScale >= 0.25 && o.renderScale <= 1.0) return std::nullopt;
+         return std::string("--render-scale expects ") + expects + ", got " + v;
        }},
       {"--fullscreen", nullptr, "fullscreen for this run",
        [](Options& o, const std::string&) { return flag(o.fullscreen); }},

@@ -11,6 +11,11 @@ struct WindowSize {
   int height = 0;
 };
 
+// The 3D scene's share of the window's width and height unless --render-scale says otherwise:
+// half, a quarter of the pixels, which keeps the scene smooth but not blocky and takes about a
+// third off a frame drawn by a software GL driver on two cores.
+inline constexpr double kDefaultRenderScale = 0.5;
+
 struct Options {
   bool help = false;
   bool version = false;
@@ -33,6 +38,7 @@ struct Options {
   bool noVibration = false;
   bool fullscreen = false;
   std::optional<WindowSize> window;
+  double renderScale = kDefaultRenderScale;
 };
 
 // Parses the command line; on a bad option returns nothing and fills error with one line.

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "platform/core/log.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/render/image.h"
@@ -136,6 +138,7 @@ void PlatformFrame::pollEvents() {
   }
   input_.update();
   if (scene) scene->system<RenderSystem>().setScreenSize(size);
+  polled_ = SDL_GetPerformanceCounter();
 }
 
 void PlatformFrame::render(Scene& scene) {
@@ -153,11 +156,7 @@ void PlatformFrame::render(Scene& scene) {
   if (engine_.paused() && drawnPaused_ && !sawEvent_ && !shotDue) return;
   drawnPaused_ = engine_.paused();
   ++framesDrawn_;
-  const Uint64 now = SDL_GetPerformanceCounter();
-  if (lastDrawn_ != 0)
-    readout_.record(static_cast<double>(now - lastDrawn_) / static_cast<double>(SDL_GetPerformanceFrequency()),
-                    engine_.lastPhysicsMilliseconds(), renderer_.drawCallsLastFrame());
-  lastDrawn_ = now;
+  const Uint64 drawStart = SDL_GetPerformanceCounter();
 
   scene.system<RenderSystem>().draw(renderer_);
   CanvasSystem& canvas = scene.system<CanvasSystem>();
@@ -175,7 +174,26 @@ void PlatformFrame::render(Scene& scene) {
       screenshotFailed_ = true;
     }
   }
+  const Uint64 presentStart = SDL_GetPerformanceCounter();
   window_->swapBuffers();
+  const Uint64 now = SDL_GetPerformanceCounter();
+  if (lastDrawn_ != 0) {
+    const auto ms = [](Uint64 from, Uint64 to) {
+      return static_cast<double>(to - from) * 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
+    };
+    const FrameStats& stats = renderer_.statsLastFrame();
+    FrameParts parts;
+    parts.frameMs = ms(lastDrawn_, now);
+    parts.physicsMs = engine_.lastPhysicsMilliseconds();
+    parts.logicMs = std::max(0.0, ms(polled_, drawStart) - parts.physicsMs);
+    parts.drawMs = ms(drawStart, presentStart);
+    parts.presentMs = ms(presentStart, now);
+    parts.sceneDrawCalls = stats.sceneDrawCalls;
+    parts.shadowDrawCalls = stats.shadowDrawCalls;
+    parts.canvasDrawCalls = stats.canvasDrawCalls;
+    readout_.record(parts);
+  }
+  lastDrawn_ = now;
 }
 
 }  // namespace sw::app

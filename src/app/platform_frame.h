@@ -51,7 +51,8 @@ private:
   AppEvents& appEvents_;
   Session& session_;
   FrameReadout readout_;
-  std::uint64_t lastDrawn_ = 0;  // performance counter at the last drawn frame
+  std::uint64_t lastDrawn_ = 0;  // performance counter at the end of the last drawn frame
+  std::uint64_t polled_ = 0;     // and when this frame's events were read
   bool followFocus_ = true;
   bool minimised_ = false;
   bool sawEvent_ = false;     // this frame's poll read an event that may change the picture

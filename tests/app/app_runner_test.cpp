@@ -17,9 +17,10 @@ namespace {
 TEST(AppRunner, HelpListsEveryOption) {
   std::string out;
   ASSERT_EQ(runGame("--help", &out), 0);
-  for (const char* option : {"--headless", "--frames", "--scene", "--seed", "--prefs", "--dump-scene", "--screenshot",
-                             "--record", "--replay", "--autoplay", "--levels", "--max-seconds", "--safe-area", "--mute",
-                             "--no-vibration", "--fullscreen", "--window", "--verbose", "--help"})
+  for (const char* option : {"--headless",   "--frames",      "--scene",        "--seed",    "--prefs",
+                             "--dump-scene", "--screenshot",  "--record",       "--replay",  "--autoplay",
+                             "--levels",     "--max-seconds", "--safe-area",    "--mute",    "--no-vibration",
+                             "--fullscreen", "--window",      "--render-scale", "--verbose", "--help"})
     EXPECT_NE(out.find(option), std::string::npos) << option;
 }
 
@@ -73,6 +74,10 @@ TEST(AppRunner, BadOptionsAreRefusedWithTheReason) {
         Case{"--headless --autoplay --max-seconds nan", "--max-seconds expects a positive number"},
         Case{"--headless --autoplay --max-seconds inf", "--max-seconds expects a positive number"},
         Case{"--headless --autoplay --max-seconds -5", "--max-seconds expects a positive number"},
+        Case{"--render-scale 0.2", "--render-scale expects a number from 0.25 to 1, got 0.2"},
+        Case{"--render-scale 1.5", "--render-scale expects a number from 0.25 to 1"},
+        Case{"--render-scale nan", "--render-scale expects a number from 0.25 to 1"},
+        Case{"--render-scale half", "--render-scale expects a number from 0.25 to 1"},
         Case{"--headless --levels 3", "--levels has no effect without --autoplay"},
         Case{"--headless --max-seconds 60", "--max-seconds has no effect without --autoplay"}}) {
     std::string out;

@@ -1,38 +1,117 @@
 #include "platform/render/draw_batches.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 namespace sw {
 namespace {
+
 bool isTranslucent(const DrawItem& item) { return item.color.a < 1.0f; }
+
+// The six clip planes of a view-projection, each as (normal, offset) with the inside positive.
+std::array<Vec4, 6> clipPlanes(const Mat4& m) {
+  const Vec4 row0(m[0][0], m[1][0], m[2][0], m[3][0]);
+  const Vec4 row1(m[0][1], m[1][1], m[2][1], m[3][1]);
+  const Vec4 row2(m[0][2], m[1][2], m[2][2], m[3][2]);
+  const Vec4 row3(m[0][3], m[1][3], m[2][3], m[3][3]);
+  return {row3 + row0, row3 - row0, row3 + row1, row3 - row1, row3 + row2, row3 - row2};
+}
+
+// False only when the box lies wholly outside one of the planes.
+bool mayBeInside(const std::array<Vec4, 6>& planes, const Vec3& min, const Vec3& max) {
+  for (const Vec4& p : planes) {
+    const Vec3 farthest(p.x >= 0 ? max.x : min.x, p.y >= 0 ? max.y : min.y, p.z >= 0 ? max.z : min.z);
+    if (p.x * farthest.x + p.y * farthest.y + p.z * farthest.z + p.w < 0.0f) return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+MeshId DrawBatcher::addMesh(const MeshData& mesh) {
+  std::vector<std::uint32_t> key = mesh.indices;
+  key.push_back(static_cast<std::uint32_t>(mesh.positions.size()));  // unused vertices are part of the shape too
+  auto [found, isNew] = families_.emplace(std::move(key), static_cast<int>(families_.size()));
+  if (isNew) variantsOfFamily_.push_back(0);
+  const int family = found->second;
+  slots_.push_back({family, variantsOfFamily_[static_cast<std::size_t>(family)]++, localBounds(mesh)});
+  return static_cast<MeshId>(slots_.size());
+}
 
 void DrawBatcher::clear() {
   items_.clear();
-  batches_.clear();
+  sceneBatches_.clear();
+  shadowBatches_.clear();
   instances_.clear();
-  opaqueBatches_ = 0;
+  shadowView_ = {};
+  sceneInstances_ = 0;
 }
 
-void DrawBatcher::add(const DrawItem& item) { items_.push_back(item); }
+void DrawBatcher::add(const DrawItem& item) {
+  const Bounds& local = slot(item.mesh).bounds;
+  // The world box of the transformed local box.
+  const Vec3 centre = Vec3(item.model * Vec4(local.centre(), 1.0f));
+  const Vec3 half = local.size() * 0.5f;
+  Vec3 extent(0.0f);
+  for (int axis = 0; axis < 3; ++axis) extent += glm::abs(Vec3(item.model[axis])) * half[axis];
+  items_.push_back({item, centre - extent, centre + extent, 0.0f});
+}
 
-void DrawBatcher::build() {
-  batches_.clear();
-  instances_.clear();
-  std::stable_sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
-    bool ta = isTranslucent(a), tb = isTranslucent(b);
-    return ta != tb ? tb : a.mesh < b.mesh;
-  });
-  instances_.reserve(items_.size());
-  for (const DrawItem& item : items_) {
-    bool translucent = isTranslucent(item);
-    if (batches_.empty() || batches_.back().mesh != item.mesh || batches_.back().translucent != translucent)
-      batches_.push_back({item.mesh, translucent, static_cast<int>(instances_.size()), 0});
-    instances_.push_back({item.model, item.color.vec()});
-    ++batches_.back().instanceCount;
+void DrawBatcher::group(std::vector<const Item*>& chosen, std::vector<DrawBatch>& out, bool translucent, bool byDepth) {
+  if (byDepth)
+    std::stable_sort(chosen.begin(), chosen.end(), [translucent](const Item* a, const Item* b) {
+      return translucent ? a->depth > b->depth : a->depth < b->depth;
+    });
+  // Each family is drawn where its first item in that order falls.
+  std::vector<int> rank(families_.size(), -1);
+  int next = 0;
+  for (const Item* item : chosen) {
+    int& r = rank[static_cast<std::size_t>(slot(item->draw.mesh).family)];
+    if (r < 0) r = next++;
   }
-  opaqueBatches_ = static_cast<int>(
-      std::count_if(batches_.begin(), batches_.end(), [](const DrawBatch& b) { return !b.translucent; }));
+  std::stable_sort(chosen.begin(), chosen.end(), [&](const Item* a, const Item* b) {
+    return rank[static_cast<std::size_t>(slot(a->draw.mesh).family)] <
+           rank[static_cast<std::size_t>(slot(b->draw.mesh).family)];
+  });
+  for (const Item* item : chosen) {
+    const MeshSlot& s = slot(item->draw.mesh);
+    if (out.empty() || out.back().family != s.family)
+      out.push_back({s.family, translucent, static_cast<int>(instances_.size()), 0});
+    instances_.push_back({item->draw.model, item->draw.color.vec(), static_cast<float>(s.variant)});
+    ++out.back().instanceCount;
+  }
+}
+
+void DrawBatcher::build(const Camera& camera, const DirectionalLight& light, int shadowMapSize) {
+  sceneBatches_.clear();
+  shadowBatches_.clear();
+  instances_.clear();
+  instances_.reserve(items_.size() * 2);
+
+  const auto view = clipPlanes(camera.viewProjection());
+  const Vec3 forward = camera.forward();
+  std::vector<const Item*> opaque, translucent;
+  float lowest = INFINITY, highest = -INFINITY;
+  for (Item& item : items_) {
+    if (!mayBeInside(view, item.min, item.max)) continue;
+    item.depth = glm::dot((item.min + item.max) * 0.5f - camera.position, forward);
+    (isTranslucent(item.draw) ? translucent : opaque).push_back(&item);
+    lowest = std::min(lowest, item.min.y);
+    highest = std::max(highest, item.max.y);
+  }
+  group(opaque, sceneBatches_, false, true);
+  group(translucent, sceneBatches_, true, true);
+  sceneInstances_ = static_cast<int>(instances_.size());
+
+  shadowView_ = light.castShadows ? fitShadowView(light, camera, lowest, highest, shadowMapSize) : ShadowView{};
+  if (shadowView_.empty()) return;
+  const auto lightView = clipPlanes(shadowView_.viewProjection);
+  std::vector<const Item*> casters;
+  for (const Item& item : items_)
+    if (!isTranslucent(item.draw) && mayBeInside(lightView, item.min, item.max)) casters.push_back(&item);
+  // A depth-only pass shades nothing, so it needs no depth order.
+  group(casters, shadowBatches_, false, false);
 }
 
 }  // namespace sw

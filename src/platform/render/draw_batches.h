@@ -1,40 +1,82 @@
 #pragma once
+#include <map>
 #include <vector>
 
+#include "platform/render/lighting.h"
 #include "platform/render/renderer.h"
 
 namespace sw {
+
+// Texels across a light's whole shadow box, unless a renderer is told otherwise.
+inline constexpr int kFullShadowMapSize = 2048;
 
 // Per-instance data, laid out exactly as the instance buffer the GPU reads.
 struct InstanceData {
   Mat4 model;
   Vec4 color;
+  float variant = 0.0f;  // which of its family's meshes the instance draws
+};
+
+// Meshes with the same triangle list (every rock seed, every capsule size) form one family and
+// are drawn together: each instance picks its member by the variant index.
+struct MeshSlot {
+  int family = 0;
+  int variant = 0;
+  Bounds bounds;
 };
 
 struct DrawBatch {
-  MeshId mesh = kInvalidMesh;
+  int family = 0;
   bool translucent = false;
   int firstInstance = 0;
   int instanceCount = 0;
 };
 
-// Groups a frame's items by mesh so each group is one instanced draw call. Opaque batches come
-// first, then translucent ones (alpha < 1), which are drawn blended and cast no shadow.
+// Turns a frame's items into instanced draw calls, one per mesh family and pass. The scene pass
+// keeps what the camera can see: opaque batches first, each and its instances front to back (the
+// depth test then spares the shading of hidden pixels), then translucent ones (alpha < 1) back
+// to front, blended. The shadow pass keeps the opaque items inside the light's view of the part
+// of its shadow box that the camera sees; translucent items cast no shadow.
 class DrawBatcher {
 public:
+  // The caller has checked the mesh (meshProblem).
+  MeshId addMesh(const MeshData& mesh);
+  bool knows(MeshId mesh) const { return mesh != kInvalidMesh && mesh <= slots_.size(); }
+  const MeshSlot& slot(MeshId mesh) const { return slots_[mesh - 1]; }
+  std::size_t meshCount() const { return slots_.size(); }
+  int familyCount() const { return static_cast<int>(families_.size()); }
+
   void clear();
   void add(const DrawItem& item);
-  void build();
+  // shadowMapSize: the texels across the light's whole shadow box.
+  void build(const Camera& camera, const DirectionalLight& light, int shadowMapSize);
 
-  const std::vector<DrawBatch>& batches() const { return batches_; }
+  const std::vector<DrawBatch>& batches() const { return sceneBatches_; }
+  const std::vector<DrawBatch>& shadowBatches() const { return shadowBatches_; }
+  // Both passes' instances, each batch a slice of it.
   const std::vector<InstanceData>& instances() const { return instances_; }
-  int opaqueBatchCount() const { return opaqueBatches_; }
+  const ShadowView& shadowView() const { return shadowView_; }
+  int sceneInstanceCount() const { return sceneInstances_; }
 
 private:
-  std::vector<DrawItem> items_;
-  std::vector<DrawBatch> batches_;
+  struct Item {
+    DrawItem draw;
+    Vec3 min, max;  // world bounds
+    float depth = 0;
+  };
+  // Appends chosen's instances to the buffer as one batch per family, ordered by depth if asked.
+  void group(std::vector<const Item*>& chosen, std::vector<DrawBatch>& out, bool translucent, bool byDepth);
+
+  std::vector<MeshSlot> slots_;
+  std::map<std::vector<std::uint32_t>, int> families_;  // by triangle list and vertex count
+  std::vector<int> variantsOfFamily_;
+
+  std::vector<Item> items_;
+  std::vector<DrawBatch> sceneBatches_;
+  std::vector<DrawBatch> shadowBatches_;
   std::vector<InstanceData> instances_;
-  int opaqueBatches_ = 0;
+  ShadowView shadowView_;
+  int sceneInstances_ = 0;
 };
 
 }  // namespace sw

@@ -11,7 +11,7 @@
 namespace sw {
 namespace {
 
-static_assert(sizeof(InstanceData) == 20 * sizeof(float), "instance attributes assume a tightly packed layout");
+static_assert(sizeof(InstanceData) == 21 * sizeof(float), "instance attributes assume a tightly packed layout");
 
 struct CanvasVertex {
   Vec2 position;
@@ -42,6 +42,11 @@ std::unique_ptr<GlRenderer> GlRenderer::create(Window& window, const GlRendererO
 GlRenderer::GlRenderer(Window& window, const GlRendererOptions& options) : window_(window), options_(options) {}
 
 bool GlRenderer::init() {
+  if (!(options_.renderScale > 0.0f && options_.renderScale <= 1.0f)) {
+    log::error("GlRenderer: render scale " + std::to_string(options_.renderScale) +
+               " is outside (0, 1]; drawing at full scale");
+    options_.renderScale = 1.0f;
+  }
   GlslDialect dialect = window_.glslDialect();
   sceneProgram_ = GlProgram(kSceneShader, dialect);
   shadowProgram_ = GlProgram(kShadowShader, dialect);
@@ -95,14 +100,17 @@ bool GlRenderer::init() {
 }
 
 GlRenderer::~GlRenderer() {
-  for (GpuMesh& m : meshes_) {
-    glDeleteVertexArrays(1, &m.vao);
-    glDeleteBuffers(1, &m.vertexBuffer);
-    glDeleteBuffers(1, &m.indexBuffer);
+  for (GpuFamily& f : families_) {
+    glDeleteVertexArrays(1, &f.vao);
+    glDeleteBuffers(1, &f.indexBuffer);
+    glDeleteTextures(1, &f.vertexTexture);
   }
   glDeleteBuffers(1, &instanceBuffer_);
   glDeleteFramebuffers(1, &shadowFramebuffer_);
   glDeleteTextures(1, &shadowTexture_);
+  glDeleteFramebuffers(1, &scaledFramebuffer_);
+  glDeleteRenderbuffers(1, &scaledColor_);
+  glDeleteRenderbuffers(1, &scaledDepth_);
   glDeleteVertexArrays(1, &canvasVao_);
   glDeleteBuffers(1, &canvasBuffer_);
 }
@@ -113,36 +121,51 @@ MeshId GlRenderer::uploadMesh(const MeshData& mesh) {
     log::error("GlRenderer::uploadMesh: " + problem);
     return kInvalidMesh;
   }
-  std::vector<float> vertices;
-  vertices.reserve(mesh.positions.size() * 6);
+  const MeshId id = batcher_.addMesh(mesh);
+  const MeshSlot& slot = batcher_.slot(id);
+  if (slot.family == static_cast<int>(families_.size())) {
+    GpuFamily family;
+    family.indexCount = static_cast<GLsizei>(mesh.indices.size());
+    family.vertexCount = static_cast<int>(mesh.positions.size());
+    glGenVertexArrays(1, &family.vao);
+    glGenBuffers(1, &family.indexBuffer);
+    glGenTextures(1, &family.vertexTexture);
+    glBindVertexArray(family.vao);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, family.indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
+                 mesh.indices.data(), GL_STATIC_DRAW);
+    for (GLuint a = kAttribModel; a <= kAttribVariant; ++a) {
+      glEnableVertexAttribArray(a);
+      glVertexAttribDivisor(a, 1);
+    }
+    glBindVertexArray(0);
+    families_.push_back(std::move(family));
+  }
+  GpuFamily& family = families_[static_cast<std::size_t>(slot.family)];
   for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
-    const Vec3& p = mesh.positions[i];
-    const Vec3& n = mesh.normals[i];
-    vertices.insert(vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+    family.texels.emplace_back(mesh.positions[i], 1.0f);
+    family.texels.emplace_back(mesh.normals[i], 0.0f);
   }
-  GpuMesh gpu;
-  gpu.indexCount = static_cast<GLsizei>(mesh.indices.size());
-  glGenVertexArrays(1, &gpu.vao);
-  glGenBuffers(1, &gpu.vertexBuffer);
-  glGenBuffers(1, &gpu.indexBuffer);
-  glBindVertexArray(gpu.vao);
-  glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
-               GL_STATIC_DRAW);
-  glEnableVertexAttribArray(kAttribPosition);
-  glVertexAttribPointer(kAttribPosition, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), byteOffset(0));
-  glEnableVertexAttribArray(kAttribNormal);
-  glVertexAttribPointer(kAttribNormal, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), byteOffset(3 * sizeof(float)));
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
-               mesh.indices.data(), GL_STATIC_DRAW);
-  for (GLuint a = kAttribModel; a <= kAttribColor; ++a) {
-    glEnableVertexAttribArray(a);
-    glVertexAttribDivisor(a, 1);
+  family.changed = true;
+  return id;
+}
+
+// A family's texture is made again whole when members joined: that happens while a level's
+// shapes are first drawn, not in play.
+void GlRenderer::uploadFamilies() {
+  glActiveTexture(GL_TEXTURE1);
+  for (GpuFamily& family : families_) {
+    if (!family.changed) continue;
+    family.changed = false;
+    const std::size_t rows = (family.texels.size() + kVertexTextureWidth - 1) / kVertexTextureWidth;
+    family.texels.resize(rows * kVertexTextureWidth);
+    glBindTexture(GL_TEXTURE_2D, family.vertexTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kVertexTextureWidth, static_cast<GLsizei>(rows), 0, GL_RGBA, GL_FLOAT,
+                 family.texels.data());
   }
-  glBindVertexArray(0);
-  meshes_.push_back(gpu);
-  return static_cast<MeshId>(meshes_.size());
+  glActiveTexture(GL_TEXTURE0);
 }
 
 void GlRenderer::beginFrame(const Camera& camera, const DirectionalLight& light, const Environment& environment) {
@@ -156,7 +179,7 @@ void GlRenderer::beginFrame(const Camera& camera, const DirectionalLight& light,
 }
 
 void GlRenderer::submit(const DrawItem& item) {
-  if (item.mesh == kInvalidMesh || item.mesh > meshes_.size()) {
+  if (!batcher_.knows(item.mesh)) {
     ++current_.droppedItems;
     return;
   }
@@ -167,11 +190,14 @@ void GlRenderer::submit(const DrawItem& item) {
 void GlRenderer::drawCanvas(const CanvasDrawList& canvas) { canvases_.push_back(canvas); }
 
 void GlRenderer::endFrame() {
-  batcher_.build();
+  batcher_.build(camera_, light_, options_.shadowMapSize);
+  current_.sceneInstances = batcher_.sceneInstanceCount();
+  current_.shadowInstances = static_cast<int>(batcher_.instances().size()) - batcher_.sceneInstanceCount();
+  current_.shadowTexels = batcher_.shadowView().texels;
+  uploadFamilies();
   uploadInstances();
-  Mat4 lightViewProjection = shadowViewProjection(light_, options_.shadowMapSize);
-  if (light_.castShadows) renderShadowMap(lightViewProjection);
-  renderScene(lightViewProjection);
+  if (!batcher_.shadowView().empty()) renderShadowMap();
+  renderScene();
   renderCanvas();
   textCache_.endFrame();
   glBindVertexArray(0);
@@ -187,9 +213,9 @@ void GlRenderer::uploadInstances() {
 
 // GL 3.3 and GLES 3.0 lack base-instance draws, so each batch points the instance attributes
 // at its own slice of the shared instance buffer.
-void GlRenderer::drawBatch(const DrawBatch& batch) {
-  const GpuMesh& mesh = meshes_[batch.mesh - 1];
-  glBindVertexArray(mesh.vao);
+void GlRenderer::drawBatch(const GlProgram& program, const DrawBatch& batch) {
+  const GpuFamily& family = families_[static_cast<std::size_t>(batch.family)];
+  glBindVertexArray(family.vao);
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   std::size_t base = static_cast<std::size_t>(batch.firstInstance) * sizeof(InstanceData);
   const GLsizei stride = sizeof(InstanceData);
@@ -197,32 +223,76 @@ void GlRenderer::drawBatch(const DrawBatch& batch) {
     glVertexAttribPointer(kAttribModel + column, 4, GL_FLOAT, GL_FALSE, stride,
                           byteOffset(base + column * sizeof(Vec4)));
   glVertexAttribPointer(kAttribColor, 4, GL_FLOAT, GL_FALSE, stride, byteOffset(base + offsetof(InstanceData, color)));
-  glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, batch.instanceCount);
+  glVertexAttribPointer(kAttribVariant, 1, GL_FLOAT, GL_FALSE, stride,
+                        byteOffset(base + offsetof(InstanceData, variant)));
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, family.vertexTexture);
+  glActiveTexture(GL_TEXTURE0);
+  glUniform1i(program.uniform("uVertexCount"), family.vertexCount);
+  glDrawElementsInstanced(GL_TRIANGLES, family.indexCount, GL_UNSIGNED_INT, nullptr, batch.instanceCount);
 }
 
-void GlRenderer::renderShadowMap(const Mat4& lightViewProjection) {
+void GlRenderer::renderShadowMap() {
+  const ShadowView& view = batcher_.shadowView();
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
-  glViewport(0, 0, options_.shadowMapSize, options_.shadowMapSize);
+  glViewport(0, 0, view.texels.x, view.texels.y);
+  // Also clear a margin round the part in use: the lit pass's filter taps reach just past it.
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(0, 0, std::min(view.texels.x + 2, options_.shadowMapSize),
+            std::min(view.texels.y + 2, options_.shadowMapSize));
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
   glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);  // single-sided planes must still cast shadows
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 2.0f);
   glUseProgram(shadowProgram_.id());
-  glUniformMatrix4fv(shadowProgram_.uniform("uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(lightViewProjection));
-  for (const DrawBatch& batch : batcher_.batches()) {
-    if (batch.translucent) continue;
-    drawBatch(batch);
+  glUniformMatrix4fv(shadowProgram_.uniform("uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+  glUniform1i(shadowProgram_.uniform("uVertices"), 1);
+  for (const DrawBatch& batch : batcher_.shadowBatches()) {
+    drawBatch(shadowProgram_, batch);
     ++current_.shadowDrawCalls;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void GlRenderer::renderScene(const Mat4& lightViewProjection) {
-  glViewport(0, 0, viewport_.x, viewport_.y);
+GLuint GlRenderer::sceneTarget() {
+  if (options_.renderScale >= 1.0f) return 0;
+  const glm::ivec2 size = glm::max(glm::ivec2(glm::round(Vec2(viewport_) * options_.renderScale)), glm::ivec2(1));
+  if (scaledFramebuffer_ && size == scaledSize_) return scaledFramebuffer_;
+  if (!scaledFramebuffer_) {
+    glGenFramebuffers(1, &scaledFramebuffer_);
+    glGenRenderbuffers(1, &scaledColor_);
+    glGenRenderbuffers(1, &scaledDepth_);
+  }
+  scaledSize_ = size;
+  glBindRenderbuffer(GL_RENDERBUFFER, scaledColor_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
+  glBindRenderbuffer(GL_RENDERBUFFER, scaledDepth_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+  glBindFramebuffer(GL_FRAMEBUFFER, scaledFramebuffer_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scaledColor_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scaledDepth_);
+  const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (status != GL_FRAMEBUFFER_COMPLETE) {
+    log::error("GlRenderer: the " + std::to_string(size.x) + "x" + std::to_string(size.y) +
+               " scene target is incomplete (status " + std::to_string(status) + "); drawing at full scale");
+    options_.renderScale = 1.0f;
+    return 0;
+  }
+  return scaledFramebuffer_;
+}
+
+void GlRenderer::renderScene() {
+  const GLuint target = sceneTarget();
+  const glm::ivec2 size = target ? scaledSize_ : viewport_;
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
+  glViewport(0, 0, size.x, size.y);
   const Color& clear = environment_.clearColor;
   glClearColor(clear.r, clear.g, clear.b, 1.0f);
   glDepthMask(GL_TRUE);
@@ -237,18 +307,25 @@ void GlRenderer::renderScene(const Mat4& lightViewProjection) {
   glUseProgram(p.id());
   Mat4 viewProjection = camera_.viewProjection();
   glUniformMatrix4fv(p.uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-  glUniformMatrix4fv(p.uniform("uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+  const ShadowView& shadow = batcher_.shadowView();
+  const float mapSize = static_cast<float>(options_.shadowMapSize);
+  const Vec2 extent = Vec2(shadow.texels) / mapSize;
+  // Clip space of the shadow view to the texture coordinates of its corner of the map, and depth 0..1.
+  const Mat4 toMap = glm::scale(glm::translate(Mat4(1.0f), Vec3(0.5f * extent, 0.5f)), Vec3(0.5f * extent, 0.5f));
+  const Mat4 shadowMatrix = toMap * shadow.viewProjection;
+  glUniformMatrix4fv(p.uniform("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(shadowMatrix));
   Vec3 toLight = -glm::normalize(light_.direction);
   glUniform3f(p.uniform("uToLight"), toLight.x, toLight.y, toLight.z);
   setColor3(p.uniform("uLightColor"), light_.color, light_.intensity);
   setColor3(p.uniform("uSkyColor"), environment_.skyColor, environment_.ambientIntensity);
   setColor3(p.uniform("uGroundColor"), environment_.groundColor, environment_.ambientIntensity);
-  glUniform1f(p.uniform("uShadowStrength"), light_.castShadows ? light_.shadowStrength : 0.0f);
+  glUniform1f(p.uniform("uShadowStrength"), shadow.empty() ? 0.0f : light_.shadowStrength);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
   glUniform1i(p.uniform("uShadowMap"), 0);
-  float texel = 1.0f / static_cast<float>(options_.shadowMapSize);
-  glUniform2f(p.uniform("uShadowTexel"), texel, texel);
+  glUniform1i(p.uniform("uVertices"), 1);
+  glUniform2f(p.uniform("uShadowTexel"), 1.0f / mapSize, 1.0f / mapSize);
+  glUniform2f(p.uniform("uShadowExtent"), extent.x, extent.y);
   glUniform3f(p.uniform("uCameraPosition"), camera_.position.x, camera_.position.y, camera_.position.z);
   setColor3(p.uniform("uFogColor"), environment_.fogColor, 1.0f);
   glUniform3f(p.uniform("uFog"), environment_.fogStart, environment_.fogEnd, environment_.fog ? 1.0f : 0.0f);
@@ -262,10 +339,19 @@ void GlRenderer::renderScene(const Mat4& lightViewProjection) {
       glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
       glDepthMask(GL_FALSE);
     }
-    drawBatch(batch);
+    drawBatch(p, batch);
     ++current_.sceneDrawCalls;
   }
   glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  if (target) {
+    // Stretched over the window; the canvas then draws at full resolution on top.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, viewport_.x, viewport_.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, viewport_.x, viewport_.y);
+  }
 }
 
 void GlRenderer::renderCanvas() {

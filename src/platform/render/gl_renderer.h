@@ -14,11 +14,15 @@
 namespace sw {
 
 struct GlRendererOptions {
-  int shadowMapSize = 2048;
+  int shadowMapSize = kFullShadowMapSize;  // texels across the light's whole shadow box
+  // The 3D scene is drawn at this fraction of the window's pixels and stretched to fill it; the
+  // canvas is drawn at full resolution. In (0, 1].
+  float renderScale = 1.0f;
 };
 
-// Draws into the window's back buffer: shadow map, lit instanced scene, then the canvas.
-// The caller swaps buffers after endFrame (and may read the pixels back before that).
+// Draws into the window's back buffer: shadow map, lit instanced scene (below full scale through
+// a smaller target), then the canvas. The caller swaps buffers after endFrame (and may read the
+// pixels back before that).
 class GlRenderer final : public Renderer {
 public:
   // Null (reason logged) if the shaders or the shadow framebuffer cannot be made.
@@ -38,19 +42,26 @@ public:
   Image readPixels() const;
 
 private:
-  struct GpuMesh {
+  // One family's meshes: their shared triangle list and a texture of every member's vertices.
+  struct GpuFamily {
     GLuint vao = 0;
-    GLuint vertexBuffer = 0;
     GLuint indexBuffer = 0;
+    GLuint vertexTexture = 0;
     GLsizei indexCount = 0;
+    int vertexCount = 0;
+    std::vector<Vec4> texels;  // kept to grow the texture when a member joins
+    bool changed = true;
   };
 
   GlRenderer(Window& window, const GlRendererOptions& options);
   bool init();
+  void uploadFamilies();
   void uploadInstances();
-  void drawBatch(const DrawBatch& batch);
-  void renderShadowMap(const Mat4& lightViewProjection);
-  void renderScene(const Mat4& lightViewProjection);
+  void drawBatch(const GlProgram& program, const DrawBatch& batch);
+  void renderShadowMap();
+  // The target the scene is drawn into: the window, or the smaller one below full scale.
+  GLuint sceneTarget();
+  void renderScene();
   void renderCanvas();
 
   Window& window_;
@@ -58,10 +69,14 @@ private:
   GlProgram sceneProgram_;
   GlProgram shadowProgram_;
   GlProgram canvasProgram_;
-  std::vector<GpuMesh> meshes_;
+  std::vector<GpuFamily> families_;
   GLuint instanceBuffer_ = 0;
   GLuint shadowFramebuffer_ = 0;
   GLuint shadowTexture_ = 0;
+  GLuint scaledFramebuffer_ = 0;
+  GLuint scaledColor_ = 0;
+  GLuint scaledDepth_ = 0;
+  glm::ivec2 scaledSize_{0, 0};
   GLuint canvasVao_ = 0;
   GLuint canvasBuffer_ = 0;
   GlTextCache textCache_;

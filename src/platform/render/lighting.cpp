@@ -3,23 +3,82 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 namespace sw {
+namespace {
 
-Mat4 shadowViewProjection(const DirectionalLight& light, int shadowMapSize) {
-  Vec3 direction = glm::normalize(light.direction);
-  Vec3 up = std::fabs(direction.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
-  Mat4 view = glm::lookAt(Vec3(0.0f), direction, up);
+// The corners of the camera's view frustum, near face first, each face wound round.
+std::array<Vec3, 8> frustumCorners(const Camera& camera) {
+  const Mat4 toWorld = glm::inverse(camera.viewProjection());
+  std::array<Vec3, 8> corners;
+  const Vec2 square[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+  for (int face = 0; face < 2; ++face)
+    for (int i = 0; i < 4; ++i) {
+      Vec4 p = toWorld * Vec4(square[i], face == 0 ? -1.0f : 1.0f, 1.0f);
+      corners[static_cast<std::size_t>(face * 4 + i)] = Vec3(p) / p.w;
+    }
+  return corners;
+}
+
+// The corners of the frustum cut to lowest <= y <= highest: the frustum's own corners inside the
+// slab and the points where its edges cross the slab's two faces.
+std::vector<Vec3> frustumInSlab(const Camera& camera, float lowest, float highest) {
+  const std::array<Vec3, 8> c = frustumCorners(camera);
+  std::vector<Vec3> points;
+  for (const Vec3& p : c)
+    if (p.y >= lowest && p.y <= highest) points.push_back(p);
+  const int edges[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
+                            {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+  for (const auto& e : edges) {
+    const Vec3& a = c[static_cast<std::size_t>(e[0])];
+    const Vec3& b = c[static_cast<std::size_t>(e[1])];
+    for (float y : {lowest, highest}) {
+      if ((a.y - y) * (b.y - y) > 0.0f || a.y == b.y) continue;
+      points.push_back(glm::mix(a, b, (y - a.y) / (b.y - a.y)));
+    }
+  }
+  return points;
+}
+
+}  // namespace
+
+ShadowView fitShadowView(const DirectionalLight& light, const Camera& camera, float lowest, float highest,
+                         int fullMapSize) {
+  ShadowView result;
+  if (fullMapSize <= 0 || lowest > highest) return result;
+  const Vec3 direction = glm::normalize(light.direction);
+  const Vec3 up = std::fabs(direction.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+  const Mat4 view = glm::lookAt(Vec3(0.0f), direction, up);
   const ShadowBox& box = light.shadowBox;
+  const float texel = 2.0f * box.halfExtent / static_cast<float>(fullMapSize);
+  // The whole box, its centre on the texel grid; its sides then are too (fullMapSize is even).
   Vec3 centre = Vec3(view * Vec4(box.centre, 1.0f));
-  float texel = 2.0f * box.halfExtent / static_cast<float>(std::max(shadowMapSize, 1));
   centre.x = std::floor(centre.x / texel) * texel;
   centre.y = std::floor(centre.y / texel) * texel;
-  float e = box.halfExtent;
-  Mat4 projection = glm::ortho(centre.x - e, centre.x + e, centre.y - e, centre.y + e, -centre.z - box.depth * 0.5f,
-                               -centre.z + box.depth * 0.5f);
-  return projection * view;
+  const float half = texel * static_cast<float>(fullMapSize / 2);
+  Vec2 low(centre.x - half, centre.y - half), high(centre.x + half, centre.y + half);
+
+  std::vector<Vec3> seen = frustumInSlab(camera, lowest, highest);
+  if (seen.empty()) return result;
+  Vec2 seenLow(INFINITY), seenHigh(-INFINITY);
+  for (const Vec3& p : seen) {
+    const Vec2 q(view * Vec4(p, 1.0f));
+    seenLow = glm::min(seenLow, q);
+    seenHigh = glm::max(seenHigh, q);
+  }
+  // Out to whole texels, never beyond the box.
+  low = glm::max(low, glm::floor(seenLow / texel) * texel);
+  high = glm::min(high, glm::ceil(seenHigh / texel) * texel);
+  if (low.x >= high.x || low.y >= high.y) return result;
+
+  result.texels = glm::min(glm::ivec2(glm::round((high - low) / texel)), glm::ivec2(fullMapSize));
+  const Mat4 projection =
+      glm::ortho(low.x, high.x, low.y, high.y, -centre.z - box.depth * 0.5f, -centre.z + box.depth * 0.5f);
+  result.viewProjection = projection * view;
+  return result;
 }
 
 }  // namespace sw

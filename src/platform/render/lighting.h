@@ -32,10 +32,25 @@ struct Environment {
 
 }  // namespace sw
 
+#include <glm/vec2.hpp>
+
+#include "platform/render/camera.h"
+
 namespace sw {
 
-// Orthographic light view-projection covering the light's shadow box. The box centre is snapped
-// to whole shadow-map texels so shadows do not shimmer as the box follows the camera.
-Mat4 shadowViewProjection(const DirectionalLight& light, int shadowMapSize);
+// The part of the shadow map a frame renders: an orthographic light view-projection and the
+// texels it spans, from the map's corner.
+struct ShadowView {
+  Mat4 viewProjection{1.0f};
+  glm::ivec2 texels{0, 0};  // zero when no receiver can be seen
+  bool empty() const { return texels.x <= 0 || texels.y <= 0; }
+};
+
+// The light's shadow box squeezed to what the camera can see of it: the view frustum between
+// the heights of the visible receivers [lowest, highest], seen from the light. Texels keep the
+// size they have when the whole box spans fullMapSize, on a grid fixed in the world, so the
+// shadows look the same wherever the view is cut and do not shimmer as the camera moves.
+ShadowView fitShadowView(const DirectionalLight& light, const Camera& camera, float lowest, float highest,
+                         int fullMapSize);
 
 }  // namespace sw

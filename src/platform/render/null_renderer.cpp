@@ -10,7 +10,7 @@ MeshId NullRenderer::uploadMesh(const MeshData& mesh) {
     log::error("NullRenderer::uploadMesh: " + problem);
     return kInvalidMesh;
   }
-  return static_cast<MeshId>(++meshCount_);
+  return batcher_.addMesh(mesh);
 }
 
 void NullRenderer::beginFrame(const Camera& camera, const DirectionalLight& light, const Environment& environment) {
@@ -18,11 +18,10 @@ void NullRenderer::beginFrame(const Camera& camera, const DirectionalLight& ligh
   batcher_.clear();
   current_ = {};
   items_.clear();
-  shadows_ = light.castShadows;
 }
 
 void NullRenderer::submit(const DrawItem& item) {
-  if (item.mesh == kInvalidMesh || item.mesh > meshCount_) {
+  if (!batcher_.knows(item.mesh)) {
     ++current_.droppedItems;
     return;
   }
@@ -36,9 +35,12 @@ void NullRenderer::drawCanvas(const CanvasDrawList& canvas) {
 }
 
 void NullRenderer::endFrame() {
-  batcher_.build();
+  batcher_.build(setup_.camera, setup_.light, kFullShadowMapSize);
+  current_.sceneInstances = batcher_.sceneInstanceCount();
+  current_.shadowInstances = static_cast<int>(batcher_.instances().size()) - batcher_.sceneInstanceCount();
+  current_.shadowTexels = batcher_.shadowView().texels;
   current_.sceneDrawCalls = static_cast<int>(batcher_.batches().size());
-  current_.shadowDrawCalls = shadows_ ? batcher_.opaqueBatchCount() : 0;
+  current_.shadowDrawCalls = static_cast<int>(batcher_.shadowBatches().size());
   last_ = current_;
   lastItems_.swap(items_);
   lastSetup_ = setup_;

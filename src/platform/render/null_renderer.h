@@ -23,10 +23,9 @@ public:
     Environment environment;
   };
   const FrameSetup& setupLastFrame() const { return lastSetup_; }
-  std::size_t uploadedMeshCount() const { return meshCount_; }
+  std::size_t uploadedMeshCount() const { return batcher_.meshCount(); }
 
 private:
-  std::size_t meshCount_ = 0;
   DrawBatcher batcher_;
   FrameStats current_;
   FrameStats last_;
@@ -34,7 +33,6 @@ private:
   std::vector<DrawItem> lastItems_;
   FrameSetup setup_;
   FrameSetup lastSetup_;
-  bool shadows_ = false;
 };
 
 }  // namespace sw

@@ -55,7 +55,7 @@ void RenderSystem::draw(Renderer& renderer) {
   for (const auto& r : renderers_)
     if (r) r->collectDraws(draws_);
   for (const MeshDraw& d : draws_) {
-    MeshId id = meshId(renderer, d.holder->drawMesh());
+    MeshId id = renderer.meshFor(d.holder->drawMesh());
     if (id != kInvalidMesh) renderer.submit({id, d.model * glm::scale(Mat4(1.0f), d.holder->drawScale()), d.color});
   }
   drawGizmos(renderer);
@@ -70,7 +70,7 @@ void RenderSystem::drawGizmos(Renderer& renderer) {
   if (gizmos_.empty()) return;
   MeshKey unitBox;
   unitBox.size = Vec3(1);
-  MeshId box = meshId(renderer, *sharedMesh(unitBox));
+  MeshId box = renderer.meshFor(*sharedMesh(unitBox));
   for (const WireCube& cube : gizmos_) {
     const float thickness = 0.03f * std::max({cube.size.x, cube.size.y, cube.size.z, 1.0f});
     Vec3 half = cube.size * 0.5f;
@@ -89,19 +89,6 @@ void RenderSystem::drawGizmos(Renderer& renderer) {
     }
   }
   gizmos_.clear();
-}
-
-// Generated meshes are shared per shape and live as long as the program, so their address
-// names them.
-MeshId RenderSystem::meshId(Renderer& renderer, const MeshData& mesh) {
-  if (uploadedTo_ != &renderer) {
-    uploaded_.clear();
-    uploadedTo_ = &renderer;
-  }
-  auto it = uploaded_.find(&mesh);
-  // A mesh the renderer refused stays refused: it logged why once.
-  if (it == uploaded_.end()) it = uploaded_.emplace(&mesh, renderer.uploadMesh(mesh)).first;
-  return it->second;
 }
 
 }  // namespace sw

@@ -1,5 +1,4 @@
 #pragma once
-#include <unordered_map>
 #include <vector>
 
 #include "platform/core/ref.h"
@@ -48,7 +47,6 @@ private:
   static void drop(std::vector<Ref<T>>& list, const T& c) {
     std::erase_if(list, [&c](const Ref<T>& r) { return !r || r.get() == &c; });
   }
-  MeshId meshId(Renderer& renderer, const MeshData& mesh);
   void drawGizmos(Renderer& renderer);
 
   struct WireCube {
@@ -63,9 +61,6 @@ private:
   std::vector<Ref<CameraComponent>> cameras_;
   std::vector<Ref<LightComponent>> lights_;
   std::vector<Ref<EnvironmentComponent>> environments_;
-  // Meshes uploaded to the renderer drawn with last; a different renderer starts afresh.
-  const Renderer* uploadedTo_ = nullptr;
-  std::unordered_map<const MeshData*, MeshId> uploaded_;
   std::vector<MeshDraw> draws_;  // reused each frame
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <unordered_map>
 
 #include "platform/render/camera.h"
 #include "platform/render/canvas_draw_list.h"
@@ -19,10 +20,13 @@ struct DrawItem {
 };
 
 struct FrameStats {
-  int drawItems = 0;        // items drawn
-  int droppedItems = 0;     // items naming a mesh this renderer never uploaded
-  int sceneDrawCalls = 0;   // one instanced call per batch
-  int shadowDrawCalls = 0;  // the same batches again into the shadow map
+  int drawItems = 0;              // items submitted
+  int droppedItems = 0;           // items naming a mesh this renderer never uploaded
+  int sceneInstances = 0;         // items the camera may see
+  int shadowInstances = 0;        // items that may cast into the part of the shadow map in view
+  glm::ivec2 shadowTexels{0, 0};  // the part of the shadow map rendered
+  int sceneDrawCalls = 0;         // one instanced call per batch
+  int shadowDrawCalls = 0;        // the same few batches into the shadow map
   int canvasDrawCalls = 0;
 };
 
@@ -41,6 +45,18 @@ public:
 
   virtual const FrameStats& statsLastFrame() const = 0;
   int drawCallsLastFrame() const { return statsLastFrame().sceneDrawCalls; }
+
+  // The id of a mesh that lives as long as the program (generated meshes are shared per shape,
+  // so their address names them), uploaded the first time: the scenes of a long session upload
+  // each shape once. A mesh the renderer refused stays refused; it logged why once.
+  MeshId meshFor(const MeshData& mesh) {
+    auto it = uploaded_.find(&mesh);
+    if (it == uploaded_.end()) it = uploaded_.emplace(&mesh, uploadMesh(mesh)).first;
+    return it->second;
+  }
+
+private:
+  std::unordered_map<const MeshData*, MeshId> uploaded_;
 };
 
 }  // namespace sw

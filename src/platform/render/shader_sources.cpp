@@ -4,86 +4,104 @@ namespace sw {
 
 std::string shaderPrefix(GlslDialect dialect) {
   if (dialect == GlslDialect::Es300)
-    return "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n";
+    return "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2D;\n"
+           "precision highp sampler2DShadow;\n";
   return "#version 330 core\n";
 }
 
 namespace {
-// Both mesh vertex shaders read the same per-vertex and per-instance inputs.
-constexpr std::string_view kInstanceInputs = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aModel0;
-layout(location = 3) in vec4 aModel1;
-layout(location = 4) in vec4 aModel2;
-layout(location = 5) in vec4 aModel3;
-layout(location = 6) in vec4 aColor;
+// Both mesh vertex shaders read the same per-instance inputs, and their vertex from the texture of
+// the instance's mesh family: the variant picks the member, gl_VertexID the vertex.
+const std::string kInstanceInputs = R"(
+layout(location = 0) in vec4 aModel0;
+layout(location = 1) in vec4 aModel1;
+layout(location = 2) in vec4 aModel2;
+layout(location = 3) in vec4 aModel3;
+layout(location = 4) in vec4 aColor;
+layout(location = 5) in float aVariant;
+uniform sampler2D uVertices;
+uniform int uVertexCount;
+const int kVertexTextureWidth = )" + std::to_string(kVertexTextureWidth) +
+                                    R"(;
+vec4 vertexTexel(int which) {
+  int t = (int(aVariant + 0.5) * uVertexCount + gl_VertexID) * 2 + which;
+  return texelFetch(uVertices, ivec2(t % kVertexTextureWidth, t / kVertexTextureWidth), 0);
+}
 )";
 }  // namespace
 
-const ShaderPair kSceneShader{"scene", std::string(kInstanceInputs) + R"(
+// Every mesh is flat-shaded (a triangle's three vertices share its face normal) and back faces
+// are culled, so all the lighting but the shadow and the fog is one value per triangle: the
+// vertex shader works it out and the fragment shader, run for every pixel, only adds those two.
+const ShaderPair kSceneShader{"scene", kInstanceInputs + R"(
 uniform mat4 uViewProjection;
-uniform mat4 uLightViewProjection;
-out vec3 vNormal;
-out vec3 vWorld;
-out vec4 vColor;
-out vec4 vLightClip;
-void main() {
-  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-  vec4 world = model * vec4(aPosition, 1.0);
-  vNormal = transpose(inverse(mat3(model))) * aNormal;
-  vWorld = world.xyz;
-  vColor = aColor;
-  vLightClip = uLightViewProjection * world;
-  gl_Position = uViewProjection * world;
-}
-)",
-                              R"(
-in vec3 vNormal;
-in vec3 vWorld;
-in vec4 vColor;
-in vec4 vLightClip;
-out vec4 fragColor;
+uniform mat4 uShadowMatrix;  // world to shadow-map texture coordinates and depth
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uSkyColor;
 uniform vec3 uGroundColor;
+flat out vec4 vAmbient;  // lit by the sky and the ground alone; alpha
+flat out vec4 vDirect;   // added where the sun reaches; shadow bias
+out vec3 vWorld;
+out vec3 vShadow;
+void main() {
+  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+  vec4 world = model * vec4(vertexTexel(0).xyz, 1.0);
+  // The cofactor matrix is the inverse transpose times the determinant: the same direction for
+  // a fraction of the work, turned round when the model mirrors.
+  mat3 m = mat3(model);
+  mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+  vec3 n = normalize(cofactor * vertexTexel(1).xyz * sign(dot(m[0], cofactor[0])));
+  float diffuse = max(dot(n, uToLight), 0.0);
+  vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
+  vAmbient = vec4(aColor.rgb * ambient, aColor.a);
+  vDirect = vec4(aColor.rgb * uLightColor * diffuse, mix(0.0030, 0.0008, diffuse));
+  vWorld = world.xyz;
+  vShadow = (uShadowMatrix * world).xyz;
+  gl_Position = uViewProjection * world;
+}
+)",
+                              R"(
+flat in vec4 vAmbient;
+flat in vec4 vDirect;
+in vec3 vWorld;
+in vec3 vShadow;
+out vec4 fragColor;
 uniform float uShadowStrength;
 uniform sampler2DShadow uShadowMap;
 uniform vec2 uShadowTexel;
+uniform vec2 uShadowExtent;  // the part of the map this frame's shadow view fills
 uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform vec3 uFog;  // start, end, 1 when enabled
 
-float litFraction(vec3 n) {
-  vec3 p = vLightClip.xyz / vLightClip.w * 0.5 + 0.5;
-  if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
-  float bias = mix(0.0030, 0.0008, clamp(dot(n, uToLight), 0.0, 1.0));
-  // 3x3 taps, each a hardware 2x2 comparison thanks to linear filtering.
-  float lit = 0.0;
-  for (int x = -1; x <= 1; ++x)
-    for (int y = -1; y <= 1; ++y)
-      lit += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel, p.z - bias));
-  return lit / 9.0;
+float litFraction() {
+  vec3 p = vShadow;
+  if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= uShadowExtent.x || p.y >= uShadowExtent.y) return 1.0;
+  // Four taps half a texel round the point, each a hardware 2x2 comparison thanks to linear
+  // filtering: a 3x3 texel kernel weighted towards its middle.
+  float z = p.z - vDirect.a;
+  float lit = texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, z)) +
+              texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, z)) +
+              texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, z)) +
+              texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, z));
+  return lit * 0.25;
 }
 
 void main() {
-  vec3 n = normalize(vNormal);
-  if (!gl_FrontFacing) n = -n;
-  float diffuse = max(dot(n, uToLight), 0.0);
-  float shadow = diffuse > 0.0 ? 1.0 - uShadowStrength * (1.0 - litFraction(n)) : 1.0;
-  vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
-  vec3 color = vColor.rgb * (ambient + uLightColor * diffuse * shadow);
+  vec3 color = vAmbient.rgb;
+  // Only where the sun reaches is there anything to shadow.
+  if (any(greaterThan(vDirect.rgb, vec3(0.0)))) color += vDirect.rgb * (1.0 - uShadowStrength * (1.0 - litFraction()));
   float fog = uFog.z * clamp((distance(vWorld, uCameraPosition) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-  fragColor = vec4(mix(color, uFogColor, fog), vColor.a);
+  fragColor = vec4(mix(color, uFogColor, fog), vAmbient.a);
 }
 )"};
 
-const ShaderPair kShadowShader{"shadow", std::string(kInstanceInputs) + R"(
+const ShaderPair kShadowShader{"shadow", kInstanceInputs + R"(
 uniform mat4 uLightViewProjection;
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-  gl_Position = uLightViewProjection * model * vec4(aPosition, 1.0);
+  gl_Position = uLightViewProjection * model * vec4(vertexTexel(0).xyz, 1.0);
 }
 )",
                                R"(

@@ -22,10 +22,12 @@ extern const ShaderPair kShadowShader;
 // Screen-space quads: rounded rectangles by distance field, text from an alpha texture.
 extern const ShaderPair kCanvasShader;
 
-// Vertex attribute slots shared by the mesh VAOs and the shaders above.
-inline constexpr unsigned kAttribPosition = 0;
-inline constexpr unsigned kAttribNormal = 1;
-inline constexpr unsigned kAttribModel = 2;  // four columns: 2..5
-inline constexpr unsigned kAttribColor = 6;
+// Per-instance attribute slots shared by the mesh family VAOs and the shaders above. The
+// vertices themselves are read from the family's vertex texture.
+inline constexpr unsigned kAttribModel = 0;  // four columns: 0..3
+inline constexpr unsigned kAttribColor = 4;
+inline constexpr unsigned kAttribVariant = 5;
+// Texels per row of a vertex texture; each vertex is two texels (position, normal).
+inline constexpr int kVertexTextureWidth = 1024;
 
 }  // namespace sw

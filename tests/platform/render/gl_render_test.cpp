@@ -151,6 +151,57 @@ TEST_F(GlRenderTest, AnOutlinedTextIsRingedInItsOutlineColourUnderTheGlyphs) {
   EXPECT_EQ(renderer_->statsLastFrame().canvasDrawCalls, 3) << "the panel, the outline, the glyphs";
 }
 
+TEST_F(GlRenderTest, MembersOfOneMeshFamilyKeepTheirOwnShapeAndColour) {
+  // Two capsule sizes share a triangle list, so they are drawn by one call.
+  const MeshId tall = renderer_->uploadMesh(makeCapsule(0.5f, 4.0f)),
+               low = renderer_->uploadMesh(makeCapsule(0.5f, 1.0f));
+  renderer_->beginFrame(camera_, light_, environment_);
+  renderer_->submit({ground_, Mat4(1.0f), {0.9f, 0.9f, 0.85f}});
+  renderer_->submit({tall, glm::translate(Mat4(1.0f), Vec3(-2, 2, 0)), {0.1f, 0.2f, 0.9f}});
+  renderer_->submit({low, glm::translate(Mat4(1.0f), Vec3(2, 0.5f, 0)), {0.1f, 0.8f, 0.1f}});
+  renderer_->endFrame();
+  const Image image = renderer_->readPixels();
+  EXPECT_EQ(renderer_->drawCallsLastFrame(), 2) << "the ground, and both capsules together";
+  const std::uint8_t* tallTop = pixelAt(image, {-2, 3.5f, 0});
+  EXPECT_GT(tallTop[2], tallTop[0] + 60) << "the tall capsule reaches 3.5 m, in its own blue";
+  const std::uint8_t* lowBody = pixelAt(image, {2, 0.5f, 0});
+  EXPECT_GT(lowBody[1], lowBody[0] + 60) << "the low one is green";
+  const std::uint8_t* aboveLow = pixelAt(image, {2, 3.5f, 0});
+  EXPECT_LT(std::abs(aboveLow[1] - aboveLow[0]), 40) << "and ends well below 3.5 m";
+}
+
+TEST_F(GlRenderTest, ASmallerRenderScaleStretchesTheSceneButKeepsTheCanvasSharp) {
+  CanvasDrawList canvas;
+  canvas.addText({"Lap 1/3", 32, {1, 1, 1}, {20, 250}, {260, 320}});
+  const Image full = render(&canvas);
+  GlRendererOptions half;
+  half.renderScale = 0.5f;
+  renderer_ = GlRenderer::create(*window_, half);
+  ASSERT_TRUE(renderer_);
+  ground_ = renderer_->uploadMesh(makePlane({40, 40}));
+  box_ = renderer_->uploadMesh(makeBox({2, 2, 2}));
+  const Image scaled = render(&canvas);
+  ASSERT_EQ(scaled.width, full.width);
+  ASSERT_EQ(scaled.height, full.height);
+
+  const std::uint8_t* box = pixelAt(scaled, {0, 1, 0});
+  EXPECT_GT(box[0], 120);
+  EXPECT_GT(box[0], 2 * box[1]);
+  Vec3 shadowed = Vec3(0, 2, 0) + light_.direction * (2.0f / -light_.direction.y);
+  EXPECT_LT(luminance(pixelAt(scaled, shadowed)), 0.8f * luminance(pixelAt(scaled, {-3, 0, -1})));
+  // The glyphs are drawn at full resolution over the stretched scene: the same pixels are white.
+  int same = 0, white = 0;
+  for (int y = 250; y < 320; ++y)
+    for (int x = 20; x < 260; ++x) {
+      const bool a = full.pixel(x, y)[0] > 250 && full.pixel(x, y)[2] > 250;
+      const bool b = scaled.pixel(x, y)[0] > 250 && scaled.pixel(x, y)[2] > 250;
+      white += a;
+      same += a && b;
+    }
+  EXPECT_GT(white, 100);
+  EXPECT_EQ(same, white);
+}
+
 TEST_F(GlRenderTest, ScreenshotSurvivesAPngRoundTrip) {
   Image image = render();
   std::string path = (std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "_shot.png")).string();

@@ -150,6 +150,8 @@ TEST_F(RenderComponents, BodyMaterialByIndexTintsOnlyThePartsWithThatIndex) {
 }
 
 TEST_F(RenderComponents, IdenticalMeshHoldersUploadOneMeshAndDrawInOneCall) {
+  // Far enough back to see the whole row.
+  object("Camera", {150, 20, -400})->addComponent<CameraComponent>();
   auto palette = materialOf(kGrey);
   for (int i = 0; i < 300; ++i) brick({static_cast<float>(i), 0, 0}, palette);
   drawFrame();
@@ -178,6 +180,17 @@ TEST_F(RenderComponents, IdenticalMeshHoldersUploadOneMeshAndDrawInOneCall) {
   EXPECT_EQ(another.uploadedMeshCount(), 2u) << "a new renderer gets its own uploads";
   EXPECT_EQ(another.statsLastFrame().drawItems, 301);
   EXPECT_EQ(another.statsLastFrame().droppedItems, 0);
+}
+
+TEST_F(RenderComponents, ScenesAfterTheFirstUploadNoShapeAgain) {
+  auto palette = materialOf(kGrey);
+  brick({0, 0, 0}, palette);
+  drawFrame();
+  engine.setScene(std::make_unique<Scene>("Next"));
+  brick({0, 0, 0}, palette);
+  drawFrame();
+  EXPECT_EQ(renderer.uploadedMeshCount(), 1u) << "the next level draws the shapes the first one uploaded";
+  EXPECT_EQ(renderer.statsLastFrame().droppedItems, 0);
 }
 
 TEST_F(RenderComponents, DisabledRenderersAndInactiveObjectsAreNotDrawn) {

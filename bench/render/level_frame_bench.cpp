@@ -1,0 +1,153 @@
+// Shipped levels drawn as the game window draws them: the scene, then the canvas, in a real GL
+// window (run under Xvfb with Mesa llvmpipe). The level stands as at the end of its race, with
+// its own building complete and the city of the world's earlier levels around it.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "app/registration.h"
+#include "building/building.h"
+#include "flow/main_game.h"
+#include "platform/audio/audio_device.h"
+#include "platform/core/engine.h"
+#include "platform/data/scene_file.h"
+#include "platform/input/move_input.h"
+#include "platform/render/gl_renderer.h"
+#include "platform/render/null_renderer.h"
+#include "platform/render/render_system.h"
+#include "platform/storage/preference_store.h"
+#include "platform/ui/canvas_system.h"
+#include "source_assets.h"
+
+namespace {
+
+constexpr int kLevelsPerWorld = 8;
+constexpr int kLargestWorld = 0, kLargestLevel = 7;  // World1's last level
+
+class LevelFrame {
+public:
+  LevelFrame(int world, int level, sw::Vec2 screen)
+      : prefs_((std::filesystem::temp_directory_path() / "sw_bench_render.sqlite").string()), screen_(screen) {
+    sw::app::registerComponentTypes();
+    sw::app::addAssetLoaders(assets_);
+    engine_.provide(&prefs_);
+    engine_.provide(&audio_);
+    engine_.provide(&input_);
+    prefs_.setInt("World", world);
+    // The city a player has on reaching this level: each earlier building where its site stood.
+    for (int n = 0; n < level; ++n) {
+      prefs_.setInt("Level", n);
+      if (!open(world)) return;
+      sw::MainGame& main = mainGame();
+      if (!main.DefaultBuilding) return;
+      prefs_.setVector("DataBuildingPosition" + std::to_string(n), main.DefaultBuilding->transform().position());
+      prefs_.setColor("DataBuildingColor" + std::to_string(n),
+                      main.Colors[static_cast<std::size_t>(n) % main.Colors.size()]);
+    }
+    prefs_.setInt("Level", level);
+    if (!open(world)) return;
+    sw::MainGame& main = mainGame();
+    if (static_cast<std::size_t>(level) >= main.Levels.size() || !main.DefaultBuilding) return;
+    for (const auto& brick : main.DefaultBuilding->getComponent<sw::Building>()->ListBricks) brick->setActive(true);
+    engine_.frame(1.0 / 60.0);
+    ready_ = true;
+  }
+
+  bool ready() const { return ready_; }
+
+  void draw(sw::Renderer& renderer) {
+    sw::Scene& scene = *engine_.scene();
+    scene.system<sw::RenderSystem>().draw(renderer);
+    scene.system<sw::CanvasSystem>().draw(renderer);
+    renderer.endFrame();
+  }
+
+private:
+  bool open(int world) {
+    const std::string name = "World" + std::to_string(world + 1);
+    auto scene = std::make_unique<sw::Scene>(name);
+    scene->system<sw::CanvasSystem>().setScreenSize(screen_);
+    scene->system<sw::RenderSystem>().setScreenSize(screen_);
+    sw::loadSceneFile(*scene, assets_, "scenes/" + name + ".json");
+    engine_.setScene(std::move(scene));
+    return mainGameOrNull() != nullptr;
+  }
+  sw::MainGame* mainGameOrNull() {
+    sw::GameObject* o = engine_.scene()->findWithTag("MainGame");
+    return o ? o->getComponent<sw::MainGame>() : nullptr;
+  }
+  sw::MainGame& mainGame() { return *mainGameOrNull(); }
+
+  sw::PreferenceStore prefs_;
+  sw::AudioDevice audio_{sw::AudioSettings{true}};
+  sw::MoveInput input_{sw::FloatingJoystick::Settings{}};
+  sw::AssetRegistry assets_{SW_ASSET_DIR};
+  sw::Engine engine_;
+  sw::Vec2 screen_;
+  bool ready_ = false;
+};
+
+void countDrawCalls(benchmark::State& state, const sw::Renderer& renderer) {
+  const sw::FrameStats& stats = renderer.statsLastFrame();
+  state.counters["draw_calls"] = stats.sceneDrawCalls;
+  state.counters["shadow_draw_calls"] = stats.shadowDrawCalls;
+  state.counters["canvas_draw_calls"] = stats.canvasDrawCalls;
+  state.counters["items"] = stats.drawItems;
+  state.counters["drawn"] = stats.sceneInstances;
+  state.counters["shadow_casters"] = stats.shadowInstances;
+  state.counters["shadow_texels"] = stats.shadowTexels.x * stats.shadowTexels.y;
+}
+
+// Arguments: world index, level index, render scale in percent. Timed to the end of the GPU's
+// work, in a 1280 x 720 window.
+void BM_GlFrameLevel(benchmark::State& state) {
+  sw::WindowOptions options;
+  options.vsync = false;
+  std::string whyNot;
+  auto window = sw::Window::open(options, &whyNot);
+  if (!window) {
+    state.SkipWithError(("no display: " + whyNot).c_str());
+    return;
+  }
+  sw::GlRendererOptions look;
+  look.renderScale = static_cast<float>(state.range(2)) / 100.0f;
+  auto renderer = sw::GlRenderer::create(*window, look);
+  if (!renderer) {
+    state.SkipWithError("GlRenderer could not start");
+    return;
+  }
+  const glm::ivec2 size = window->drawableSize();
+  LevelFrame level(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), {size.x, size.y});
+  if (!level.ready()) {
+    state.SkipWithError("the world has no such level");
+    return;
+  }
+  for (auto _ : state) {
+    level.draw(*renderer);
+    glFinish();  // count the GPU's work, not just command submission
+    window->swapBuffers();
+  }
+  countDrawCalls(state, *renderer);
+}
+BENCHMARK(BM_GlFrameLevel)
+    ->ArgsProduct({{kLargestWorld}, {kLargestLevel}, {100, 75, 50}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Draw calls of every level of both worlds, counted by the null renderer, which batches as the
+// GL one does; the time is the CPU's submission and batching.
+void BM_DrawCallsOfLevel(benchmark::State& state) {
+  LevelFrame level(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), {1280, 720});
+  if (!level.ready()) {
+    state.SkipWithError("the world has no such level");
+    return;
+  }
+  sw::NullRenderer renderer;
+  for (auto _ : state) level.draw(renderer);
+  countDrawCalls(state, renderer);
+}
+BENCHMARK(BM_DrawCallsOfLevel)
+    ->ArgsProduct({{0, 1}, benchmark::CreateDenseRange(0, kLevelsPerWorld - 1, 1)})
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
