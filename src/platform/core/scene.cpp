@@ -38,8 +38,6 @@ GameObject* Scene::createObject(std::string name, GameObject* parent) { return c
 void Scene::registerComponent(Component& c) {
   c.slot_ = components_.size();
   components_.push_back(&c);
-  for (std::size_t h = 0; h < kHooks.size(); ++h)
-    if (c.hooks_ & kHooks[h]) hookSlots_[h].push_back(c.slot_);
   if (constructing_ == 0 && c.object_->activeInHierarchy()) activate(c);
 }
 
@@ -254,6 +252,15 @@ void Scene::runPendingStarts() {
     }
     c->started_ = true;
     c->start();
+    if (!c->destroyed_) enterHookLists(*c);
+  }
+}
+
+void Scene::enterHookLists(const Component& c) {
+  for (std::size_t h = 0; h < kHooks.size(); ++h) {
+    if (!(c.hooks_ & kHooks[h])) continue;
+    std::vector<std::size_t>& slots = hookSlots_[h];
+    slots.insert(std::lower_bound(slots.begin(), slots.end(), c.slot_), c.slot_);
   }
 }
 
@@ -313,7 +320,7 @@ void Scene::dispatch(std::size_t hook, void (Component::*work)()) {
       dropped = true;
       continue;
     }
-    if (c->started_ && c->isActiveAndEnabled() && runs(*c)) (c->*work)();
+    if (c->isActiveAndEnabled() && runs(*c)) (c->*work)();
   }
   if (dropped) std::erase(slots, kNoSlot);
 }
@@ -350,8 +357,7 @@ void Scene::compact() {
   for (auto& slots : hookSlots_) slots.clear();
   for (std::size_t i = 0; i < components_.size(); ++i) {
     components_[i]->slot_ = i;
-    for (std::size_t h = 0; h < kHooks.size(); ++h)
-      if (components_[i]->hooks_ & kHooks[h]) hookSlots_[h].push_back(i);
+    if (components_[i]->started_) enterHookLists(*components_[i]);
   }
   std::erase_if(objects_, [](const auto& p) { return p == nullptr; });
   for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->slot_ = i;

@@ -207,6 +207,42 @@ TEST_F(LifecycleTest, StartRunsOnceBeforeTheFirstUpdate) {
   EXPECT_LT(firstEvent("late.start"), firstEvent("late.fixedUpdate"));
 }
 
+TEST_F(LifecycleTest, TickHooksRunInCreationOrderWhateverTheOrderOfStarts) {
+  // "early" is made first but starts last; a destroyed neighbour makes the scene renumber its slots.
+  GameObject* early = scene().createObject("Early");
+  early->setActive(false);
+  addRecorder(early, "early");
+  GameObject* gone = scene().createObject("Gone");
+  addRecorder(gone, "gone");
+  GameObject* late = scene().createObject("Late");
+  addRecorder(late, "late");
+  frames(2);
+  scene().destroy(gone);
+  frames(2);
+  early->setActive(true);
+  // Three frames in which each hook reaches "early", then "late".
+  auto expectCreationOrder = [&] {
+    eventLog().clear();
+    frames(3);
+    std::vector<std::string> ticks;
+    for (const std::string& e : eventLog())
+      if (e.ends_with("update") || e.ends_with("Update")) ticks.push_back(e);
+    ASSERT_GE(ticks.size(), 6u);
+    ASSERT_EQ(ticks.size() % 2, 0u);
+    for (std::size_t i = 0; i < ticks.size(); i += 2) {
+      EXPECT_TRUE(ticks[i].starts_with("early.")) << ticks[i];
+      EXPECT_EQ(ticks[i + 1], "late" + ticks[i].substr(5));
+    }
+  };
+  expectCreationOrder();
+
+  // A started component switched off and on again keeps its place.
+  early->setActive(false);
+  frames(1);
+  early->setActive(true);
+  expectCreationOrder();
+}
+
 TEST_F(LifecycleTest, CreationHookMayRemoveAComponentNotYetCreated) {
   for (bool byCopy : {true, false}) {
     SCOPED_TRACE(byCopy ? "made by a copy" : "made by activation");
