@@ -181,7 +181,7 @@ void Scene::destroyComponentNow(Component* c) {
   c->lifetime_.end();
   scheduler_.stopSequences(*c);
   components_[c->slot_] = nullptr;
-  dirty_ = true;
+  ++holes_;
   auto& list = c->object_->components_;
   auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; });
   if (it != list.end()) list.erase(it);
@@ -199,7 +199,7 @@ void Scene::destroyNow(GameObject* object) {
   if (object->parent_) object->parent_->removeChild(object);
   object->parent_ = nullptr;
   std::size_t slot = object->slot_;
-  dirty_ = true;
+  ++holes_;
   objects_[slot].reset();
 }
 
@@ -350,9 +350,11 @@ void Scene::applicationQuit() {
   }
 }
 
+// Closing the holes costs a pass over every object and component, so it waits until they are
+// an eighth of the lists; until then every pass skips them.
 void Scene::compact() {
-  if (!dirty_) return;
-  dirty_ = false;
+  if (holes_ == 0 || holes_ < (components_.size() + objects_.size()) / 8) return;
+  holes_ = 0;
   std::erase(components_, nullptr);
   for (auto& slots : hookSlots_) slots.clear();
   for (std::size_t i = 0; i < components_.size(); ++i) {

@@ -135,7 +135,7 @@ private:
   std::vector<SceneSystem*> systemOrder_;
   Scheduler scheduler_;
   std::uint64_t nextId_ = 1;
-  bool dirty_ = false;
+  std::size_t holes_ = 0;  // destroyed entries still in the lists
 };
 
 }  // namespace sw

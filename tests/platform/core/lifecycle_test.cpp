@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <random>
 
 #include "core_fixture.h"
 #include "platform/core/reflect.h"
@@ -501,6 +502,48 @@ TEST_F(LifecycleTest, DestroyedComponentLeavesItsObject) {
   EXPECT_EQ(o->getComponent<Recorder>(), nullptr);
   EXPECT_TRUE(o->components().empty());
   EXPECT_EQ(countEvents("gone.onDestroy"), 1);
+}
+
+TEST_F(LifecycleTest, ObjectsAndHooksKeepCreationOrderThroughManyDestructions) {
+  // Each frame one object goes, or one object's component is replaced, and a new object comes;
+  // components run in the order they were made, objects are listed in the order they were made.
+  std::mt19937 random(3);
+  std::vector<GameObject*> live;
+  std::vector<std::string> recorders;  // labels of the live recorders, oldest first
+  int made = 0;
+  const auto record = [&](GameObject* o) {
+    recorders.push_back("r" + std::to_string(made++));
+    addRecorder(o, recorders.back());
+  };
+  const auto make = [&] {
+    live.push_back(scene().createObject("O" + std::to_string(made)));
+    record(live.back());
+  };
+  for (int i = 0; i < 12; ++i) make();
+  for (int frame = 0; frame < 60; ++frame) {
+    SCOPED_TRACE(frame);
+    const auto victim = std::uniform_int_distribution<std::ptrdiff_t>(0, std::ptrdiff_t(live.size()) - 1)(random);
+    Recorder* old = live[victim]->getComponent<Recorder>();
+    std::erase(recorders, old->Label);
+    if (frame % 3 == 0) {
+      scene().destroy(old);
+      record(live[victim]);
+    } else {
+      scene().destroy(live[victim]);
+      live.erase(live.begin() + victim);
+    }
+    make();
+    engine.frame(1.0 / 60);
+    eventLog().clear();
+    engine.frame(1.0 / 60);
+    std::vector<std::string> updates;
+    for (const std::string& e : eventLog())
+      if (e.ends_with(".update")) updates.push_back(e.substr(0, e.size() - 7));
+    EXPECT_EQ(updates, recorders);
+    std::vector<std::string> liveNames;
+    for (GameObject* o : live) liveNames.push_back(o->name());
+    EXPECT_EQ(names(scene().objects()), liveNames);
+  }
 }
 
 }  // namespace
