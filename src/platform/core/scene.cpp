@@ -243,6 +243,7 @@ void Scene::runPendingStarts() {
   if (pendingStart_.empty()) return;
   std::vector<Ref<Component>> batch;
   batch.swap(pendingStart_);
+  std::vector<Ref<Component>> started;
   for (auto& ref : batch) {
     Component* c = ref.get();
     if (!c || c->started_) continue;
@@ -252,15 +253,23 @@ void Scene::runPendingStarts() {
     }
     c->started_ = true;
     c->start();
-    if (!c->destroyed_) enterHookLists(*c);
+    started.push_back(ref);
   }
+  std::vector<const Component*> joining;
+  for (const Ref<Component>& ref : started)
+    if (ref && !ref->destroyed_) joining.push_back(ref.get());
+  enterHookLists(joining);
 }
 
-void Scene::enterHookLists(const Component& c) {
+// All at once: a level's start brings thousands, and one merge keeps each list in creation order.
+void Scene::enterHookLists(const std::vector<const Component*>& started) {
   for (std::size_t h = 0; h < kHooks.size(); ++h) {
-    if (!(c.hooks_ & kHooks[h])) continue;
     std::vector<std::size_t>& slots = hookSlots_[h];
-    slots.insert(std::lower_bound(slots.begin(), slots.end(), c.slot_), c.slot_);
+    const auto old = static_cast<std::ptrdiff_t>(slots.size());
+    for (const Component* c : started)
+      if (c->hooks_ & kHooks[h]) slots.push_back(c->slot_);
+    std::sort(slots.begin() + old, slots.end());
+    std::inplace_merge(slots.begin(), slots.begin() + old, slots.end());
   }
 }
 
@@ -357,10 +366,12 @@ void Scene::compact() {
   holes_ = 0;
   std::erase(components_, nullptr);
   for (auto& slots : hookSlots_) slots.clear();
+  std::vector<const Component*> started;
   for (std::size_t i = 0; i < components_.size(); ++i) {
     components_[i]->slot_ = i;
-    if (components_[i]->started_) enterHookLists(*components_[i]);
+    if (components_[i]->started_) started.push_back(components_[i]);
   }
+  enterHookLists(started);
   std::erase_if(objects_, [](const auto& p) { return p == nullptr; });
   for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->slot_ = i;
 }

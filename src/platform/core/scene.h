@@ -125,7 +125,7 @@ private:
   static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
   std::array<std::vector<std::size_t>, 3> hookSlots_;
   void dispatch(std::size_t hook, void (Component::*work)());
-  void enterHookLists(const Component& c);
+  void enterHookLists(const std::vector<const Component*>& started);
   std::vector<Ref<Component>> pendingStart_;
   std::vector<std::pair<Ref<GameObject>, double>> delayedDestroy_;
   std::vector<std::pair<Ref<Component>, double>> delayedComponentDestroy_;

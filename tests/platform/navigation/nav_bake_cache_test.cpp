@@ -1,5 +1,7 @@
 // Baked tile layers kept between runs: the same navmesh as a fresh bake, and never a damaged,
 // stale or unwritable file standing in the way.
+#include "platform/navigation/nav_bake_cache.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,7 +11,6 @@
 #include "nav_test_level.h"
 #include "platform/core/log.h"
 #include "platform/navigation/nav_bake.h"
-#include "platform/navigation/nav_bake_cache.h"
 
 namespace sw {
 namespace {
@@ -31,7 +32,8 @@ std::vector<std::vector<unsigned char>> tilesOf(const NavMeshBake& bake) {
 class NavBakeCacheTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    folder = fs::temp_directory_path() / ("sw_nav_cache_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    folder = fs::temp_directory_path() /
+             ("sw_nav_cache_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(folder);
   }
   void TearDown() override { fs::remove_all(folder); }
