@@ -128,6 +128,8 @@ void PhysicsSystem::syncCollider(Collider& collider) {
                                  .pose = worldPose(t)});
       collider.placedShape_ = *shape;
       collider.placedCentre_ = collider.centre();
+      collider.placedTrigger_ = collider.IsTrigger;
+      collider.placedLayer_ = object.layer();
     } else {
       // Each world setter below ignores an unchanged value, so a moved object costs only what moved.
       const BodyHandle wanted = body ? body->handle_ : BodyHandle{};
@@ -147,8 +149,14 @@ void PhysicsSystem::syncCollider(Collider& collider) {
       collider.placedCentre_ = collider.centre();
     }
   }
-  world_.setTrigger(h, collider.IsTrigger);
-  if (world_.layer(h) != object.layer()) world_.setLayer(h, object.layer());
+  if (collider.IsTrigger != collider.placedTrigger_) {
+    world_.setTrigger(h, collider.IsTrigger);
+    collider.placedTrigger_ = collider.IsTrigger;
+  }
+  if (object.layer() != collider.placedLayer_) {
+    world_.setLayer(h, object.layer());
+    collider.placedLayer_ = object.layer();
+  }
 }
 
 void PhysicsSystem::writeBack() {
