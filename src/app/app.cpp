@@ -242,11 +242,17 @@ void App::Parts::provideServices() {
       options.prefs.empty() ? userDataFolder() + "analytics.jsonl"
                             : std::filesystem::path(options.prefs).replace_filename("analytics.jsonl").string());
   engine.provide<PublisherAnalytics>(publisherAnalytics.get());
-  // Baked navmeshes are kept beside the store as well, so a test's runs leave the player's alone.
-  navBakeCache = std::make_unique<NavBakeCache>(
-      options.prefs.empty() ? userDataFolder() + "navmesh"
-                            : (std::filesystem::path(options.prefs).parent_path() / "navmesh").string());
-  engine.provide(navBakeCache.get());
+  // Baked navmeshes are kept beside the store as well, so a test's runs leave the player's alone;
+  // without a data folder every start bakes.
+  std::string navFolder;
+  if (!options.prefs.empty())
+    navFolder = std::filesystem::path(options.prefs).replace_filename("navmesh").string();
+  else if (const std::string data = userDataFolder(); !data.empty())
+    navFolder = data + "navmesh";
+  if (!navFolder.empty()) {
+    navBakeCache = std::make_unique<NavBakeCache>(navFolder);
+    engine.provide(navBakeCache.get());
+  }
   engine.provide<GameAnalytics>(&gameAnalytics);
   session = std::make_unique<Session>(engine, *prefs, *audio, *haptics, window.get(), options);
   engine.provide(session.get());
