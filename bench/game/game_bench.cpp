@@ -14,6 +14,7 @@
 #include "platform/audio/audio_device.h"
 #include "platform/data/scene_file.h"
 #include "platform/input/move_input.h"
+#include "platform/navigation/nav_bake_cache.h"
 #include "platform/navigation/navigation_system.h"
 #include "platform/physics/physics_system.h"
 #include "platform/physics/rigid_body.h"
@@ -58,6 +59,31 @@ void BM_LoadWorld1AssemblingItsLargestLevel(benchmark::State& state) {
   for (auto _ : state) game.open();
 }
 BENCHMARK(BM_LoadWorld1AssemblingItsLargestLevel)->Unit(benchmark::kMillisecond);
+
+// World1 loaded as a new process loads it: no asset read yet. With Arg 1 the navmesh comes from a
+// bake kept by the run before, as it does from a player's second start on.
+void BM_FirstLoadOfWorld1(benchmark::State& state) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "sw_bench_navmesh";
+  std::filesystem::remove_all(folder);
+  sw::NavBakeCache cache(folder.string());
+  if (state.range(0) == 1) {
+    Game warm(0);
+    warm.engine.provide(&cache);
+    warm.open();
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      Game game(0);
+      if (state.range(0) == 1) game.engine.provide(&cache);
+      state.ResumeTiming();
+      game.open();
+      state.PauseTiming();
+    }
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_FirstLoadOfWorld1)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_CopyLargestBuildingTemplate(benchmark::State& state) {
   Game game(0);

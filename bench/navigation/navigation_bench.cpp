@@ -1,8 +1,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <filesystem>
 #include <vector>
 
+#include "platform/navigation/nav_bake_cache.h"
 #include "platform/navigation/nav_world.h"
 
 namespace sw {
@@ -40,6 +42,21 @@ void BM_BakeLevelWithTwentyBoxes(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BakeLevelWithTwentyBoxes)->Unit(benchmark::kMillisecond);
+
+// The same level when an earlier run kept its bake: the file is read and the navmesh built from it.
+void BM_BakeLevelFromItsKeptBake(benchmark::State& state) {
+  const NavBakeInput input = level();
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "sw_bench_nav_cache";
+  std::filesystem::remove_all(folder);
+  const NavBakeCache cache(folder.string());
+  NavWorld::bake({}, input, &cache);
+  for (auto _ : state) {
+    auto world = NavWorld::bake({}, input, &cache);
+    benchmark::DoNotOptimize(world);
+  }
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_BakeLevelFromItsKeptBake)->Unit(benchmark::kMillisecond);
 
 // Agents cross the level between opposite points of a circle, new target on arrival, so they keep meeting.
 void BM_CrowdUpdate(benchmark::State& state) {

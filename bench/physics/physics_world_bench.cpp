@@ -1,4 +1,5 @@
 #include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <cmath>
 
@@ -78,6 +79,50 @@ void BM_LevelStep(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LevelStep);
+
+// Bullet's own step on the same world: what the wrapper adds is the difference to BM_LevelStep.
+void BM_LevelStepBulletAlone(benchmark::State& state) {
+  Level level;
+  btDynamicsWorld& bullet = level.world.bulletWorld();
+  int frame = 0;
+  for (auto _ : state) {
+    level.drive(frame++);
+    bullet.stepSimulation(kStep, 0, kStep);
+    benchmark::DoNotOptimize(bullet.getDispatcher()->getNumManifolds());
+  }
+}
+BENCHMARK(BM_LevelStepBulletAlone);
+
+// Counts what Bullet's contact test finds, touching or overlapping only, as the wrapper's query asks.
+struct CountTouching : btCollisionWorld::ContactResultCallback {
+  CountTouching() { m_closestDistanceThreshold = 0.0f; }
+  btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper*, int, int, const btCollisionObjectWrapper*,
+                           int, int) override {
+    ++found;
+    return 0.0f;
+  }
+  std::size_t found = 0;
+};
+
+// Bullet's contact test of a sphere object, the same sphere as BM_LevelOverlapSphere, same world.
+void BM_LevelContactTestBulletAlone(benchmark::State& state) {
+  Level level;
+  btDynamicsWorld& bullet = level.world.bulletWorld();
+  btSphereShape sphere(1.5f);
+  btCollisionObject probe;
+  probe.setCollisionShape(&sphere);
+  const Vec3 centre = level.world.pose(level.characters[0]).position + Vec3(0.0f, 1.0f, 0.0f);
+  probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(centre.x, centre.y, centre.z)));
+  std::size_t found = 0;
+  for (auto _ : state) {
+    CountTouching count;
+    bullet.contactTest(&probe, count);
+    found = count.found;
+    benchmark::DoNotOptimize(found);
+  }
+  state.counters["points"] = static_cast<double>(found);
+}
+BENCHMARK(BM_LevelContactTestBulletAlone);
 
 void BM_LevelOverlapSphere(benchmark::State& state) {
   Level level;

@@ -22,6 +22,7 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/data/scene_file.h"
+#include "platform/navigation/nav_bake_cache.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/render/null_renderer.h"
 #include "platform/services/analytics.h"
@@ -129,6 +130,7 @@ struct App::Parts {
   LocalAppEvents appEvents;
   std::unique_ptr<GamepadHaptics> haptics;
   std::unique_ptr<LocalPublisherAnalytics> publisherAnalytics;
+  std::unique_ptr<NavBakeCache> navBakeCache;
   LocalGameAnalytics gameAnalytics;
   std::unique_ptr<AutoPlayer> autoPlayer;
   std::unique_ptr<Session> session;
@@ -242,6 +244,17 @@ void App::Parts::provideServices() {
       options.prefs.empty() ? userDataFolder() + "analytics.jsonl"
                             : std::filesystem::path(options.prefs).replace_filename("analytics.jsonl").string());
   engine.provide<PublisherAnalytics>(publisherAnalytics.get());
+  // Baked navmeshes are kept beside the store as well, so a test's runs leave the player's alone;
+  // without a data folder every start bakes.
+  std::string navFolder;
+  if (!options.prefs.empty())
+    navFolder = std::filesystem::path(options.prefs).replace_filename("navmesh").string();
+  else if (const std::string data = userDataFolder(); !data.empty())
+    navFolder = data + "navmesh";
+  if (!navFolder.empty()) {
+    navBakeCache = std::make_unique<NavBakeCache>(navFolder);
+    engine.provide(navBakeCache.get());
+  }
   engine.provide<GameAnalytics>(&gameAnalytics);
   session = std::make_unique<Session>(engine, *prefs, *audio, *haptics, window.get(), options);
   engine.provide(session.get());

@@ -294,3 +294,38 @@ TEST(World1, AReplayReproducesARecordedRunExactly) {
 }
 
 }  // namespace
+
+namespace {
+
+// The bytes of the one kept bake in the folder; empty when there is none.
+std::string keptBake(const std::filesystem::path& folder, std::filesystem::path* file = nullptr) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    if (entry.path().extension() != ".bin") continue;
+    if (file) *file = entry.path();
+    std::ifstream in(entry.path(), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  return {};
+}
+
+TEST(World1, TheNavigationBakeIsKeptBesideTheStoreAndADamagedOneReplaced) {
+  const std::filesystem::path folder = tempPath("kept-bake");
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const std::string run = "--headless --frames 2 --scene World1 --prefs " + (folder / "prefs.sqlite").string();
+  ASSERT_EQ(runGame(run), 0);
+  std::filesystem::path file;
+  const std::string sound = keptBake(folder / "navmesh", &file);
+  ASSERT_FALSE(sound.empty());
+  EXPECT_EQ(sound.substr(0, 8), "SWNAVCCH");
+
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << sound.substr(0, sound.size() / 2);
+  std::string output;
+  ASSERT_EQ(runGame(run, &output), 0) << output;
+  EXPECT_NE(output.find("ignoring the baked navmesh"), std::string::npos) << output;
+  EXPECT_EQ(keptBake(folder / "navmesh"), sound);
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace

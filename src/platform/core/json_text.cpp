@@ -35,6 +35,13 @@ std::string fieldPath(const std::vector<Level>& levels) {
 }  // namespace
 
 bool parseJsonText(std::string_view text, nlohmann::json& out, std::string& problem) {
+  // Sound text, the usual case, is read without tracking (several times faster); only text that
+  // fails is read again with it, to say where.
+  try {
+    out = nlohmann::json::parse(text);
+    return true;
+  } catch (const nlohmann::json::exception&) {
+  }
   std::vector<Level> levels;
   const auto finishElement = [&] {
     if (!levels.empty() && levels.back().array) ++levels.back().elements;

@@ -78,7 +78,7 @@ void GameObject::setParent(GameObject* parent, bool keepWorld) {
   Vec3 scale = transform_.lossyScale();
   if (parent_) parent_->removeChild(this);
   parent_ = parent;
-  Transform::changed();
+  transform_.changed();
   if (parent_) parent_->children_.push_back(this);
   if (keepWorld) {
     transform_.setPosition(pos);

@@ -38,8 +38,6 @@ GameObject* Scene::createObject(std::string name, GameObject* parent) { return c
 void Scene::registerComponent(Component& c) {
   c.slot_ = components_.size();
   components_.push_back(&c);
-  for (std::size_t h = 0; h < kHooks.size(); ++h)
-    if (c.hooks_ & kHooks[h]) hookSlots_[h].push_back(c.slot_);
   if (constructing_ == 0 && c.object_->activeInHierarchy()) activate(c);
 }
 
@@ -183,7 +181,7 @@ void Scene::destroyComponentNow(Component* c) {
   c->lifetime_.end();
   scheduler_.stopSequences(*c);
   components_[c->slot_] = nullptr;
-  dirty_ = true;
+  ++holes_;
   auto& list = c->object_->components_;
   auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; });
   if (it != list.end()) list.erase(it);
@@ -201,7 +199,7 @@ void Scene::destroyNow(GameObject* object) {
   if (object->parent_) object->parent_->removeChild(object);
   object->parent_ = nullptr;
   std::size_t slot = object->slot_;
-  dirty_ = true;
+  ++holes_;
   objects_[slot].reset();
 }
 
@@ -245,6 +243,7 @@ void Scene::runPendingStarts() {
   if (pendingStart_.empty()) return;
   std::vector<Ref<Component>> batch;
   batch.swap(pendingStart_);
+  std::vector<Ref<Component>> started;
   for (auto& ref : batch) {
     Component* c = ref.get();
     if (!c || c->started_) continue;
@@ -254,6 +253,23 @@ void Scene::runPendingStarts() {
     }
     c->started_ = true;
     c->start();
+    started.push_back(ref);
+  }
+  std::vector<const Component*> joining;
+  for (const Ref<Component>& ref : started)
+    if (ref && !ref->destroyed_) joining.push_back(ref.get());
+  enterHookLists(joining);
+}
+
+// All at once: a level's start brings thousands, and one merge keeps each list in creation order.
+void Scene::enterHookLists(const std::vector<const Component*>& started) {
+  for (std::size_t h = 0; h < kHooks.size(); ++h) {
+    std::vector<std::size_t>& slots = hookSlots_[h];
+    const auto old = static_cast<std::ptrdiff_t>(slots.size());
+    for (const Component* c : started)
+      if (c->hooks_ & kHooks[h]) slots.push_back(c->slot_);
+    std::sort(slots.begin() + old, slots.end());
+    std::inplace_merge(slots.begin(), slots.begin() + old, slots.end());
   }
 }
 
@@ -313,7 +329,7 @@ void Scene::dispatch(std::size_t hook, void (Component::*work)()) {
       dropped = true;
       continue;
     }
-    if (c->started_ && c->isActiveAndEnabled() && runs(*c)) (c->*work)();
+    if (c->isActiveAndEnabled() && runs(*c)) (c->*work)();
   }
   if (dropped) std::erase(slots, kNoSlot);
 }
@@ -343,16 +359,19 @@ void Scene::applicationQuit() {
   }
 }
 
+// Closing the holes costs a pass over every object and component, so it waits until they are
+// an eighth of the lists; until then every pass skips them.
 void Scene::compact() {
-  if (!dirty_) return;
-  dirty_ = false;
+  if (holes_ == 0 || holes_ < (components_.size() + objects_.size()) / 8) return;
+  holes_ = 0;
   std::erase(components_, nullptr);
   for (auto& slots : hookSlots_) slots.clear();
+  std::vector<const Component*> started;
   for (std::size_t i = 0; i < components_.size(); ++i) {
     components_[i]->slot_ = i;
-    for (std::size_t h = 0; h < kHooks.size(); ++h)
-      if (components_[i]->hooks_ & kHooks[h]) hookSlots_[h].push_back(i);
+    if (components_[i]->started_) started.push_back(components_[i]);
   }
+  enterHookLists(started);
   std::erase_if(objects_, [](const auto& p) { return p == nullptr; });
   for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->slot_ = i;
 }

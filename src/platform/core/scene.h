@@ -117,13 +117,15 @@ private:
   int constructing_ = 0;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // creation order; null where destroyed until compacted
-  // Per-frame, per-physics-step and after-all hooks: the slots of the components that may have
-  // each, in creation order, so a tick visits only those. A component found without the hook
-  // leaves its list; compaction rebuilds them.
+  // Per-frame, per-physics-step and after-all hooks: the slots of the started components that may
+  // have each, in creation order, so a tick visits only those (a scene holds thousands of dormant
+  // components that never start). A component found without the hook leaves its list;
+  // compaction rebuilds them.
   static constexpr std::array<unsigned, 3> kHooks{Component::kUpdate, Component::kFixedUpdate, Component::kLateUpdate};
   static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
   std::array<std::vector<std::size_t>, 3> hookSlots_;
   void dispatch(std::size_t hook, void (Component::*work)());
+  void enterHookLists(const std::vector<const Component*>& started);
   std::vector<Ref<Component>> pendingStart_;
   std::vector<std::pair<Ref<GameObject>, double>> delayedDestroy_;
   std::vector<std::pair<Ref<Component>, double>> delayedComponentDestroy_;
@@ -133,7 +135,7 @@ private:
   std::vector<SceneSystem*> systemOrder_;
   Scheduler scheduler_;
   std::uint64_t nextId_ = 1;
-  bool dirty_ = false;
+  std::size_t holes_ = 0;  // destroyed entries still in the lists
 };
 
 }  // namespace sw

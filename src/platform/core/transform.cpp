@@ -18,19 +18,33 @@ Mat4 Transform::localMatrix() const {
   return glm::scale(m, localScale_);
 }
 
-Mat4 Transform::localToWorld() const {
-  if (cachedEpoch_ != epoch_) {
-    const Transform* p = parentOf(*this);
-    cachedWorld_ = p ? p->localToWorld() * localMatrix() : localMatrix();
-    cachedEpoch_ = epoch_;
-  }
-  return cachedWorld_;
+void Transform::changed() {
+  if (stale_) return;
+  stale_ = true;
+  ++version_;
+  for (GameObject* child : owner_.children()) child->transform().changed();
 }
 
-Vec3 Transform::position() const {
-  const Transform* p = parentOf(*this);
-  return p ? p->transformPoint(localPosition_) : localPosition_;
+// The same products whether cached or not, so a read gives the same bits either way.
+void Transform::refresh() const {
+  if (const Transform* p = parentOf(*this)) {
+    p->fresh();
+    world_ = p->world_ * localMatrix();
+    worldPosition_ = Vec3(p->world_ * Vec4(localPosition_, 1));
+    worldRotation_ = glm::normalize(p->worldRotation_ * localRotation_);
+    worldScale_ = p->worldScale_ * localScale_;
+  } else {
+    world_ = localMatrix();
+    worldPosition_ = localPosition_;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  }
+  stale_ = false;
 }
+
+Mat4 Transform::localToWorld() const { return fresh().world_; }
+
+Vec3 Transform::position() const { return fresh().worldPosition_; }
 
 void Transform::setPosition(const Vec3& world) {
   const Transform* p = parentOf(*this);
@@ -38,10 +52,7 @@ void Transform::setPosition(const Vec3& world) {
   changed();
 }
 
-Quat Transform::rotation() const {
-  const Transform* p = parentOf(*this);
-  return p ? glm::normalize(p->rotation() * localRotation_) : localRotation_;
-}
+Quat Transform::rotation() const { return fresh().worldRotation_; }
 
 void Transform::setRotation(const Quat& world) {
   const Transform* p = parentOf(*this);
@@ -49,10 +60,7 @@ void Transform::setRotation(const Quat& world) {
   changed();
 }
 
-Vec3 Transform::lossyScale() const {
-  const Transform* p = parentOf(*this);
-  return p ? p->lossyScale() * localScale_ : localScale_;
-}
+Vec3 Transform::lossyScale() const { return fresh().worldScale_; }
 
 Vec3 Transform::inverseTransformPoint(const Vec3& world) const {
   return Vec3(glm::inverse(localToWorld()) * Vec4(world, 1));

@@ -53,16 +53,30 @@ public:
 
   GameObject& gameObject() const { return owner_; }
 
-  // Any placement change anywhere (a write or a new parent) starts a new epoch; world matrices
-  // computed within an epoch are reused, so a frame's many reads after its writes cost one
-  // matrix product per object.
-  static void changed() { ++epoch_; }
+  // Changes whenever the world placement may have changed: a write here or on a parent, or a new
+  // parent. Whoever mirrors the placement (physics) keeps the number it last read and skips
+  // objects that still show it. Reading it brings the world values up to date, which is what lets
+  // the next write change it.
+  std::uint64_t version() const { return fresh().version_; }
 
 private:
-  static inline std::uint64_t epoch_ = 1;
-  mutable std::uint64_t cachedEpoch_ = 0;
-  mutable Mat4 cachedWorld_{1};
+  friend class GameObject;
+  // World values are kept until a write here or above. A stale object's whole subtree is stale, so
+  // marking stops at the first child already marked.
+  void changed();
+  void refresh() const;
+  const Transform& fresh() const {
+    if (stale_) refresh();
+    return *this;
+  }
+
   GameObject& owner_;
+  mutable bool stale_ = true;
+  std::uint64_t version_ = 1;
+  mutable Mat4 world_{1};
+  mutable Quat worldRotation_{1, 0, 0, 0};
+  mutable Vec3 worldPosition_{0};
+  mutable Vec3 worldScale_{1};
   Vec3 localPosition_{0};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1};

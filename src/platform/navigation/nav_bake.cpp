@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/core/log.h"
+#include "platform/navigation/nav_bake_cache.h"
 
 namespace sw {
 
@@ -102,6 +103,8 @@ Bounds boundsOf(const float* points, int count) {
 // Voxelises one tile (with its border) and stores its walkable layers in the tile cache.
 class TileLayerBuilder {
 public:
+  std::vector<NavTileLayer>* built = nullptr;  // where the layers made are copied, when kept
+
   TileLayerBuilder(const NavBakeSettings& s, const NavBakeInput& input, const Bounds& levelBounds)
       : settings_(s), input_(input), levelBounds_(levelBounds) {
     config_.cs = s.cellSize;
@@ -226,6 +229,7 @@ private:
       if (dtStatusFailed(dtBuildTileCacheLayer(cache.getCompressor(), &header, layer.heights, layer.areas, layer.cons,
                                                &data, &dataSize)))
         return fail(tx, ty, "could not store layer " + std::to_string(i));
+      if (built) built->push_back({tx, ty, std::vector<unsigned char>(data, data + dataSize)});
       if (dtStatusFailed(cache.addTile(data, dataSize, DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
         dtFree(data);
         return fail(tx, ty, "tile cache is full at layer " + std::to_string(i));
@@ -273,9 +277,26 @@ void WalkFlagMeshProcess::process(dtNavMeshCreateParams* params, unsigned char* 
   for (int i = 0; i < params->polyCount; ++i) polyFlags[i] = polyAreas[i] != RC_NULL_AREA ? kNavWalkFlag : 0;
 }
 
-std::unique_ptr<NavMeshBake> bakeNavMesh(const NavBakeSettings& settings, const NavBakeInput& input) {
-  if (!validate(settings, input)) return nullptr;
+namespace {
 
+// Layers kept from an earlier bake, handed to the tile cache in the order they were made.
+bool addStoredLayers(int tx, int tz, const std::vector<NavTileLayer>& stored, std::size_t& next, dtTileCache& cache) {
+  for (; next < stored.size() && stored[next].tx == tx && stored[next].tz == tz; ++next) {
+    const std::vector<unsigned char>& bytes = stored[next].data;
+    auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(bytes.size()), DT_ALLOC_PERM));
+    if (!data) return false;
+    std::memcpy(data, bytes.data(), bytes.size());
+    if (dtStatusFailed(cache.addTile(data, static_cast<int>(bytes.size()), DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
+      dtFree(data);
+      return false;
+    }
+  }
+  return true;
+}
+
+// The bake itself; with `stored` its layers replace the voxelising, with `built` the layers made are kept.
+std::unique_ptr<NavMeshBake> assemble(const NavBakeSettings& settings, const NavBakeInput& input,
+                                      const std::vector<NavTileLayer>* stored, std::vector<NavTileLayer>* built) {
   Bounds level = boundsOf(&input.vertices[0].x, static_cast<int>(input.vertices.size()));
   level.max.y += settings.agentHeight;
   int gridWidth = 0;
@@ -326,9 +347,12 @@ std::unique_ptr<NavMeshBake> bakeNavMesh(const NavBakeSettings& settings, const 
   }
 
   TileLayerBuilder builder(settings, input, level);
+  builder.built = built;
+  std::size_t next = 0;
   for (int tz = 0; tz < tilesZ; ++tz) {
     for (int tx = 0; tx < tilesX; ++tx) {
-      if (!builder.build(tx, tz, *bake->tileCache)) return nullptr;
+      if (stored ? !addStoredLayers(tx, tz, *stored, next, *bake->tileCache) : !builder.build(tx, tz, *bake->tileCache))
+        return nullptr;
       if (dtStatusFailed(bake->tileCache->buildNavMeshTilesAt(tx, tz, bake->navMesh.get()))) {
         log::error("navigation bake: could not build navmesh tile (" + std::to_string(tx) + ", " + std::to_string(tz) +
                    ")");
@@ -336,7 +360,26 @@ std::unique_ptr<NavMeshBake> bakeNavMesh(const NavBakeSettings& settings, const 
       }
     }
   }
+  if (stored && next != stored->size()) return nullptr;  // layers for tiles this level does not have
   return bake;
+}
+
+}  // namespace
+
+std::unique_ptr<NavMeshBake> bakeNavMesh(const NavBakeSettings& settings, const NavBakeInput& input,
+                                         const NavBakeCache* cache) {
+  if (!validate(settings, input)) return nullptr;
+  if (!cache) return assemble(settings, input, nullptr, nullptr);
+  const std::uint64_t key = navBakeKey(settings, input);
+  std::vector<NavTileLayer> layers;
+  if (cache->load(key, layers)) {
+    if (auto fromCache = assemble(settings, input, &layers, nullptr)) return fromCache;
+    log::warning("navigation: the baked navmesh " + cache->pathFor(key) + " does not fit its level; baking anew");
+  }
+  layers.clear();
+  auto baked = assemble(settings, input, nullptr, &layers);
+  if (baked) cache->store(key, layers);
+  return baked;
 }
 
 }  // namespace sw

@@ -48,7 +48,11 @@ struct NavMeshBake {
   std::unique_ptr<dtTileCache, TileCacheDeleter> tileCache;
 };
 
-// Null (after logging what is wrong) when the settings or the input are unusable.
-std::unique_ptr<NavMeshBake> bakeNavMesh(const NavBakeSettings& settings, const NavBakeInput& input);
+class NavBakeCache;
+
+// Null (after logging what is wrong) when the settings or the input are unusable. With a cache,
+// tile layers baked before for the same settings and input are taken from it, and new ones kept.
+std::unique_ptr<NavMeshBake> bakeNavMesh(const NavBakeSettings& settings, const NavBakeInput& input,
+                                         const NavBakeCache* cache = nullptr);
 
 }  // namespace sw

@@ -330,10 +330,11 @@ struct NavWorld::State {
 NavWorld::NavWorld(std::unique_ptr<State> state) : state_(std::move(state)) {}
 NavWorld::~NavWorld() = default;
 
-std::unique_ptr<NavWorld> NavWorld::bake(const NavBakeSettings& settings, const NavBakeInput& input) {
+std::unique_ptr<NavWorld> NavWorld::bake(const NavBakeSettings& settings, const NavBakeInput& input,
+                                         const NavBakeCache* cache) {
   auto state = std::make_unique<State>();
   state->settings = settings;
-  state->bake = bakeNavMesh(settings, input);
+  state->bake = bakeNavMesh(settings, input, cache);
   if (!state->bake) return nullptr;
   state->query.reset(dtAllocNavMeshQuery());
   if (!state->query || dtStatusFailed(state->query->init(state->bake->navMesh.get(), kQueryNodes))) {

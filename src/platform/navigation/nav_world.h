@@ -8,6 +8,7 @@
 
 namespace sw {
 
+class NavBakeCache;
 using NavAgentId = std::uint32_t;
 using NavObstacleId = std::uint32_t;
 inline constexpr std::uint32_t kInvalidNavId = 0;
@@ -31,8 +32,10 @@ struct NavAgentParams {
 // where an agent is pushed only by agents of equal (half each) or higher (all of it) priority.
 class NavWorld {
 public:
-  // Null (after logging what is wrong) when the bake fails.
-  static std::unique_ptr<NavWorld> bake(const NavBakeSettings& settings, const NavBakeInput& input);
+  // Null (after logging what is wrong) when the bake fails. The cache, when given, spares a bake
+  // made before (see NavBakeCache).
+  static std::unique_ptr<NavWorld> bake(const NavBakeSettings& settings, const NavBakeInput& input,
+                                        const NavBakeCache* cache = nullptr);
   ~NavWorld();
   NavWorld(const NavWorld&) = delete;
   NavWorld& operator=(const NavWorld&) = delete;

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/navigation/nav_agent.h"
 #include "platform/navigation/nav_area.h"
+#include "platform/navigation/nav_bake_cache.h"
 #include "platform/navigation/nav_bake_settings_component.h"
 #include "platform/navigation/nav_obstacle.h"
 #include "platform/navigation/nav_world_box.h"
@@ -55,7 +57,8 @@ bool NavigationSystem::rebake() {
     log::warning("navigation: scene " + scene().name() + " has no active Walkable NavArea; nothing to walk on");
     return false;
   }
-  world_ = NavWorld::bake(bakeSettings(), input);
+  const Engine* engine = Engine::current();
+  world_ = NavWorld::bake(bakeSettings(), input, engine ? engine->service<NavBakeCache>() : nullptr);
   if (!world_) {
     log::error("navigation: the navmesh of scene " + scene().name() + " could not be baked");
     return false;

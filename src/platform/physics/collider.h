@@ -44,6 +44,12 @@ private:
   ColliderHandle handle_;
   ColliderShape placedShape_;
   Vec3 placedCentre_{0};
+  bool placedTrigger_ = false;
+  int placedLayer_ = 0;
+  // What the placement was last taken from: the object's transform version and the system's
+  // count of body changes; while both stand, body, attachment, pose and scale stand too.
+  std::uint64_t placedVersion_ = 0;
+  std::uint64_t placedBodies_ = 0;
 };
 
 }  // namespace sw

@@ -4,9 +4,8 @@
 
 namespace sw {
 
-void ContactTracker::finishStep(std::vector<CollisionBegin>& collisions, std::vector<TriggerBegin>& triggers) {
-  collisions.clear();
-  triggers.clear();
+const std::vector<ContactSample>& ContactTracker::finishStep() {
+  begun_.clear();
   // Deepest sample of each pair first.
   std::sort(samples_.begin(), samples_.end(), [](const ContactSample& l, const ContactSample& r) {
     if (l.orderA != r.orderA) return l.orderA < r.orderA;
@@ -14,24 +13,21 @@ void ContactTracker::finishStep(std::vector<CollisionBegin>& collisions, std::ve
     return l.distance < r.distance;
   });
   nextTouching_.clear();
+  // Both lists are in pair order, so one walk through the old touching pairs answers for all.
+  auto was = touching_.begin();
   for (std::size_t i = 0; i < samples_.size(); ++i) {
     const ContactSample& deepest = samples_[i];
     const Key key{deepest.orderA, deepest.orderB};
     while (i + 1 < samples_.size() && samples_[i + 1].orderA == key.first && samples_[i + 1].orderB == key.second) ++i;
-    const bool wasTouching = std::binary_search(touching_.begin(), touching_.end(), key);
+    while (was != touching_.end() && *was < key) ++was;
+    const bool wasTouching = was != touching_.end() && *was == key;
     if (!wasTouching && deepest.distance > 0.0f) continue;
     nextTouching_.push_back(key);
-    if (wasTouching) continue;
-    if (!deepest.trigger) {
-      collisions.push_back({deepest.a, deepest.b, deepest.point, deepest.normal});
-    } else if (deepest.aIsTrigger) {
-      triggers.push_back({deepest.a, deepest.b});
-    } else {
-      triggers.push_back({deepest.b, deepest.a});
-    }
+    if (!wasTouching) begun_.push_back(deepest);
   }
   samples_.clear();
   std::swap(touching_, nextTouching_);
+  return begun_;
 }
 
 void ContactTracker::forget(std::uint64_t order) {

@@ -5,15 +5,20 @@
 
 #include "platform/physics/physics_world.h"
 
+class btManifoldPoint;
+
 namespace sw {
 
-// One contact seen in a step, with `a` the collider created first.
+// The deepest contact point of one collider pair in one of Bullet's manifolds, with `a` the
+// collider created first.
 struct ContactSample {
   ColliderHandle a, b;
   std::uint64_t orderA = 0, orderB = 0;
   float distance = 0.0f;  // negative when penetrating
-  Vec3 point{0.0f};
-  Vec3 normal{0.0f};  // from b towards a
+  // Where and which way the pair touches is read from here only for a pair that begins, while the
+  // step's manifolds still stand; `flipped` when Bullet's body 0 is `b`.
+  const btManifoldPoint* point = nullptr;
+  bool flipped = false;
   bool trigger = false;
   bool aIsTrigger = false;
 };
@@ -24,13 +29,15 @@ struct ContactSample {
 class ContactTracker {
 public:
   void add(const ContactSample& sample) { samples_.push_back(sample); }
-  void finishStep(std::vector<CollisionBegin>& collisions, std::vector<TriggerBegin>& triggers);
+  // The deepest sample of each pair that begins this step, in the order of the pairs' creation.
+  const std::vector<ContactSample>& finishStep();
   // Ends the collider's pairs without events, so touching again after re-enabling begins anew.
   void forget(std::uint64_t order);
 
 private:
   using Key = std::pair<std::uint64_t, std::uint64_t>;
   std::vector<ContactSample> samples_;
+  std::vector<ContactSample> begun_;
   std::vector<Key> touching_;  // sorted
   std::vector<Key> nextTouching_;
 };

@@ -68,6 +68,7 @@ void PhysicsSystem::addBody(RigidBody& body) {
   body.system_ = this;
   body.known_ = worldPose(body.transform());
   bodies_.push_back(&body);
+  ++bodyChanges_;
 }
 
 void PhysicsSystem::removeBody(RigidBody& body) {
@@ -76,6 +77,7 @@ void PhysicsSystem::removeBody(RigidBody& body) {
   body.handle_ = {};
   body.system_ = nullptr;
   std::erase(bodies_, &body);
+  ++bodyChanges_;
 }
 
 void PhysicsSystem::addCollider(Collider& collider) {
@@ -107,31 +109,39 @@ void PhysicsSystem::syncCollider(Collider& collider) {
   if (!collider.isActiveAndEnabled()) return;
   const GameObject& object = collider.gameObject();
   const Transform& t = object.transform();
-  RigidBody* body = bodyFor(object);
-  const Pose attachment = body ? attachmentOn(object, body->gameObject()) : Pose{};
   ColliderHandle& h = collider.handle_;
-  if (!h.valid()) {
-    const std::optional<ColliderShape> shape = collider.shape();
-    if (!shape) return;  // a mesh collider still without points
-    h = world_.createCollider({.shape = *shape,
-                               .centre = collider.centre(),
-                               .scale = t.lossyScale(),
-                               .attachment = attachment,
-                               .trigger = collider.IsTrigger,
-                               .layer = object.layer(),
-                               .owner = static_cast<void*>(&collider),
-                               .body = body ? body->handle_ : BodyHandle{},
-                               .pose = worldPose(t)});
-    collider.placedShape_ = *shape;
-    collider.placedCentre_ = collider.centre();
-    return;
+  // Body, attachment, pose and scale follow the transforms and the bodies in the world alone.
+  if (!h.valid() || t.version() != collider.placedVersion_ || bodyChanges_ != collider.placedBodies_) {
+    RigidBody* body = bodyFor(object);
+    const Pose attachment = body ? attachmentOn(object, body->gameObject()) : Pose{};
+    if (!h.valid()) {
+      const std::optional<ColliderShape> shape = collider.shape();
+      if (!shape) return;  // a mesh collider still without points
+      h = world_.createCollider({.shape = *shape,
+                                 .centre = collider.centre(),
+                                 .scale = t.lossyScale(),
+                                 .attachment = attachment,
+                                 .trigger = collider.IsTrigger,
+                                 .layer = object.layer(),
+                                 .owner = static_cast<void*>(&collider),
+                                 .body = body ? body->handle_ : BodyHandle{},
+                                 .pose = worldPose(t)});
+      collider.placedShape_ = *shape;
+      collider.placedCentre_ = collider.centre();
+      collider.placedTrigger_ = collider.IsTrigger;
+      collider.placedLayer_ = object.layer();
+    } else {
+      // Each world setter below ignores an unchanged value, so a moved object costs only what moved.
+      const BodyHandle wanted = body ? body->handle_ : BodyHandle{};
+      if (world_.body(h) != wanted) world_.setBody(h, wanted);
+      world_.setAttachment(h, attachment);
+      if (!body && world_.pose(h) != worldPose(t)) world_.setPose(h, worldPose(t));
+      world_.setScale(h, t.lossyScale());
+    }
+    collider.placedVersion_ = t.version();
+    collider.placedBodies_ = bodyChanges_;
   }
-  // Each world setter below ignores an unchanged value, so an object at rest costs no rebuild.
-  const BodyHandle wanted = body ? body->handle_ : BodyHandle{};
-  if (world_.body(h) != wanted) world_.setBody(h, wanted);
-  world_.setAttachment(h, attachment);
-  if (!body && world_.pose(h) != worldPose(t)) world_.setPose(h, worldPose(t));
-  world_.setScale(h, t.lossyScale());
+  // Fields that code may set directly are compared every step.
   if (collider.centre() != collider.placedCentre_ || !collider.shapeIs(collider.placedShape_)) {
     if (std::optional<ColliderShape> shape = collider.shape()) {
       world_.setShape(h, *shape, collider.centre());
@@ -139,8 +149,14 @@ void PhysicsSystem::syncCollider(Collider& collider) {
       collider.placedCentre_ = collider.centre();
     }
   }
-  world_.setTrigger(h, collider.IsTrigger);
-  if (world_.layer(h) != object.layer()) world_.setLayer(h, object.layer());
+  if (collider.IsTrigger != collider.placedTrigger_) {
+    world_.setTrigger(h, collider.IsTrigger);
+    collider.placedTrigger_ = collider.IsTrigger;
+  }
+  if (object.layer() != collider.placedLayer_) {
+    world_.setLayer(h, object.layer());
+    collider.placedLayer_ = object.layer();
+  }
 }
 
 void PhysicsSystem::writeBack() {

@@ -17,7 +17,8 @@ class RigidBody;
 //    there during the step, pushing what it meets. Each collider follows its object: its body (the
 //    RigidBody on its object or the nearest parent, else none), where it sits on that body (from the
 //    local transforms in between, so a child collider rides its parent's body), its static pose,
-//    its scale (the object's lossy scale), shape, trigger flag and layer. Only changes reach the world.
+//    its scale (the object's lossy scale), shape, trigger flag and layer. Only changes reach the world:
+//    a collider whose transform version and the world's bodies are as they were keeps its placement.
 // 2. The world steps once.
 // 3. Physics wins: each dynamic body's pose is written to its object's world position and rotation,
 //    and the transform's reading of it is remembered for step 1. Kinematic bodies and static
@@ -60,6 +61,7 @@ private:
   std::vector<Collider*> owners(const std::vector<ColliderHandle>& handles) const;
 
   PhysicsWorld world_;
+  std::uint64_t bodyChanges_ = 1;     // counts bodies entering and leaving the world
   std::vector<RigidBody*> bodies_;    // in the world, in the order they entered it
   std::vector<Collider*> colliders_;  // registered, in the order they entered it
 };

@@ -3,6 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -375,24 +376,55 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     c.body = nullptr;
   }
 
+  // One sample per collider pair and manifold: its deepest point (the first of equals). A body's
+  // compound shares one manifold among its children, so a manifold may hold several pairs.
   void gatherContacts() {
     const int manifoldCount = dispatcher.getNumManifolds();
     for (int m = 0; m < manifoldCount; ++m) {
       const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(m);
-      for (int p = 0; p < manifold.getNumContacts(); ++p) {
+      const int points = manifold.getNumContacts();
+      if (points == 0) continue;
+      std::array<ContactSample, MANIFOLD_CACHE_SIZE> pairs;
+      int pairCount = 0;
+      for (int p = 0; p < points; ++p) {
         const btManifoldPoint& point = manifold.getContactPoint(p);
         ColliderRecord* c0 = colliderOf(*manifold.getBody0(), point.m_index0);
         ColliderRecord* c1 = colliderOf(*manifold.getBody1(), point.m_index1);
         if (!c0 || !c1) continue;
-        // Bullet's normal points from body 1 towards body 0.
         const bool firstIs0 = c0->order < c1->order;
         const ColliderRecord& a = firstIs0 ? *c0 : *c1;
         const ColliderRecord& b = firstIs0 ? *c1 : *c0;
-        const btVector3 normal = firstIs0 ? point.m_normalWorldOnB : -point.m_normalWorldOnB;
-        tracker.add({a.handle, b.handle, a.order, b.order, point.getDistance(),
-                     toGlm((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f), toGlm(normal),
-                     a.trigger || b.trigger, a.trigger});
+        const ContactSample sample{
+            a.handle, b.handle, a.order, b.order, point.getDistance(), &point, !firstIs0, a.trigger || b.trigger,
+            a.trigger};
+        ContactSample* same = std::find_if(pairs.begin(), pairs.begin() + pairCount, [&](const ContactSample& s) {
+          return s.orderA == sample.orderA && s.orderB == sample.orderB;
+        });
+        if (same == pairs.begin() + pairCount)
+          pairs[pairCount++] = sample;
+        else if (sample.distance < same->distance)
+          *same = sample;
       }
+      for (int i = 0; i < pairCount; ++i) tracker.add(pairs[i]);
+    }
+  }
+
+  void reportBegins() {
+    collisionBegins.clear();
+    triggerBegins.clear();
+    for (const ContactSample& begun : tracker.finishStep()) {
+      if (begun.trigger) {
+        if (begun.aIsTrigger)
+          triggerBegins.push_back({begun.a, begun.b});
+        else
+          triggerBegins.push_back({begun.b, begun.a});
+        continue;
+      }
+      // Bullet's normal points from body 1 towards body 0.
+      const btManifoldPoint& point = *begun.point;
+      const btVector3 normal = begun.flipped ? -point.m_normalWorldOnB : point.m_normalWorldOnB;
+      collisionBegins.push_back(
+          {begun.a, begun.b, toGlm((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f), toGlm(normal)});
     }
   }
 
@@ -491,8 +523,10 @@ void PhysicsWorld::step(float dt) {
     w.followBody(b);
   });
   w.gatherContacts();
-  w.tracker.finishStep(w.collisionBegins, w.triggerBegins);
+  w.reportBegins();
 }
+
+btDynamicsWorld& PhysicsWorld::bulletWorld() { return impl_->world; }
 
 const std::vector<CollisionBegin>& PhysicsWorld::collisionBegins() const { return impl_->collisionBegins; }
 const std::vector<TriggerBegin>& PhysicsWorld::triggerBegins() const { return impl_->triggerBegins; }

@@ -9,6 +9,8 @@
 #include "platform/physics/collider_shape.h"
 #include "platform/physics/handle.h"
 
+class btDynamicsWorld;
+
 namespace sw {
 
 constexpr std::uint32_t kAllLayers = 0xffffffffu;
@@ -176,6 +178,10 @@ public:
                                        const std::function<bool(ColliderHandle)>& blocks = {}) const;
   std::vector<ColliderHandle> overlapBox(const Vec3& centre, const Vec3& halfExtents, const Quat& rotation,
                                          std::uint32_t layerMask = kAllLayers) const;
+
+  // The Bullet world underneath, for measuring this wrapper against Bullet alone on the same
+  // world; changing it directly bypasses the records kept here.
+  btDynamicsWorld& bulletWorld();
 
 private:
   struct Impl;

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <random>
 
 #include "core_fixture.h"
 #include "platform/core/reflect.h"
@@ -205,6 +206,42 @@ TEST_F(LifecycleTest, StartRunsOnceBeforeTheFirstUpdate) {
   EXPECT_EQ(countEvents("late.update"), 10);
   EXPECT_LT(firstEvent("late.start"), firstEvent("late.update"));
   EXPECT_LT(firstEvent("late.start"), firstEvent("late.fixedUpdate"));
+}
+
+TEST_F(LifecycleTest, TickHooksRunInCreationOrderWhateverTheOrderOfStarts) {
+  // "early" is made first but starts last; a destroyed neighbour makes the scene renumber its slots.
+  GameObject* early = scene().createObject("Early");
+  early->setActive(false);
+  addRecorder(early, "early");
+  GameObject* gone = scene().createObject("Gone");
+  addRecorder(gone, "gone");
+  GameObject* late = scene().createObject("Late");
+  addRecorder(late, "late");
+  frames(2);
+  scene().destroy(gone);
+  frames(2);
+  early->setActive(true);
+  // Three frames in which each hook reaches "early", then "late".
+  auto expectCreationOrder = [&] {
+    eventLog().clear();
+    frames(3);
+    std::vector<std::string> ticks;
+    for (const std::string& e : eventLog())
+      if (e.ends_with("update") || e.ends_with("Update")) ticks.push_back(e);
+    ASSERT_GE(ticks.size(), 6u);
+    ASSERT_EQ(ticks.size() % 2, 0u);
+    for (std::size_t i = 0; i < ticks.size(); i += 2) {
+      EXPECT_TRUE(ticks[i].starts_with("early.")) << ticks[i];
+      EXPECT_EQ(ticks[i + 1], "late" + ticks[i].substr(5));
+    }
+  };
+  expectCreationOrder();
+
+  // A started component switched off and on again keeps its place.
+  early->setActive(false);
+  frames(1);
+  early->setActive(true);
+  expectCreationOrder();
 }
 
 TEST_F(LifecycleTest, CreationHookMayRemoveAComponentNotYetCreated) {
@@ -465,6 +502,48 @@ TEST_F(LifecycleTest, DestroyedComponentLeavesItsObject) {
   EXPECT_EQ(o->getComponent<Recorder>(), nullptr);
   EXPECT_TRUE(o->components().empty());
   EXPECT_EQ(countEvents("gone.onDestroy"), 1);
+}
+
+TEST_F(LifecycleTest, ObjectsAndHooksKeepCreationOrderThroughManyDestructions) {
+  // Each frame one object goes, or one object's component is replaced, and a new object comes;
+  // components run in the order they were made, objects are listed in the order they were made.
+  std::mt19937 random(3);
+  std::vector<GameObject*> live;
+  std::vector<std::string> recorders;  // labels of the live recorders, oldest first
+  int made = 0;
+  const auto record = [&](GameObject* o) {
+    recorders.push_back("r" + std::to_string(made++));
+    addRecorder(o, recorders.back());
+  };
+  const auto make = [&] {
+    live.push_back(scene().createObject("O" + std::to_string(made)));
+    record(live.back());
+  };
+  for (int i = 0; i < 12; ++i) make();
+  for (int frame = 0; frame < 60; ++frame) {
+    SCOPED_TRACE(frame);
+    const auto victim = std::uniform_int_distribution<std::ptrdiff_t>(0, std::ptrdiff_t(live.size()) - 1)(random);
+    Recorder* old = live[victim]->getComponent<Recorder>();
+    std::erase(recorders, old->Label);
+    if (frame % 3 == 0) {
+      scene().destroy(old);
+      record(live[victim]);
+    } else {
+      scene().destroy(live[victim]);
+      live.erase(live.begin() + victim);
+    }
+    make();
+    engine.frame(1.0 / 60);
+    eventLog().clear();
+    engine.frame(1.0 / 60);
+    std::vector<std::string> updates;
+    for (const std::string& e : eventLog())
+      if (e.ends_with(".update")) updates.push_back(e.substr(0, e.size() - 7));
+    EXPECT_EQ(updates, recorders);
+    std::vector<std::string> liveNames;
+    for (GameObject* o : live) liveNames.push_back(o->name());
+    EXPECT_EQ(names(scene().objects()), liveNames);
+  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
-// Placement in the hierarchy: reparenting, Euler angles, facing and scale.
+// Placement in the hierarchy: reparenting, Euler angles, facing, scale, and kept world values.
 #include <gtest/gtest.h>
+
+#include <random>
 
 #include "core_fixture.h"
 
@@ -109,6 +111,64 @@ TEST_F(TransformTest, LocalScaleScalesChildrenAndPoints) {
   expectNear(child->transform().inverseTransformPoint({4, 3, 4}), Vec3(1, 0, 0));
   child->transform().setPosition({5, 6, 8});
   expectNear(child->transform().localPosition(), Vec3(2, 2, 2));
+}
+
+// The world matrix and rotation from the local values alone, root first.
+Mat4 worldFromLocals(const GameObject& o) {
+  return o.parent() ? worldFromLocals(*o.parent()) * o.transform().localMatrix() : o.transform().localMatrix();
+}
+Quat rotationFromLocals(const GameObject& o) {
+  return o.parent() ? rotationFromLocals(*o.parent()) * o.transform().localRotation() : o.transform().localRotation();
+}
+
+TEST_F(TransformTest, WorldValuesFollowEveryWriteAndReparentingInAnyOrderOfReads) {
+  // Random writes, reparentings and reads over a small tree: whatever was read before, every
+  // object's world values match its locals, and an object whose world moved shows a new version.
+  std::mt19937 random(7);
+  const auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+  const auto value = [&] { return std::uniform_real_distribution<float>(-2, 2)(random); };
+  std::vector<GameObject*> objects{scene().createObject("Root")};
+  for (int i = 1; i < 7; ++i) objects.push_back(scene().createObject("O" + std::to_string(i), objects[pick(i)]));
+  std::vector<std::uint64_t> versions(objects.size());
+  std::vector<Vec3> positions(objects.size());
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    versions[i] = objects[i]->transform().version();
+    positions[i] = objects[i]->transform().position();
+  }
+  for (int step = 0; step < 400; ++step) {
+    SCOPED_TRACE(step);
+    GameObject* o = objects[pick(int(objects.size()))];
+    Transform& t = o->transform();
+    switch (pick(6)) {
+      case 0: t.setLocalPosition({value(), value(), value()}); break;
+      case 1: t.setLocalEulerAngles({value() * 90, value() * 90, value() * 90}); break;
+      case 2: t.setLocalScale({1 + value() / 4, 1 + value() / 4, 1 + value() / 4}); break;
+      case 3: t.setPosition({value(), value(), value()}); break;
+      case 4: {
+        GameObject* parent = objects[pick(int(objects.size()))];
+        bool loop = false;
+        for (GameObject* p = parent; p; p = p->parent()) loop = loop || p == o;
+        o->setParent(loop ? nullptr : parent, pick(2) == 0);
+        break;
+      }
+      default: break;  // a step of reads only
+    }
+    // Read a few objects, so that some world values are kept and others are not.
+    for (int r = pick(3); r > 0; --r) objects[pick(int(objects.size()))]->transform().localToWorld();
+    if (step % 5 != 0) continue;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+      const Transform& each = objects[i]->transform();
+      const Mat4 expected = worldFromLocals(*objects[i]);
+      expectNear(each.position(), Vec3(expected[3]), 1e-3f);
+      expectNear(each.transformPoint({1, 1, 1}), Vec3(expected * Vec4(1, 1, 1, 1)), 1e-3f);
+      expectSameRotation(each.rotation(), glm::normalize(rotationFromLocals(*objects[i])));
+      if (glm::distance(each.position(), positions[i]) > 1e-6f) {
+        EXPECT_NE(each.version(), versions[i]) << i;
+      }
+      versions[i] = each.version();
+      positions[i] = each.position();
+    }
+  }
 }
 
 }  // namespace

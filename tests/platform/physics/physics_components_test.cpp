@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -277,6 +278,67 @@ TEST_F(PhysicsComponentsTest, ChildCollidersRideTheirParentsBodyAndReportToIt) {
   cart->getComponent<RigidBody>()->setKinematic(true);
   run(1);
   EXPECT_EQ(at({10, 4, -1}), std::vector<Collider*>{right->getComponent<Collider>()});
+}
+
+TEST_F(PhysicsComponentsTest, ACollidersPlaceFollowsEveryChangeAboveItAndItsOwnFields) {
+  // A wall two levels below the root, left still for some steps before each change.
+  GameObject* city = object("City", {0, 0, 0});
+  GameObject* block = object("Block", {5, 0, 0}, city);
+  GameObject* wall = object("Wall", {5, 2, 0}, block);
+  auto* box = wall->addComponent<BoxCollider>();
+  GameObject* cart = object("Cart", {-20, 0, 0});
+  cart->addComponent<RigidBody>()->setKinematic(true);
+  const std::vector<Collider*> found{box};
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+    Vec3 now, gone;
+  };
+  const Change changes[] = {
+      {"root moved",
+       [&] {
+         city->transform().setPosition({0, 0, 10});
+       },
+       {5, 2, 10},
+       {5, 2, 0}},
+      {"root scaled", [&] { city->transform().setLocalScale(Vec3(2)); }, {10, 4.9f, 10}, {5, 2, 10}},
+      {"size set",
+       [&] {
+         box->Size = {0.25f, 1, 4};
+       },
+       {10, 4, 13.5f},
+       {10.8f, 4, 10}},
+      {"parent turned",
+       [&] {
+         block->transform().setLocalEulerAngles({0, 90, 0});
+       },
+       {13.5f, 4, 10},
+       {10, 4, 13.5f}},
+      {"parent dropped", [&] { wall->setParent(nullptr, false); }, {0, 2, 1.5f}, {13.5f, 4, 10}},
+      {"under a body", [&] { wall->setParent(cart, false); }, {-20, 2, 1.5f}, {0, 2, 1.5f}},
+      {"the body moved",
+       [&] {
+         cart->transform().setPosition({-20, 0, 30});
+       },
+       {-20, 2, 31.5f},
+       {-20, 2, 1.5f}},
+      {"local write",
+       [&] {
+         wall->transform().setLocalPosition({0, 6, 0});
+       },
+       {-20, 6, 31.5f},
+       {-20, 2, 31.5f}},
+  };
+  run(3);
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    change.make();
+    run(1);
+    EXPECT_EQ(at(change.now), found);
+    EXPECT_TRUE(at(change.gone).empty());
+    run(3);
+    EXPECT_EQ(at(change.now), found);
+  }
 }
 
 TEST_F(PhysicsComponentsTest, BodyAddedLaterTakesOverCollidersAndLeavesThemStaticWhenRemoved) {
