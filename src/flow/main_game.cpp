@@ -6,6 +6,7 @@
 #include "camera/main_camera.h"
 #include "competitors/competitors.h"
 #include "flow/engine_service.h"
+#include "flow/level_check.h"
 #include "flow/progress.h"
 #include "flow/vocabulary.h"
 #include "hud/way_point.h"
@@ -80,35 +81,12 @@ bool MainGame::configured() const {
          level < world.TypeCharacter.size() && level < world.IntelligentCompetitors.size();
 }
 
-std::string MainGame::levelDataProblem() const {
-  const int w = worldIndex(), l = levelIndex();
-  const std::string level = "LevelSystem[" + std::to_string(w) + "]";
-  if (!configured())
-    return level + ": no level " + std::to_string(l) +
-           " in ListBuilding, NumberOfCompetitors, TypeCharacter, IntelligentCompetitors and Levels alike";
-  const sw::LevelSystem& world = currentWorld();
-  const auto at = static_cast<std::size_t>(l);
-  const int n = world.NumberOfCompetitors[at];
-  const std::string count = level + ".NumberOfCompetitors[" + std::to_string(l) + "] is " + std::to_string(n);
-  if (n < 1) return count + "; a level needs at least the player";
-  const auto need = static_cast<std::size_t>(n);
-  const std::string kind = kindText(world.TypeCharacter[at]);
-  const std::vector<Asset<Template>>* templates = kind == vocab::kind::Human      ? &Human
-                                                  : kind == vocab::kind::Stickman ? &Stickman
-                                                                                  : nullptr;
-  const auto shortOf = [&](const char* field, std::size_t has) {
-    return count + ", but " + field + " holds " + std::to_string(has);
-  };
-  if (templates && templates->size() < need)
-    return shortOf(kind == vocab::kind::Human ? "Human" : "Stickman", templates->size());
-  if (Point_Characters.size() < need) return shortOf("Point_Characters", Point_Characters.size());
-  if (Materials.size() < need) return shortOf("Materials", Materials.size());
-  if (Colors.size() < need) return shortOf("Colors", Colors.size());
-  const Asset<Template>& site = world.ListBuilding[at];
-  if (!site || !site->root) return level + ".ListBuilding[" + std::to_string(l) + "] is not set";
-  if (const auto* building = site->root->getComponent<Building>(); building && building->Point_Result.size() < need)
-    return shortOf((site.path() + ": Building.Point_Result").c_str(), building->Point_Result.size());
-  return "";
+void MainGame::refuseBadLevelData(int world) const {
+  const std::vector<std::string> problems = checkWorldScene(scene(), "scenes/" + scene().name() + ".json", world);
+  if (problems.empty()) return;
+  std::string message;
+  for (const std::string& line : problems) message += (message.empty() ? "" : "\n") + line;
+  throw DataError(message);
 }
 
 bool MainGame::handOverToStoredWorld() {
@@ -137,13 +115,17 @@ void MainGame::repairStoredProgress() {
 }
 
 void MainGame::onCreate() {
+  // A world scene whose levels the data cannot assemble is refused with every problem, before
+  // anything is made or written. (A controller in a scene of another kind has no level to assemble.)
+  const bool world = scene().name().starts_with(vocab::WorldScenePrefix);
+  const int own = worldIndexOfScene(scene().name());
+  const int checked = own >= 0 ? own : worldIndex();
+  if (world) refuseBadLevelData(checked);
   if (handOverToStoredWorld()) return;
   repairStoredProgress();
-  // A world scene whose level the data cannot assemble is refused with what is missing, before
-  // anything is made. (A controller in a scene of another kind has no level to assemble.)
-  if (!scene().name().starts_with(vocab::WorldScenePrefix)) return;
-  if (const std::string problem = levelDataProblem(); !problem.empty())
-    throw DataError("scenes/" + scene().name() + ".json: " + gameObject().path() + ": " + problem);
+  if (!world) return;
+  // Progress that stays in another world's record here plays that record: it must hold too.
+  if (worldIndex() != checked) refuseBadLevelData(worldIndex());
   ManageMainCamera();
   ManageLevels();
   ManageMaterials();
