@@ -210,7 +210,8 @@ void checkStrayMarkers(Report& report, const Scene& scene, const MainGame& game)
     const bool inLevel = std::any_of(game.Levels.begin(), game.Levels.end(),
                                      [&](const Ref<GameObject>& root) { return root && within(*object, *root); });
     if (!inLevel)
-      report.add(object->path(), "a marker tagged \"Point Building\" outside the level roots is taken for every level's");
+      report.add(object->path(),
+                 "a marker tagged \"Point Building\" outside the level roots is taken for every level's");
   }
 }
 
@@ -218,6 +219,8 @@ void checkGame(Report& report, const Scene& scene, const MainGame& game, int wor
   const std::string gamePath = game.gameObject().path();
   if (!game.gameObject().compareTag(vocab::tag::MainGame))
     report.add(gamePath, "the MainGame object is tagged \"" + game.gameObject().tag() + "\", not \"MainGame\"");
+  // The level is assembled when the controller is created, which an inactive object never is.
+  if (!activeInScene(game.gameObject())) report.add(gamePath, "the MainGame object is inactive");
   std::map<std::string, std::size_t> codes;
   for (std::size_t i = 0; i < game.Colors.size(); ++i) {
     const std::string code = colorCode(game.Colors[i]);

@@ -24,13 +24,16 @@ TEST(SceneList, ABadListIsRefusedNamingTheEntry) {
       {"{\"scenes\": \"Boot\"}", "scenes/build.json: \"scenes\": expected a list of scene names, the boot scene first"},
       {"{\"scenes\": [\"Boot\", 2]}", "scenes/build.json: \"scenes\"[1]: expected a scene name"},
       {"{\"scenes\": [\"\"]}", "scenes/build.json: \"scenes\"[0]: the scene name \"\" is empty"},
-      {"{\"scenes\": [\"Boot\", \"..\"]}", "scenes/build.json: \"scenes\"[1]: the scene name \"..\" is not a file name"},
+      {"{\"scenes\": [\"Boot\", \"..\"]}",
+       "scenes/build.json: \"scenes\"[1]: the scene name \"..\" is not a file name"},
       {"{\"scenes\": [\"../World1\"]}",
        "scenes/build.json: \"scenes\"[0]: the scene name \"../World1\" holds a folder separator"},
-      {"{\"scenes\": [\"a\\\\b\"]}", "scenes/build.json: \"scenes\"[0]: the scene name \"a\\\\b\" holds a folder separator"},
+      {"{\"scenes\": [\"a\\\\b\"]}",
+       "scenes/build.json: \"scenes\"[0]: the scene name \"a\\\\b\" holds a folder separator"},
       {"{\"scenes\": [\"Boot\\u0000x\"]}",
        "scenes/build.json: \"scenes\"[0]: the scene name \"Boot\\u0000x\" holds a control character"},
-      {"{\"scenes\": [\"Boot\", \"World1\", \"Boot\"]}", "scenes/build.json: \"scenes\"[2]: the scene \"Boot\" is listed twice"},
+      {"{\"scenes\": [\"Boot\", \"World1\", \"Boot\"]}",
+       "scenes/build.json: \"scenes\"[2]: the scene \"Boot\" is listed twice"},
   };
   for (const auto& [text, message] : cases) {
     try {
