@@ -1,7 +1,7 @@
-// A world scene assembled and played for a moment with the game's own types, headless. The first
-// byte chooses the stored progress (bits 0-1 the level, bit 2 the world), the rest is the scene
-// file. It must be refused with a data error naming the file, or give a level with all its
-// characters and its site that runs without fault.
+// A world scene read as the game opens it, with the game's own types, then assembled and played
+// for a moment, headless. The first byte chooses the stored progress (bits 0-1 the level, bit 2
+// the world), the rest is the scene file. It must be refused with a data error naming the file,
+// or give a level with all its characters and its site that runs without fault.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/registration.h"
+#include "flow/level_check.h"
 #include "flow/main_game.h"
 #include "platform/audio/audio_device.h"
 #include "platform/core/engine.h"
@@ -60,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   engine.provide<sw::Renderer>(&services->renderer);
   engine.setScene(std::make_unique<sw::Scene>("World1"));
   try {
-    sw::loadSceneText(*engine.scene(), services->assets, text, kFile);
+    sw::loadSceneText(*engine.scene(), services->assets, text, kFile, sw::refuseUnplayableWorld);
   } catch (const sw::DataError& e) {
     // The scene's own problems name the scene; a template it names may be at fault itself.
     const std::string message = e.what();

@@ -17,6 +17,7 @@
 #include "app/platform_frame.h"
 #include "app/registration.h"
 #include "app/session.h"
+#include "flow/level_check.h"
 #include "platform/audio/audio_device.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -247,7 +248,7 @@ int App::Parts::openFirstScene() {
     auto scene = std::make_unique<Scene>(name);
     platform->prepareScene(*scene);
     try {
-      loadSceneFile(*scene, *assets, "scenes/" + name + ".json");
+      loadSceneFile(*scene, *assets, "scenes/" + name + ".json", refuseUnplayableWorld);
     } catch (const DataError& e) {
       failure = e.what();
       return nullptr;

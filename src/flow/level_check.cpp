@@ -233,28 +233,30 @@ void checkGame(Report& report, const Scene& scene, const MainGame& game, int wor
                              std::to_string(game.Materials.size()));
   checkStrayMarkers(report, scene, game);
 
-  if (worldIndex < 0 || static_cast<std::size_t>(worldIndex) >= game.LevelSystem.size()) {
+  if (worldIndex >= 0 && static_cast<std::size_t>(worldIndex) >= game.LevelSystem.size())
     report.add(gamePath, "LevelSystem has " + std::to_string(game.LevelSystem.size()) + " entries, world index " +
                              std::to_string(worldIndex) + " needs at least " + std::to_string(worldIndex + 1));
-    return;
-  }
-  const sw::LevelSystem& world = game.LevelSystem[static_cast<std::size_t>(worldIndex)];
   const std::size_t levels = game.Levels.size();
-  const std::string record = "LevelSystem" + at(static_cast<std::size_t>(worldIndex)) + ".";
-  const std::pair<std::size_t, const char*> arrays[] = {
-      {world.ListBuilding.size(), "ListBuilding"},
-      {world.NumberOfCompetitors.size(), "NumberOfCompetitors"},
-      {world.TypeCharacter.size(), "TypeCharacter"},
-      {world.IntelligentCompetitors.size(), "IntelligentCompetitors"}};
-  std::size_t checkable = levels;
-  for (const auto& [length, name] : arrays) {
-    if (length < levels)
-      report.add(gamePath, record + name + " has " + std::to_string(length) + " entries, but Levels has " +
-                               std::to_string(levels));
-    checkable = std::min(checkable, length);
-  }
   if (levels == 0) report.add(gamePath, "Levels is empty");
-  for (std::size_t l = 0; l < checkable; ++l) checkLevel(report, scene, game, world, record, l);
+  // Every record is checked: progress left in another world plays that record here when the
+  // other world's scene cannot be opened.
+  for (std::size_t w = 0; w < game.LevelSystem.size(); ++w) {
+    const sw::LevelSystem& world = game.LevelSystem[w];
+    const std::string record = "LevelSystem" + at(w) + ".";
+    const std::pair<std::size_t, const char*> arrays[] = {
+        {world.ListBuilding.size(), "ListBuilding"},
+        {world.NumberOfCompetitors.size(), "NumberOfCompetitors"},
+        {world.TypeCharacter.size(), "TypeCharacter"},
+        {world.IntelligentCompetitors.size(), "IntelligentCompetitors"}};
+    std::size_t checkable = levels;
+    for (const auto& [length, name] : arrays) {
+      if (length < levels)
+        report.add(gamePath, record + name + " has " + std::to_string(length) + " entries, but Levels has " +
+                                 std::to_string(levels));
+      checkable = std::min(checkable, length);
+    }
+    for (std::size_t l = 0; l < checkable; ++l) checkLevel(report, scene, game, world, record, l);
+  }
 }
 
 }  // namespace
@@ -267,6 +269,15 @@ int worldIndexOfScene(const std::string& sceneName) {
       !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
     return -1;
   return std::stoi(digits) - 1;
+}
+
+void refuseUnplayableWorld(const Scene& scene, const std::string& fileName) {
+  if (!scene.name().starts_with(vocab::WorldScenePrefix)) return;
+  const std::vector<std::string> problems = checkWorldScene(scene, fileName, worldIndexOfScene(scene.name()));
+  if (problems.empty()) return;
+  std::string message;
+  for (const std::string& line : problems) message += (message.empty() ? "" : "\n") + line;
+  throw DataError(message);
 }
 
 std::vector<std::string> checkWorldScene(const Scene& world, const std::string& fileName, int worldIndex) {

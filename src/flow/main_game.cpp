@@ -6,7 +6,6 @@
 #include "camera/main_camera.h"
 #include "competitors/competitors.h"
 #include "flow/engine_service.h"
-#include "flow/level_check.h"
 #include "flow/progress.h"
 #include "flow/vocabulary.h"
 #include "hud/way_point.h"
@@ -81,14 +80,6 @@ bool MainGame::configured() const {
          level < world.TypeCharacter.size() && level < world.IntelligentCompetitors.size();
 }
 
-void MainGame::refuseBadLevelData(int world) const {
-  const std::vector<std::string> problems = checkWorldScene(scene(), "scenes/" + scene().name() + ".json", world);
-  if (problems.empty()) return;
-  std::string message;
-  for (const std::string& line : problems) message += (message.empty() ? "" : "\n") + line;
-  throw DataError(message);
-}
-
 bool MainGame::handOverToStoredWorld() {
   Engine* engine = Engine::current();
   const std::string wanted = worldSceneName(worldIndex());
@@ -115,17 +106,17 @@ void MainGame::repairStoredProgress() {
 }
 
 void MainGame::onCreate() {
-  // A world scene whose levels the data cannot assemble is refused with every problem, before
-  // anything is made or written. (A controller in a scene of another kind has no level to assemble.)
-  const bool world = scene().name().starts_with(vocab::WorldScenePrefix);
-  const int own = worldIndexOfScene(scene().name());
-  const int checked = own >= 0 ? own : worldIndex();
-  if (world) refuseBadLevelData(checked);
   if (handOverToStoredWorld()) return;
   repairStoredProgress();
-  if (!world) return;
-  // Progress that stays in another world's record here plays that record: it must hold too.
-  if (worldIndex() != checked) refuseBadLevelData(worldIndex());
+  // A controller in a scene of another kind has no level to assemble. The scene's level data was
+  // checked when its file was read (refuseUnplayableWorld).
+  if (!scene().name().starts_with(vocab::WorldScenePrefix)) return;
+  if (!configured()) {
+    // Only a store that cannot be written keeps such progress past the repair.
+    log::error("Saved progress World " + std::to_string(worldIndex()) + ", Level " + std::to_string(levelIndex()) +
+               " names no level of scene " + scene().name() + ", and the store cannot be written to start it over");
+    return;
+  }
   ManageMainCamera();
   ManageLevels();
   ManageMaterials();

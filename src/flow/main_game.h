@@ -86,8 +86,6 @@ protected:
 private:
   // Whether the store's world and level address a level of this scene.
   bool configured() const;
-  // Throws DataError listing every problem of this scene's levels under record `world`.
-  void refuseBadLevelData(int world) const;
   // A world scene opened while the progress stands in the other world hands over to that
   // world's scene; true when it did.
   bool handOverToStoredWorld();

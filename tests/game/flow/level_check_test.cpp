@@ -294,6 +294,23 @@ protected:
 
 TEST_F(LevelCheck, ConsistentWorldHasNoProblems) { EXPECT_THAT(check({}, 0), IsEmpty()); }
 
+// The game's check at load: a scene named for a world must be one, whatever else it holds.
+TEST_F(LevelCheck, OnlyAWorldSceneMustHoldItsController) {
+  const std::string camera =
+      R"({"objects": [{"name": "Camera", "tag": "MainCamera", "components": [{"type": "MainCamera"}]}]})";
+  for (const char* name : {"World1", "World", "WorldMap", "Demo"}) {
+    Scene scene(name);
+    const bool world = std::string(name).starts_with("World");
+    try {
+      loadSceneText(scene, assets_, camera, kScene, refuseUnplayableWorld);
+      EXPECT_FALSE(world) << name << " was opened without a controller";
+    } catch (const DataError& e) {
+      EXPECT_TRUE(world) << name;
+      EXPECT_STREQ(e.what(), "scenes/World1.json: /: 0 objects carry MainGame, a world scene needs exactly 1");
+    }
+  }
+}
+
 class LevelCheckBroken : public LevelCheck, public ::testing::WithParamInterface<BrokenCase> {};
 
 TEST_P(LevelCheckBroken, ReportsTheBrokenRuleWithFileAndPath) {

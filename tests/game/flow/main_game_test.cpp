@@ -6,14 +6,17 @@
 #include <limits>
 #include <set>
 
+#include "another_user.h"
 #include "approx.h"
 #include "building/building.h"
 #include "camera/main_camera.h"
 #include "competitors/competitors.h"
+#include "flow/level_check.h"
 #include "flow/progress.h"
 #include "flow/vocabulary.h"
 #include "flow_fixture.h"
 #include "platform/audio/audio_device.h"
+#include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/data/scene_file.h"
 #include "platform/navigation/nav_agent.h"
@@ -60,7 +63,7 @@ protected:
 
   void load(int competitors) {
     engine_.setScene(std::make_unique<Scene>("World1"));
-    loadSceneText(scene(), assets_, sceneText(competitors), "World1.json");
+    loadSceneText(scene(), assets_, sceneText(competitors), "scenes/World1.json", refuseUnplayableWorld);
     game_ = scene().findWithTag(vocab::tag::MainGame)->getComponent<MainGame>();
   }
 
@@ -127,8 +130,8 @@ protected:
 };
 
 // The fixture's level has three character templates, five start points and materials, and three
-// result points on its site. A level the data cannot assemble is refused before anything is
-// made or written.
+// result points on its site. A scene whose level the data cannot assemble is refused as it is
+// read, before anything in it is created or written.
 TEST_F(MainGameTest, ALevelTheDataCannotAssembleIsRefusedNamingTheField) {
   struct Case {
     int characters;
@@ -145,8 +148,7 @@ TEST_F(MainGameTest, ALevelTheDataCannotAssembleIsRefusedNamingTheField) {
           << e.what();
     }
     EXPECT_EQ(store_.getInt(vocab::pref::Level), 5) << c.characters;
-    for (GameObject* o : scene().objects())
-      EXPECT_FALSE(o->getComponent<Character>() || o->getComponent<Building>()) << o->path();
+    EXPECT_TRUE(scene().objects().empty()) << c.characters;
   }
 }
 
@@ -505,6 +507,27 @@ TEST_F(MainGameOutcomeTest, StoredProgressNotWrittenByTheGameStartsAnExistingLev
     EXPECT_EQ(levelIndex(), 0) << c.what;
   }
   EXPECT_TRUE(loaded_.empty());
+}
+
+// A store that cannot be written keeps progress past the world's last level even after the
+// repair: nothing is assembled, rather than a level read past the end of the configuration.
+TEST_F(MainGameOutcomeTest, ProgressPastTheWorldInAStoreThatCannotBeWrittenAssemblesNothing) {
+  const std::string path = (std::filesystem::path(files_.root()) / "kept.sqlite").string();
+  PreferenceStore(path).setInt(vocab::pref::Level, 9);
+  const int code = asAnotherUser([&] {
+    PreferenceStore kept(path);
+    engine_.provide(&kept);
+    log::Capture capture;
+    load(3);
+    if (!kept.isReadOnly() || kept.getInt(vocab::pref::Level) != 9) return 1;
+    if (game_->DefaultBuilding || !game_->ListCompetitors.empty() || levelRoot(0)->activeSelf()) return 2;
+    if (capture.text().find("Level 9 names no level of scene World1, and the store cannot be written") ==
+        std::string::npos)
+      return 3;
+    engine_.setScene(nullptr);
+    return 0;
+  });
+  EXPECT_EQ(code, 0);
 }
 
 TEST_F(MainGameOutcomeTest, MalformedCityRecordsRestoreAtTheOriginWithoutColour) {
