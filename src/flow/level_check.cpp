@@ -286,12 +286,13 @@ std::vector<std::string> checkWorldScene(const Scene& world, const std::string& 
   std::vector<const MainGame*> games;
   int tagged = 0;
   for (const GameObject* object : world.objects()) {
-    if (const MainGame* game = object->getComponent<MainGame>()) games.push_back(game);
+    for (const auto& component : object->components())
+      if (const auto* game = dynamic_cast<const MainGame*>(component.get())) games.push_back(game);
     tagged += object->compareTag(vocab::tag::MainGame) ? 1 : 0;
   }
   // The actors find the controller by its tag.
   if (games.size() != 1)
-    report.add("/", std::to_string(games.size()) + " objects carry MainGame, a world scene needs exactly 1");
+    report.add("/", std::to_string(games.size()) + " MainGame components, a world scene needs exactly 1");
   if (tagged > 1) report.add("/", std::to_string(tagged) + " objects are tagged \"MainGame\", not 1");
   bool camera = false;
   for (const GameObject* object : world.objects())

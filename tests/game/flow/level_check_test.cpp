@@ -267,7 +267,12 @@ const BrokenCase kBroken[] = {
      {{kScene, R"({"name": "Points", )", R"({"name": "Spare", "tag": "MainGame", "components": [{"type": "MainGame"}]},
                                           {"name": "Points", )"}},
      0,
-     "scenes/World1.json: /: 2 objects carry MainGame, a world scene needs exactly 1"},
+     "scenes/World1.json: /: 2 MainGame components, a world scene needs exactly 1"},
+    {"TwoControllersOnOneObject",
+     {{kScene, R"("components": [{"type": "MainGame",)",
+       R"("components": [{"type": "MainGame"}, {"type": "MainGame",)"}},
+     0,
+     "scenes/World1.json: /: 2 MainGame components, a world scene needs exactly 1"},
     {"NoCamera",
      {{kScene, R"("tag": "MainCamera", )", ""}},
      0,
@@ -306,7 +311,7 @@ TEST_F(LevelCheck, OnlyAWorldSceneMustHoldItsController) {
       EXPECT_FALSE(world) << name << " was opened without a controller";
     } catch (const DataError& e) {
       EXPECT_TRUE(world) << name;
-      EXPECT_STREQ(e.what(), "scenes/World1.json: /: 0 objects carry MainGame, a world scene needs exactly 1");
+      EXPECT_STREQ(e.what(), "scenes/World1.json: /: 0 MainGame components, a world scene needs exactly 1");
     }
   }
 }
