@@ -10,7 +10,8 @@ repo="$(cd "$(dirname "$0")/.." && pwd)"
 build="$repo/build/fuzz"
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(fuzz_scene_loader fuzz_clip fuzz_controller fuzz_material fuzz_sound fuzz_recording fuzz_stored_value)
+  targets=(fuzz_scene_loader fuzz_clip fuzz_controller fuzz_material fuzz_sound fuzz_recording fuzz_stored_value fuzz_scene_list
+    fuzz_world_scene)
 fi
 
 cd "$repo"
@@ -23,10 +24,13 @@ for target in "${targets[@]}"; do
   # New inputs the fuzzer finds go to the build folder, so the seed corpus stays as written.
   work="$build/corpus/$target"
   mkdir -p "$work"
+  # A target may have a dictionary of the words its files are made of.
+  dict=()
+  if [ -f "$seeds.dict" ]; then dict=(-dict="$seeds.dict"); fi
   log="$build/$target.log"
   echo "== $target: ${seconds} s"
   if ! (cd "$build" && SDL_AUDIODRIVER=dummy "$binary" -max_total_time="$seconds" -max_len=8192 -timeout=10 \
-      -rss_limit_mb=2048 -print_final_stats=1 "$work" "$seeds" >"$log" 2>&1); then
+      -rss_limit_mb=2048 -print_final_stats=1 "${dict[@]}" "$work" "$seeds" >"$log" 2>&1); then
     cat "$log" >&2
     echo "$target found a fault; the failing input is in $build" >&2
     exit 1

@@ -17,11 +17,13 @@
 #include "app/platform_frame.h"
 #include "app/registration.h"
 #include "app/session.h"
+#include "flow/level_check.h"
 #include "platform/audio/audio_device.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/data/scene_file.h"
+#include "platform/data/scene_list.h"
 #include "platform/navigation/nav_bake_cache.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/render/null_renderer.h"
@@ -63,7 +65,7 @@ std::string locateAssets() {
     const std::filesystem::path installed = std::filesystem::path(base) / ".." / "share" / "stonewright";
     SDL_free(base);
     std::error_code error;
-    if (std::filesystem::exists(installed / "scenes" / "build.json", error))
+    if (std::filesystem::exists(installed / kSceneListFile, error))
       return std::filesystem::weakly_canonical(installed, error).string();
   }
   return SW_ASSET_DIR;
@@ -73,24 +75,6 @@ std::string assetRoot() {
   std::string root = locateAssets();
   log::debug("assets from " + root);
   return root;
-}
-
-std::vector<std::string> readBuildScenes(AssetRegistry& assets) {
-  Json j;
-  try {
-    j = Json::parse(assets.readText("scenes/build.json"));
-  } catch (const Json::exception& e) {
-    throw DataError(std::string("scenes/build.json: not valid JSON: ") + e.what());
-  }
-  auto list = j.find("scenes");
-  if (!j.is_object() || list == j.end() || !list->is_array() || list->empty())
-    throw DataError("scenes/build.json: \"scenes\": expected a list of scene names, the boot scene first");
-  std::vector<std::string> names;
-  for (const Json& n : *list) {
-    if (!n.is_string()) throw DataError("scenes/build.json: \"scenes\": expected texts");
-    names.push_back(n.get<std::string>());
-  }
-  return names;
 }
 
 // SDL falls back to its offscreen driver when nothing else works; that is no display for a player.
@@ -270,7 +254,7 @@ void App::Parts::provideServices() {
 
 int App::Parts::openFirstScene() {
   try {
-    engine.setBuildScenes(readBuildScenes(*assets));
+    engine.setBuildScenes(readSceneList(*assets));
   } catch (const DataError& e) {
     log::error(e.what());
     return 1;
@@ -279,7 +263,7 @@ int App::Parts::openFirstScene() {
     auto scene = std::make_unique<Scene>(name);
     platform->prepareScene(*scene);
     try {
-      loadSceneFile(*scene, *assets, "scenes/" + name + ".json");
+      loadSceneFile(*scene, *assets, "scenes/" + name + ".json", refuseUnplayableWorld);
     } catch (const DataError& e) {
       failure = e.what();
       return nullptr;

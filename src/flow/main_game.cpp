@@ -80,37 +80,6 @@ bool MainGame::configured() const {
          level < world.TypeCharacter.size() && level < world.IntelligentCompetitors.size();
 }
 
-std::string MainGame::levelDataProblem() const {
-  const int w = worldIndex(), l = levelIndex();
-  const std::string level = "LevelSystem[" + std::to_string(w) + "]";
-  if (!configured())
-    return level + ": no level " + std::to_string(l) +
-           " in ListBuilding, NumberOfCompetitors, TypeCharacter, IntelligentCompetitors and Levels alike";
-  const sw::LevelSystem& world = currentWorld();
-  const auto at = static_cast<std::size_t>(l);
-  const int n = world.NumberOfCompetitors[at];
-  const std::string count = level + ".NumberOfCompetitors[" + std::to_string(l) + "] is " + std::to_string(n);
-  if (n < 1) return count + "; a level needs at least the player";
-  const auto need = static_cast<std::size_t>(n);
-  const std::string kind = kindText(world.TypeCharacter[at]);
-  const std::vector<Asset<Template>>* templates = kind == vocab::kind::Human      ? &Human
-                                                  : kind == vocab::kind::Stickman ? &Stickman
-                                                                                  : nullptr;
-  const auto shortOf = [&](const char* field, std::size_t has) {
-    return count + ", but " + field + " holds " + std::to_string(has);
-  };
-  if (templates && templates->size() < need)
-    return shortOf(kind == vocab::kind::Human ? "Human" : "Stickman", templates->size());
-  if (Point_Characters.size() < need) return shortOf("Point_Characters", Point_Characters.size());
-  if (Materials.size() < need) return shortOf("Materials", Materials.size());
-  if (Colors.size() < need) return shortOf("Colors", Colors.size());
-  const Asset<Template>& site = world.ListBuilding[at];
-  if (!site || !site->root) return level + ".ListBuilding[" + std::to_string(l) + "] is not set";
-  if (const auto* building = site->root->getComponent<Building>(); building && building->Point_Result.size() < need)
-    return shortOf((site.path() + ": Building.Point_Result").c_str(), building->Point_Result.size());
-  return "";
-}
-
 bool MainGame::handOverToStoredWorld() {
   Engine* engine = Engine::current();
   const std::string wanted = worldSceneName(worldIndex());
@@ -139,11 +108,15 @@ void MainGame::repairStoredProgress() {
 void MainGame::onCreate() {
   if (handOverToStoredWorld()) return;
   repairStoredProgress();
-  // A world scene whose level the data cannot assemble is refused with what is missing, before
-  // anything is made. (A controller in a scene of another kind has no level to assemble.)
+  // A controller in a scene of another kind has no level to assemble. The scene's level data was
+  // checked when its file was read (refuseUnplayableWorld).
   if (!scene().name().starts_with(vocab::WorldScenePrefix)) return;
-  if (const std::string problem = levelDataProblem(); !problem.empty())
-    throw DataError("scenes/" + scene().name() + ".json: " + gameObject().path() + ": " + problem);
+  if (!configured()) {
+    // Only a store that cannot be written keeps such progress past the repair.
+    log::error("Saved progress World " + std::to_string(worldIndex()) + ", Level " + std::to_string(levelIndex()) +
+               " names no level of scene " + scene().name() + ", and the store cannot be written to start it over");
+    return;
+  }
   ManageMainCamera();
   ManageLevels();
   ManageMaterials();

@@ -86,9 +86,6 @@ protected:
 private:
   // Whether the store's world and level address a level of this scene.
   bool configured() const;
-  // What keeps the current level from being assembled (too few templates, start points,
-  // materials, colours or result points for its characters), or empty text.
-  std::string levelDataProblem() const;
   // A world scene opened while the progress stands in the other world hands over to that
   // world's scene; true when it did.
   bool handOverToStoredWorld();

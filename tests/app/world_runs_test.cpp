@@ -266,6 +266,65 @@ TEST(World1, PlayedFromAFreshStoreTheStoreHoldsWhatTheLevelsReported) {
 
 namespace {
 
+// An asset folder that is the shipped one but for World1, whose first level asks for more
+// characters than there are templates.
+std::string assetsWithABadWorld1() {
+  namespace fs = std::filesystem;
+  const fs::path root = tempPath("bad-assets"), shipped = SW_ASSET_DIR;
+  fs::remove_all(root);
+  fs::create_directories(root / "scenes");
+  for (const auto& entry : fs::directory_iterator(shipped))
+    if (entry.path().filename() != "scenes") fs::create_directory_symlink(entry.path(), root / entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(shipped / "scenes"))
+    if (entry.path().filename() != "World1.json")
+      fs::create_symlink(entry.path(), root / "scenes" / entry.path().filename());
+  json world = readJson((shipped / "scenes/World1.json").string());
+  for (auto& o : world["objects"])
+    if (o["name"] == "MainGame") o["components"][0]["LevelSystem"][0]["NumberOfCompetitors"][0] = 7;
+  std::ofstream(root / "scenes/World1.json") << world.dump();
+  return root.string();
+}
+
+void writeStore(const std::string& file, const std::vector<std::string>& statements) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  for (const std::string& sql : statements)
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql << ": " << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+
+bool operator==(const StoredValue& a, const StoredValue& b) {
+  return a.integer == b.integer && a.number == b.number && a.text == b.text;
+}
+
+// Opened first or handed over by the boot scene, the bad scene ends the run with its problem and
+// leaves the progress as it was: a level past the world's last is not started over, no city
+// record is touched.
+TEST(World1, ASceneWhoseLevelCannotBeAssembledIsRefusedAndTheStoreIsLeftAlone) {
+  const std::string assets = assetsWithABadWorld1();
+  for (const char* opening : {"--scene World1", ""}) {
+    SCOPED_TRACE(*opening ? opening : "from the boot scene");
+    const std::string prefs = tempPath("refused.sqlite");
+    std::filesystem::remove(prefs);
+    writeStore(prefs, {"CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, text_value TEXT)",
+                       "INSERT INTO prefs VALUES ('FirstLaunch', 1, NULL), ('LevelProgress', 4, NULL), "
+                       "('World', 0, NULL), ('Level', 9, NULL), "
+                       "('DataBuildingPosition0', NULL, '{\"x\":1,\"y\":0,\"z\":2}')"});
+    const std::map<std::string, StoredValue> before = readStore(prefs);
+    ASSERT_EQ(before.size(), 5u);
+
+    std::string out;
+    EXPECT_EQ(runGame(std::string("--headless --frames 5 ") + opening + " --prefs " + prefs, &out,
+                      "STONEWRIGHT_ASSETS=" + assets),
+              1);
+    EXPECT_NE(out.find("scenes/World1.json: /MainGame: LevelSystem[0].NumberOfCompetitors[0] is 7, but Human has 6 "
+                       "entries"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(readStore(prefs), before);
+  }
+}
+
 TEST(World1, AReplayReproducesARecordedRunExactly) {
   std::string record = tempPath("axes.txt"), first = tempPath("first.json"), second = tempPath("second.json");
   ASSERT_EQ(runGame("--headless --autoplay --frames 900 --seed 2 --scene World1 --prefs " + tempPath("rec1.sqlite") +

@@ -4,7 +4,7 @@
 #include <exception>
 
 #include "source_assets.h"
-#include "tools/validate_levels/level_check.h"
+#include "tools/validate_levels/shipped_worlds.h"
 
 int main(int argc, char** argv) {
   if (argc > 2) {

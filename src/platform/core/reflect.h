@@ -289,6 +289,12 @@ struct FieldCodec<std::vector<V>> {
   }
 };
 
+// Field rules for sizes, which the physics and meshes cannot take negative.
+inline std::string negativeSize(const float& v) { return v < 0 ? "must not be negative" : ""; }
+inline std::string negativeSize(const Vec3& v) {
+  return v.x < 0 || v.y < 0 || v.z < 0 ? "must not have a negative component" : "";
+}
+
 template <class Owner>
 class Reflect {
 public:
@@ -301,6 +307,17 @@ public:
     f.load = [member](Owner& o, const Json& j, LoadContext& ctx) { FieldCodec<V>::load(o.*member, j, ctx); };
     f.copy = [member](Owner& d, const Owner& s, CopyContext& ctx) { FieldCodec<V>::copy(d.*member, s.*member, ctx); };
     fields.push_back(std::move(f));
+    return *this;
+  }
+  // A field whose loaded value must keep a rule: `wrong` tells what is wrong with it, or gives
+  // empty text. A file breaking it is refused naming the field, before anything reads the value.
+  template <class V>
+  Reflect& field(std::string name, V Owner::*member, std::string (*wrong)(const V&)) {
+    field(std::move(name), member);
+    fields.back().load = [member, wrong](Owner& o, const Json& j, LoadContext& ctx) {
+      FieldCodec<V>::load(o.*member, j, ctx);
+      if (std::string problem = wrong(o.*member); !problem.empty()) throw FieldError{"", problem};
+    };
     return *this;
   }
   // An operation callable by name (delayed calls, animation events, buttons).

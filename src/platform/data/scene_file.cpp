@@ -207,7 +207,8 @@ Json parse(const std::string& text, const std::string& file) {
 
 }  // namespace
 
-void loadSceneText(Scene& scene, AssetRegistry& assets, const std::string& text, const std::string& fileName) {
+void loadSceneText(Scene& scene, AssetRegistry& assets, const std::string& text, const std::string& fileName,
+                   const SceneCheck& check) {
   Json j = parse(text, fileName);
   if (!j.is_object()) throw DataError(fileName + ": expected an object with \"objects\"");
   for (auto it = j.begin(); it != j.end(); ++it)
@@ -221,6 +222,7 @@ void loadSceneText(Scene& scene, AssetRegistry& assets, const std::string& text,
     for (std::size_t i = 0; i < objects->size(); ++i)
       loader.readObject((*objects)[i], nullptr, loader.childPath("", (*objects)[i], i), 1);
     loader.resolveReferences();
+    if (check) check(scene, fileName);
   } catch (...) {
     // A refused file leaves the scene as it was; none of its objects were created yet.
     for (GameObject* root : loader.roots) scene.destroyImmediate(root);
@@ -230,8 +232,8 @@ void loadSceneText(Scene& scene, AssetRegistry& assets, const std::string& text,
   scene.notifySceneLoaded();
 }
 
-void loadSceneFile(Scene& scene, AssetRegistry& assets, const std::string& assetPath) {
-  loadSceneText(scene, assets, assets.readText(assetPath), assetPath);
+void loadSceneFile(Scene& scene, AssetRegistry& assets, const std::string& assetPath, const SceneCheck& check) {
+  loadSceneText(scene, assets, assets.readText(assetPath), assetPath, check);
 }
 
 std::shared_ptr<Template> loadTemplateText(AssetRegistry& assets, const std::string& text,

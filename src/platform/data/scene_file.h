@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "platform/core/scene.h"
@@ -13,11 +14,17 @@ inline constexpr int kMaxObjectDepth = 64;
 // Registers the template loader ("templates/X.json" and other object files) with the registry.
 void addTemplateLoader(AssetRegistry& assets);
 
+// Looks at a scene file's objects once they are read and before any is created; a DataError it
+// throws refuses the file.
+using SceneCheck = std::function<void(const Scene& scene, const std::string& fileName)>;
+
 // Loads a scene file into the scene, then runs creation of its active objects and tells the
-// scene's systems. Throws DataError naming the file, the object path and the field.
-void loadSceneFile(Scene& scene, AssetRegistry& assets, const std::string& assetPath);
+// scene's systems. Throws DataError naming the file, the object path and the field. A refused
+// file leaves the scene as it was.
+void loadSceneFile(Scene& scene, AssetRegistry& assets, const std::string& assetPath, const SceneCheck& check = {});
 // The same from text, for tools and tests; fileName only labels messages.
-void loadSceneText(Scene& scene, AssetRegistry& assets, const std::string& text, const std::string& fileName);
+void loadSceneText(Scene& scene, AssetRegistry& assets, const std::string& text, const std::string& fileName,
+                   const SceneCheck& check = {});
 std::shared_ptr<Template> loadTemplateText(AssetRegistry& assets, const std::string& text, const std::string& fileName);
 
 // An object subtree as a template file's JSON (references outside the subtree become null).

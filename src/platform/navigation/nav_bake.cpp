@@ -45,7 +45,8 @@ bool validate(const NavBakeSettings& s, const NavBakeInput& input) {
   if (!(s.cellSize > 0.0f)) return fail("cellSize must be > 0, got " + std::to_string(s.cellSize));
   if (!(s.cellHeight > 0.0f)) return fail("cellHeight must be > 0, got " + std::to_string(s.cellHeight));
   if (!(s.agentHeight > 0.0f)) return fail("agentHeight must be > 0, got " + std::to_string(s.agentHeight));
-  if (s.agentRadius < 0.0f) return fail("agentRadius must be >= 0, got " + std::to_string(s.agentRadius));
+  // The crowd sorts its agents into a grid of cells twice the radius wide.
+  if (!(s.agentRadius > 0.0f)) return fail("agentRadius must be > 0, got " + std::to_string(s.agentRadius));
   if (s.tileSize < 8 || s.tileSize > 255)
     return fail("tileSize must be in [8, 255], got " + std::to_string(s.tileSize));
   if (s.maxObstacles < 1) return fail("maxObstacles must be >= 1, got " + std::to_string(s.maxObstacles));

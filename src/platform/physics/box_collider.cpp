@@ -5,7 +5,7 @@
 namespace sw {
 
 void BoxCollider::reflect(Reflect<BoxCollider>& r) {
-  r.field("Size", &BoxCollider::Size).field("Center", &BoxCollider::Center);
+  r.field("Size", &BoxCollider::Size, negativeSize).field("Center", &BoxCollider::Center);
   reflectTrigger(r);
 }
 

@@ -5,8 +5,8 @@
 namespace sw {
 
 void CapsuleCollider::reflect(Reflect<CapsuleCollider>& r) {
-  r.field("Radius", &CapsuleCollider::Radius)
-      .field("Height", &CapsuleCollider::Height)
+  r.field("Radius", &CapsuleCollider::Radius, negativeSize)
+      .field("Height", &CapsuleCollider::Height, negativeSize)
       .field("Center", &CapsuleCollider::Center);
   reflectTrigger(r);
 }

@@ -6,14 +6,17 @@
 #include <limits>
 #include <set>
 
+#include "another_user.h"
 #include "approx.h"
 #include "building/building.h"
 #include "camera/main_camera.h"
 #include "competitors/competitors.h"
+#include "flow/level_check.h"
 #include "flow/progress.h"
 #include "flow/vocabulary.h"
 #include "flow_fixture.h"
 #include "platform/audio/audio_device.h"
+#include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/data/scene_file.h"
 #include "platform/navigation/nav_agent.h"
@@ -30,7 +33,7 @@ constexpr int kGroups = 5;
 
 // A world of two levels: a site template turned 30 degrees, a player and rival templates (turned,
 // so an unrotated copy shows), five stone groups per level root, each with one rendered stone
-// and one plain child, and a marker turned 90 degrees.
+// and one plain child, and after them the level's marker, turned 90 degrees.
 class MainGameTest : public FlowFixture {
 protected:
   MainGameTest() {
@@ -42,10 +45,17 @@ protected:
                    {"name": "R0", "position": [0, 0, 3], "rotation": [0, 45, 0]},
                    {"name": "R1", "position": [1, 0, 3], "rotation": [0, 90, 0]},
                    {"name": "R2", "position": [2, 0, 3], "rotation": [0, 135, 0]}]})");
-    files_.write("templates/Player.json",
-                 R"({"name": "Player", "layer": 9, "rotation": [0, 70, 0], "components": [{"type": "Character"}]})");
+    files_.write("templates/Player.json", R"({"name": "Player", "layer": 9, "rotation": [0, 70, 0],
+      "components": [{"type": "Character"}, {"type": "PlayerController"}]})");
     files_.write("templates/Rival.json", R"({"name": "Rival", "layer": 10, "rotation": [0, 70, 0],
-      "components": [{"type": "NavAgent", "AvoidancePriority": 40}, {"type": "Competitors"}]})");
+      "components": [{"type": "NavAgent", "AvoidancePriority": 40}, {"type": "Competitors", "ListBrick": ["/Rival/Brick"]},
+                     {"type": "Animator", "Controller": "animation/Rival.json"}],
+      "children": [{"name": "Brick"}]})");
+    files_.write("animation/Rival.json", R"({"name": "Rival", "parameters": [], "defaultState": "Idle",
+      "transitions": [], "states": [{"name": "Idle", "clip": "animation/Events.json"}]})");
+    files_.write("animation/Events.json", R"({"name": "Events", "length": 2, "loop": false, "tracks": [], "events": [
+      {"time": 0.5, "operation": "CrackingStone"}, {"time": 0.8, "operation": "ResetAfterCraft"},
+      {"time": 1.0, "operation": "GettingUP"}, {"time": 1.5, "operation": "AfterDrunk"}]})");
     for (int i = 0; i < kGroups; ++i)
       files_.write("materials/M" + std::to_string(i) + ".json", R"({"color": [1, 1, 1, 1]})");
     files_.write("materials/Grey.json", R"({"color": [0.5, 0.5, 0.5, 1]})");
@@ -53,7 +63,7 @@ protected:
 
   void load(int competitors) {
     engine_.setScene(std::make_unique<Scene>("World1"));
-    loadSceneText(scene(), assets_, sceneText(competitors), "World1.json");
+    loadSceneText(scene(), assets_, sceneText(competitors), "scenes/World1.json", refuseUnplayableWorld);
     game_ = scene().findWithTag(vocab::tag::MainGame)->getComponent<MainGame>();
   }
 
@@ -81,7 +91,6 @@ protected:
     const std::string n = std::to_string(competitors);
     return R"({"objects": [
       {"name": "Camera", "tag": "MainCamera", "components": [{"type": "MainCamera"}]},
-      {"name": "Marker", "tag": "Point Building", "position": [5, 0, 5], "rotation": [0, 90, 0]},
       {"name": "Points", "children": [)" +
            points + R"(]},
       {"name": "Rows", "children": [{"name": "Row0", "active": false}, {"name": "Row1", "active": false},
@@ -91,9 +100,11 @@ protected:
       {"name": "Label", "components": [{"type": "UiLabel"}]},
       {"name": "Levels", "children": [
         {"name": "Level0", "active": false, "children": [)" +
-           stoneGroups() + R"(]},
+           stoneGroups() +
+           R"(, {"name": "Marker", "tag": "Point Building", "position": [5, 0, 5], "rotation": [0, 90, 0]}]},
         {"name": "Level1", "active": false, "children": [)" +
-           stoneGroups() + R"(]}]},
+           stoneGroups() +
+           R"(, {"name": "Marker", "tag": "Point Building", "position": [5, 0, 5], "rotation": [0, 90, 0]}]}]},
       {"name": "Game", "tag": "MainGame", "components": [{"type": "AudioSourceComponent"}, {"type": "MainGame",
         "Human": ["templates/Player.json", "templates/Rival.json", "templates/Rival.json"],
         "ListResult": ["/Rows/Row0", "/Rows/Row1", "/Rows/Row2"],
@@ -119,15 +130,16 @@ protected:
 };
 
 // The fixture's level has three character templates, five start points and materials, and three
-// result points on its site.
+// result points on its site. A scene whose level the data cannot assemble is refused as it is
+// read, before anything in it is created or written.
 TEST_F(MainGameTest, ALevelTheDataCannotAssembleIsRefusedNamingTheField) {
   struct Case {
     int characters;
     const char* message;
   };
-  for (const Case c :
-       {Case{4, "/Game: LevelSystem[0].NumberOfCompetitors[0] is 4, but Human holds 3"},
-        Case{0, "/Game: LevelSystem[0].NumberOfCompetitors[0] is 0; a level needs at least the player"}}) {
+  for (const Case c : {Case{4, "/Game: LevelSystem[0].NumberOfCompetitors[0] is 4, but Human has 3 entries"},
+                       Case{0, "/Game: LevelSystem[0].NumberOfCompetitors[0] is 0, but the player needs at least 1"}}) {
+    store_.setInt(vocab::pref::Level, 5);  // past the world's last: a scene that plays would start it over
     try {
       load(c.characters);
       ADD_FAILURE() << c.characters << " characters were assembled";
@@ -135,6 +147,8 @@ TEST_F(MainGameTest, ALevelTheDataCannotAssembleIsRefusedNamingTheField) {
       EXPECT_NE(std::string(e.what()).find(std::string("scenes/World1.json: ") + c.message), std::string::npos)
           << e.what();
     }
+    EXPECT_EQ(store_.getInt(vocab::pref::Level), 5) << c.characters;
+    EXPECT_TRUE(scene().objects().empty()) << c.characters;
   }
 }
 
@@ -162,7 +176,7 @@ TEST_F(MainGameTest, ThreeCharactersKeepTheFirstThreeGroupsInARandomOrder) {
     }
     EXPECT_EQ(std::set<std::size_t>(order.begin(), order.end()).size(), 3u);
     orders.insert(order);
-    for (std::size_t i = 3; i < groups.size(); ++i) {
+    for (std::size_t i = 3; i < static_cast<std::size_t>(kGroups); ++i) {
       EXPECT_FALSE(groups[i]->activeSelf());
       EXPECT_EQ(groups[i]->name(), "Group" + std::to_string(i));
       EXPECT_FALSE(groups[i]->child(0)->activeSelf());
@@ -185,7 +199,7 @@ TEST_F(MainGameTest, SiteKeepsItsTemplateTurnAndCharactersStartUnturnedInSlotOrd
   load(3);
   GameObject* site = game_->DefaultBuilding.get();
   ASSERT_NE(site, nullptr);
-  EXPECT_EQ(game_->Point_Building.get(), scene().find("/Marker"));
+  EXPECT_EQ(game_->Point_Building.get(), scene().find("/Levels/Level0/Marker"));
   EXPECT_THAT(site->transform().position(), ApproxEq(Vec3(5, 0, 5)));
   EXPECT_THAT(site->transform().eulerAngles(), ApproxEq(Vec3(0, 30, 0)));
 
@@ -493,6 +507,27 @@ TEST_F(MainGameOutcomeTest, StoredProgressNotWrittenByTheGameStartsAnExistingLev
     EXPECT_EQ(levelIndex(), 0) << c.what;
   }
   EXPECT_TRUE(loaded_.empty());
+}
+
+// A store that cannot be written keeps progress past the world's last level even after the
+// repair: nothing is assembled, rather than a level read past the end of the configuration.
+TEST_F(MainGameOutcomeTest, ProgressPastTheWorldInAStoreThatCannotBeWrittenAssemblesNothing) {
+  const std::string path = (std::filesystem::path(files_.root()) / "kept.sqlite").string();
+  PreferenceStore(path).setInt(vocab::pref::Level, 9);
+  const int code = asAnotherUser([&] {
+    PreferenceStore kept(path);
+    engine_.provide(&kept);
+    log::Capture capture;
+    load(3);
+    if (!kept.isReadOnly() || kept.getInt(vocab::pref::Level) != 9) return 1;
+    if (game_->DefaultBuilding || !game_->ListCompetitors.empty() || levelRoot(0)->activeSelf()) return 2;
+    if (capture.text().find("Level 9 names no level of scene World1, and the store cannot be written") ==
+        std::string::npos)
+      return 3;
+    engine_.setScene(nullptr);
+    return 0;
+  });
+  EXPECT_EQ(code, 0);
 }
 
 TEST_F(MainGameOutcomeTest, MalformedCityRecordsRestoreAtTheOriginWithoutColour) {

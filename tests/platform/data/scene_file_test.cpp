@@ -133,6 +133,35 @@ TEST_F(SceneFileTest, CreationRunsForActiveObjectsOnlyOnceEverythingIsSet) {
   EXPECT_EQ(creations()[1].codeColor, "blue");
 }
 
+// The check sees the whole file, fields and references in place, before anything is created;
+// its refusal leaves the scene as it was.
+TEST_F(SceneFileTest, ACheckRunsOnTheReadFileBeforeCreationAndItsRefusalLeavesTheSceneAsItWas) {
+  folder.write("templates/Tower.json", kTowerTemplate);
+  scene.createObject("Earlier");
+  std::size_t seen = 0;
+  const GameObject* partner = nullptr;
+  const SceneCheck refuse = [&](const Scene& read, const std::string& file) {
+    seen = read.objects().size();
+    partner = stoneAt(read, "/Level/Row/First").partner.get();
+    EXPECT_TRUE(creations().empty()) << "created before the check";
+    throw DataError(file + ": refused");
+  };
+  try {
+    loadSceneText(scene, assets, kNestedScene, "scenes/Nested.json", refuse);
+    ADD_FAILURE() << "the refused file was loaded";
+  } catch (const DataError& e) {
+    EXPECT_STREQ(e.what(), "scenes/Nested.json: refused");
+  }
+  EXPECT_EQ(seen, 8u);
+  EXPECT_NE(partner, nullptr);
+  EXPECT_TRUE(creations().empty());
+  ASSERT_EQ(scene.objects().size(), 1u);
+  EXPECT_EQ(scene.objects()[0]->name(), "Earlier");
+
+  loadSceneText(scene, assets, kNestedScene, "scenes/Nested.json", [](const Scene&, const std::string&) {});
+  EXPECT_EQ(creations().size(), 2u);
+}
+
 TEST_F(SceneFileTest, TemplateInstancesTakeOverridesAndReferencesIntoThem) {
   folder.write("templates/Tower.json", kTowerTemplate);
   loadSceneText(scene, assets, R"({"objects": [

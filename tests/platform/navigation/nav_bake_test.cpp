@@ -20,6 +20,12 @@ NavBakeSettings withCellSize(float size) {
   return s;
 }
 
+NavBakeSettings withAgentRadius(float radius) {
+  NavBakeSettings s;
+  s.agentRadius = radius;
+  return s;
+}
+
 NavBakeInput withIndices(std::vector<int> indices) {
   NavBakeInput input = test::flatLevel();
   input.indices = std::move(indices);
@@ -32,6 +38,7 @@ TEST(NavBake, RejectsUnusableInputWithAMessageSayingWhatIsWrong) {
       {"index past the vertices", {}, withIndices({0, 1, 7}), "index 7 at position 2"},
       {"partial triangle", {}, withIndices({0, 1, 2, 0}), "not a multiple of 3"},
       {"zero cell size", withCellSize(0.0f), test::flatLevel(), "cellSize"},
+      {"zero agent radius", withAgentRadius(0.0f), test::flatLevel(), "agentRadius must be > 0"},
       {"flat obstacle", {}, test::flatLevel({{Vec3(0), Vec3(1, 0, 1), 0}}), "obstacle 0"},
   };
   for (const BadBake& c : cases) {

@@ -401,4 +401,31 @@ TEST_F(PhysicsComponentsTest, SceneFileFieldsLoadAndSimulate) {
 }
 
 }  // namespace
+// A collider the physics cannot build is refused with the file, like any other bad field,
+// instead of failing when its object is first shown.
+TEST_F(PhysicsComponentsTest, AColliderOfNegativeSizeInAFileIsRefusedNamingTheField) {
+  const std::pair<const char*, const char*> cases[] = {
+      {R"({"type": "BoxCollider", "Size": [24, -0.8, 24]})",
+       "scenes/Physics.json: /Hidden/Ground: BoxCollider.Size: must not have a negative component"},
+      {R"({"type": "CapsuleCollider", "Radius": -0.5})",
+       "scenes/Physics.json: /Hidden/Ground: CapsuleCollider.Radius: must not be negative"},
+      {R"({"type": "CapsuleCollider", "Height": -2})",
+       "scenes/Physics.json: /Hidden/Ground: CapsuleCollider.Height: must not be negative"},
+  };
+  AssetRegistry assets(std::filesystem::temp_directory_path().string());
+  for (const auto& [collider, message] : cases) {
+    const std::string text =
+        std::string(
+            R"({"objects": [{"name": "Hidden", "active": false, "children": [{"name": "Ground", "components": [)") +
+        collider + "]}]}]}";
+    try {
+      loadSceneText(scene(), assets, text, "scenes/Physics.json");
+      ADD_FAILURE() << collider << " was loaded";
+    } catch (const DataError& e) {
+      EXPECT_STREQ(e.what(), message);
+    }
+    EXPECT_EQ(scene().find("/Hidden"), nullptr);
+  }
+}
+
 }  // namespace sw::test

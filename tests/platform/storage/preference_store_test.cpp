@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "another_user.h"
 #include "platform/core/log.h"
 
 namespace sw {
@@ -370,19 +371,6 @@ struct ReadOnlyCase {
 
 class ReadOnlyStoreTest : public PreferenceStoreTest, public ::testing::WithParamInterface<ReadOnlyCase> {};
 
-// Runs `check` in a child process as a user who does not own the files (root writes anything), and
-// gives its exit code.
-int asAnotherUser(const std::function<int()>& check) {
-  const pid_t child = fork();
-  if (child == 0) {
-    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(90);
-    _exit(check());
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
-}
-
 TEST_P(ReadOnlyStoreTest, PlaysFromTheStoredProgressAndSaysOnceItWillNotBeSaved) {
   {
     PreferenceStore store(storePath());
@@ -391,7 +379,7 @@ TEST_P(ReadOnlyStoreTest, PlaysFromTheStoredProgressAndSaysOnceItWillNotBeSaved)
   }
   fs::permissions(storePath(), GetParam().file);
   fs::permissions(folder_, GetParam().folder);
-  const int code = asAnotherUser([&] {
+  const int code = test::asAnotherUser([&] {
     log::Capture capture;
     PreferenceStore store(storePath());
     if (!store.isReadOnly() || store.isPersistent()) return 1;

@@ -1,0 +1,306 @@
+#include "flow/level_check.h"
+
+#include <algorithm>
+#include <map>
+
+#include "building/building.h"
+#include "camera/main_camera.h"
+#include "competitors/competitors.h"
+#include "flow/main_game.h"
+#include "flow/vocabulary.h"
+#include "platform/animation/animator.h"
+#include "platform/navigation/nav_agent.h"
+#include "player/character.h"
+#include "player/player_controller.h"
+
+namespace sw {
+
+namespace {
+
+std::string at(std::size_t i) { return "[" + std::to_string(i) + "]"; }
+
+class Report {
+public:
+  Report(std::string file, std::vector<std::string>& lines) : file_(std::move(file)), lines_(lines) {}
+  void add(const std::string& path, const std::string& what) {
+    std::string line = file_ + ": " + path + ": " + what;
+    // A template used by several levels is reported once.
+    if (std::find(lines_.begin(), lines_.end(), line) == lines_.end()) lines_.push_back(std::move(line));
+  }
+
+private:
+  std::string file_;
+  std::vector<std::string>& lines_;
+};
+
+// A problem inside a template, reached from a field of the scene object at `path`.
+struct TemplateReport {
+  Report& report;
+  std::string path;   // the scene object holding the field
+  std::string field;  // e.g. "Human[1]"
+  const Asset<Template>& source;
+  void add(const std::string& what) const {
+    report.add(path, field + ": " + source.path() + ": " + source->root->path() + ": " + what);
+  }
+};
+
+// Whether the object is active up to (not including) `root`: what the game finds once it shows
+// that root alone.
+bool activeBelow(const GameObject& object, const GameObject& root) {
+  for (const GameObject* o = &object; o && o != &root; o = o->parent())
+    if (!o->activeSelf()) return false;
+  return true;
+}
+
+bool activeInScene(const GameObject& object) {
+  for (const GameObject* o = &object; o; o = o->parent())
+    if (!o->activeSelf()) return false;
+  return true;
+}
+
+bool within(const GameObject& object, const GameObject& root) {
+  for (const GameObject* o = &object; o; o = o->parent())
+    if (o == &root) return true;
+  return false;
+}
+
+int countTagged(const Scene& world, const GameObject& root, const char* tag) {
+  int count = 0;
+  for (const GameObject* object : world.objects())
+    if (object != &root && object->compareTag(tag) && within(*object, root) && activeBelow(*object, root)) ++count;
+  return count;
+}
+
+const Building* siteOf(const Asset<Template>& site) {
+  return site && site->root ? site->root->getComponent<Building>() : nullptr;
+}
+
+// What a competitor needs to run its race: an agent to walk, an animator whose clips make the
+// events of the cracking, falling and staggering, and brick slots on its back.
+void checkCompetitor(const TemplateReport& report, const Competitors& competitor) {
+  const GameObject& root = competitor.gameObject();
+  if (!root.getComponent<NavAgent>()) report.add("a competitor's template has no NavAgent");
+  if (const Animator* animator = root.getComponent<Animator>(); !animator) {
+    report.add("a competitor's template has no Animator");
+  } else if (!animator->Controller) {
+    report.add("Animator.Controller is not set");
+  } else {
+    for (const char* event : {"CrackingStone", "ResetAfterCraft", "GettingUP", "AfterDrunk"}) {
+      bool made = false;
+      for (const StateDefinition& state : animator->Controller->states)
+        if (state.clip)
+          for (const ClipEvent& e : state.clip->events) made = made || e.operation == event;
+      if (!made)
+        report.add("the clips of Animator.Controller " + animator->Controller.path() + " make no " + event + " event");
+    }
+  }
+  if (competitor.ListBrick.empty()) report.add("Competitors.ListBrick is empty");
+  for (std::size_t i = 0; i < competitor.ListBrick.size(); ++i)
+    if (!competitor.ListBrick[i]) report.add("Competitors.ListBrick" + at(i) + " is not set");
+}
+
+// One character template against the slot it fills: slot 0 is the player.
+void checkCharacter(Report& report, const std::string& gamePath, const Asset<Template>& source,
+                    const std::string& field, std::size_t slot) {
+  if (!source || !source->root) {
+    report.add(gamePath, field + " is not set");
+    return;
+  }
+  const TemplateReport in{report, gamePath, field, source};
+  const GameObject& root = *source->root;
+  const bool player = slot == 0;
+  if (player) {
+    if (!root.getComponent<Character>()) in.add("the player's template carries no Character");
+    if (!root.getComponent<PlayerController>()) in.add("the player's template carries no PlayerController");
+  } else if (const auto* competitor = root.getComponent<Competitors>()) {
+    checkCompetitor(in, *competitor);
+  } else {
+    in.add("a competitor's template carries no Competitors");
+  }
+  const int layer = player ? vocab::layer::Player : vocab::layer::Competitor;
+  if (root.layer() != layer)
+    in.add(std::string(player ? "the player's" : "a competitor's") + " template is on layer " +
+           std::to_string(root.layer()) + ", not " + std::to_string(layer));
+}
+
+// The building site of a level: its tower points for the competitors, its result points for
+// everyone at the end and, on the next level, at the start.
+void checkSite(Report& report, const std::string& gamePath, const std::string& record, const sw::LevelSystem& world,
+               std::size_t l, const std::string& count, std::size_t n) {
+  const std::string field = record + "ListBuilding" + at(l);
+  const Asset<Template>& site = world.ListBuilding[l];
+  if (!site || !site->root) {
+    report.add(gamePath, field + " is not set");
+    return;
+  }
+  const TemplateReport in{report, gamePath, field, site};
+  const Building* building = siteOf(site);
+  if (!building) {
+    in.add("the root carries no Building");
+    return;
+  }
+  if (!site->root->compareTag(vocab::tag::Building))
+    in.add("the root is tagged \"" + site->root->tag() + "\", not \"Building\"");
+  if (building->Point_Tower.size() < n - 1)
+    in.add("Building.Point_Tower has " + std::to_string(building->Point_Tower.size()) + " entries, but " + count +
+           ", " + std::to_string(n - 1) + " competitors");
+  for (std::size_t t = 0; t + 1 < n && t < building->Point_Tower.size(); ++t)
+    if (!building->Point_Tower[t]) in.add("Building.Point_Tower" + at(t) + " is not set");
+  if (building->Point_Result.size() < n)
+    in.add("Building.Point_Result has " + std::to_string(building->Point_Result.size()) + " entries, but " + count);
+  if (l == 0) return;
+  // The characters of a later level start on the result points of the building before.
+  if (const Building* previous = siteOf(world.ListBuilding[l - 1]); previous && previous->Point_Result.size() < n)
+    TemplateReport{report, gamePath, record + "ListBuilding" + at(l - 1), world.ListBuilding[l - 1]}.add(
+        "Building.Point_Result has " + std::to_string(previous->Point_Result.size()) +
+        " entries, but the next level starts its characters there and " + count);
+}
+
+void checkLevel(Report& report, const Scene& scene, const MainGame& game, const sw::LevelSystem& world,
+                const std::string& record, std::size_t l) {
+  const std::string gamePath = game.gameObject().path();
+  const int number = world.NumberOfCompetitors[l];
+  const std::string count = record + "NumberOfCompetitors" + at(l) + " is " + std::to_string(number);
+
+  if (l < game.Levels.size() && game.Levels[l]) {
+    const GameObject& root = *game.Levels[l];
+    if (root.activeSelf())
+      report.add(root.path(), "Levels" + at(l) + " is active; level roots start hidden and the game shows one");
+    const int markers = countTagged(scene, root, vocab::tag::PointBuilding);
+    if (markers != 1)
+      report.add(root.path(), "Levels" + at(l) + " holds " + std::to_string(markers) +
+                                  " active markers tagged \"Point Building\", not 1");
+    if (const int groups = countTagged(scene, root, vocab::tag::Stone); number >= 1 && groups < number)
+      report.add(root.path(), count + ", but Levels" + at(l) + " holds " + std::to_string(groups) +
+                                  " active stone groups (tagged \"Stone\")");
+  } else {
+    report.add(gamePath, "Levels" + at(l) + " is not set");
+  }
+
+  if (number < 1) {
+    report.add(gamePath, count + ", but the player needs at least 1");
+    return;
+  }
+  const auto n = static_cast<std::size_t>(number);
+  const bool stickman = world.TypeCharacter[l] == TypeCharacters::Stickman;
+  const std::vector<Asset<Template>>& templates = stickman ? game.Stickman : game.Human;
+  const std::string listName = stickman ? "Stickman" : "Human";
+  const auto atLeast = [&](std::size_t length, const std::string& field) {
+    if (length < n) report.add(gamePath, count + ", but " + field + " has " + std::to_string(length) + " entries");
+  };
+  atLeast(templates.size(), listName);
+  atLeast(game.Point_Characters.size(), "Point_Characters");
+  atLeast(game.Materials.size(), "Materials");
+  atLeast(game.Colors.size(), "Colors");
+  atLeast(game.ListResult.size(), "ListResult");
+  for (std::size_t s = 0; s < std::min(n, templates.size()); ++s)
+    checkCharacter(report, gamePath, templates[s], listName + at(s), s);
+  for (std::size_t s = 0; s < std::min(n, game.Point_Characters.size()); ++s)
+    if (!game.Point_Characters[s]) report.add(gamePath, "Point_Characters" + at(s) + " is not set");
+  for (std::size_t s = 0; s < std::min(n, game.Materials.size()); ++s)
+    if (!game.Materials[s]) report.add(gamePath, "Materials" + at(s) + " is not set");
+  checkSite(report, gamePath, record, world, l, count, n);
+}
+
+// The building site is placed at the one active marker: one outside the level roots would be
+// found before the level's own.
+void checkStrayMarkers(Report& report, const Scene& scene, const MainGame& game) {
+  for (const GameObject* object : scene.objects()) {
+    if (!object->compareTag(vocab::tag::PointBuilding) || !activeInScene(*object)) continue;
+    const bool inLevel = std::any_of(game.Levels.begin(), game.Levels.end(),
+                                     [&](const Ref<GameObject>& root) { return root && within(*object, *root); });
+    if (!inLevel)
+      report.add(object->path(),
+                 "a marker tagged \"Point Building\" outside the level roots is taken for every level's");
+  }
+}
+
+void checkGame(Report& report, const Scene& scene, const MainGame& game, int worldIndex) {
+  const std::string gamePath = game.gameObject().path();
+  if (!game.gameObject().compareTag(vocab::tag::MainGame))
+    report.add(gamePath, "the MainGame object is tagged \"" + game.gameObject().tag() + "\", not \"MainGame\"");
+  // The level is assembled when the controller is created, which an inactive object never is.
+  if (!activeInScene(game.gameObject())) report.add(gamePath, "the MainGame object is inactive");
+  std::map<std::string, std::size_t> codes;
+  for (std::size_t i = 0; i < game.Colors.size(); ++i) {
+    const std::string code = colorCode(game.Colors[i]);
+    auto [first, fresh] = codes.emplace(code, i);
+    if (!fresh) report.add(gamePath, "Colors" + at(first->second) + " and Colors" + at(i) + " are both " + code);
+  }
+  // Every palette material is painted with the colour of its index.
+  if (game.Colors.size() < game.Materials.size())
+    report.add(gamePath, "Colors has " + std::to_string(game.Colors.size()) + " entries, but Materials has " +
+                             std::to_string(game.Materials.size()));
+  checkStrayMarkers(report, scene, game);
+
+  if (worldIndex >= 0 && static_cast<std::size_t>(worldIndex) >= game.LevelSystem.size())
+    report.add(gamePath, "LevelSystem has " + std::to_string(game.LevelSystem.size()) + " entries, world index " +
+                             std::to_string(worldIndex) + " needs at least " + std::to_string(worldIndex + 1));
+  const std::size_t levels = game.Levels.size();
+  if (levels == 0) report.add(gamePath, "Levels is empty");
+  // Every record is checked: progress left in another world plays that record here when the
+  // other world's scene cannot be opened.
+  for (std::size_t w = 0; w < game.LevelSystem.size(); ++w) {
+    const sw::LevelSystem& world = game.LevelSystem[w];
+    const std::string record = "LevelSystem" + at(w) + ".";
+    const std::pair<std::size_t, const char*> arrays[] = {
+        {world.ListBuilding.size(), "ListBuilding"},
+        {world.NumberOfCompetitors.size(), "NumberOfCompetitors"},
+        {world.TypeCharacter.size(), "TypeCharacter"},
+        {world.IntelligentCompetitors.size(), "IntelligentCompetitors"}};
+    std::size_t checkable = levels;
+    for (const auto& [length, name] : arrays) {
+      if (length < levels)
+        report.add(gamePath, record + name + " has " + std::to_string(length) + " entries, but Levels has " +
+                                 std::to_string(levels));
+      checkable = std::min(checkable, length);
+    }
+    for (std::size_t l = 0; l < checkable; ++l) checkLevel(report, scene, game, world, record, l);
+  }
+}
+
+}  // namespace
+
+int worldIndexOfScene(const std::string& sceneName) {
+  const std::string prefix = vocab::WorldScenePrefix;
+  if (!sceneName.starts_with(prefix)) return -1;
+  const std::string digits = sceneName.substr(prefix.size());
+  if (digits.empty() || digits.size() > 4 || digits.front() == '0' ||
+      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return -1;
+  return std::stoi(digits) - 1;
+}
+
+void refuseUnplayableWorld(const Scene& scene, const std::string& fileName) {
+  if (!scene.name().starts_with(vocab::WorldScenePrefix)) return;
+  const std::vector<std::string> problems = checkWorldScene(scene, fileName, worldIndexOfScene(scene.name()));
+  if (problems.empty()) return;
+  std::string message;
+  for (const std::string& line : problems) message += (message.empty() ? "" : "\n") + line;
+  throw DataError(message);
+}
+
+std::vector<std::string> checkWorldScene(const Scene& world, const std::string& fileName, int worldIndex) {
+  std::vector<std::string> lines;
+  Report report(fileName, lines);
+  std::vector<const MainGame*> games;
+  int tagged = 0;
+  for (const GameObject* object : world.objects()) {
+    for (const auto& component : object->components())
+      if (const auto* game = dynamic_cast<const MainGame*>(component.get())) games.push_back(game);
+    tagged += object->compareTag(vocab::tag::MainGame) ? 1 : 0;
+  }
+  // The actors find the controller by its tag.
+  if (games.size() != 1)
+    report.add("/", std::to_string(games.size()) + " MainGame components, a world scene needs exactly 1");
+  if (tagged > 1) report.add("/", std::to_string(tagged) + " objects are tagged \"MainGame\", not 1");
+  bool camera = false;
+  for (const GameObject* object : world.objects())
+    camera = camera || (object->compareTag(vocab::tag::MainCamera) && activeInScene(*object) &&
+                        object->getComponent<sw::MainCamera>());
+  if (!camera) report.add("/", "no active object tagged \"MainCamera\" carries MainCamera");
+  for (const MainGame* game : games) checkGame(report, world, *game, worldIndex);
+  return lines;
+}
+
+}  // namespace sw
