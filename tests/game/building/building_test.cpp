@@ -3,8 +3,10 @@
 #include "building/building.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <string>
 
 #include "app/registration.h"
 #include "approx.h"
@@ -194,7 +196,9 @@ protected:
     site->addComponent<BoxCollider>()->Size = Vec3(2);
   }
 
-  std::filesystem::path storePath = std::filesystem::temp_directory_path() / "sw_building_test.sqlite";
+  // One store per process: the tests of this suite run side by side.
+  std::filesystem::path storePath =
+      std::filesystem::temp_directory_path() / ("sw_building_test_" + std::to_string(::getpid()) + ".sqlite");
   std::unique_ptr<PreferenceStore> store;
   Engine engine;
   Scene* scene = nullptr;

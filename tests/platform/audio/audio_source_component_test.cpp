@@ -1,6 +1,7 @@
 #include "platform/audio/audio_source_component.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -60,7 +61,7 @@ TEST_F(AudioSourceComponentTest, DestroyingTheObjectStopsItsSounds) {
 }
 
 TEST_F(AudioSourceComponentTest, LoadsSoundClipAssetsByPath) {
-  const auto root = std::filesystem::temp_directory_path() / "sw_audio_assets_test";
+  const auto root = std::filesystem::temp_directory_path() / ("sw_audio_assets_test_" + std::to_string(::getpid()));
   std::filesystem::create_directories(root / "sounds");
   std::ofstream(root / "sounds" / "Tone.wav", std::ios::binary)
       .write(reinterpret_cast<const char*>(toneBytes.data()), static_cast<std::streamsize>(toneBytes.size()));
