@@ -347,6 +347,9 @@ TEST_P(AppWindow, TheSiteIndicatorPointsFromTheRightEdgeToAnOffScreenSite) {
   const Vec3 site = game->DefaultBuilding->transform().position();
   player.transform().setPosition(site + Vec3(-24, 0, 0));
   player.setTag("Full");
+  // The stone indicator is placed only while the player is empty, so it stays where it was at the
+  // start, on the same screen edge in portrait: out of the way, only the site's text is measured.
+  object("/Canvas/Way Point/Stone").setActive(false);
   frames(90);
 
   ASSERT_TRUE(active("/Canvas/Way Point/Site"));
