@@ -47,7 +47,7 @@ int bricksPerStone(const GameObject& stone) {
 int bricksLeftToLay(const MainGame& game) {
   const GameObject* site = game.DefaultBuilding.get();
   const Building* building = site ? site->getComponent<Building>() : nullptr;
-  return building ? static_cast<int>(building->ListBricks.size()) - building->LengthBuildBrick : 0;
+  return building ? building->bricksLeftToLay() : 0;
 }
 
 }  // namespace

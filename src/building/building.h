@@ -52,6 +52,7 @@ public:
 
   static void reflect(Reflect<Building>& r);
 
+  int bricksLeftToLay() const { return static_cast<int>(ListBricks.size()) - LengthBuildBrick; }
   void ManageSystem(int Length, GameObject* Object);
   void SearchCompetitors(GameObject* Object);
   // A character has reached its result point; the last arrival starts the completion.

@@ -16,7 +16,7 @@ constexpr int kHurryAtOrBelow = 25;
 
 int Competitors::bricksRemaining() const {
   const auto* site = Building ? Building->getComponent<sw::Building>() : nullptr;
-  return site ? static_cast<int>(site->ListBricks.size()) - site->LengthBuildBrick : 0;
+  return site ? site->bricksLeftToLay() : 0;
 }
 
 void Competitors::ManageLengthCraft() {

@@ -9,7 +9,6 @@
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/physics/capsule_collider.h"
-#include "platform/physics/physics_system.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/mesh_renderer.h"
 #include "player/carrier.h"
@@ -18,7 +17,6 @@
 namespace sw {
 
 namespace {
-constexpr Vec3 kSearchLift{0, 1, 0};
 constexpr float kArrivalDistance = 0.1f;
 // Closer than this to where it stood a few seconds ago, a walking competitor counts as stuck.
 constexpr float kProgressDistance = 0.5f;
@@ -76,14 +74,9 @@ void Competitors::fixedUpdate() {
 }
 
 void Competitors::SearchStone() {
-  const std::vector<Collider*> hits =
-      overlapSphere(scene(), transform().position() + kSearchLift, Radius, static_cast<std::uint32_t>(Mask_Stone));
-  if (hits.empty()) return;
-  // Only the first hit counts, whatever the others are.
-  GameObject& first = hits.front()->gameObject();
-  const Stone* stone = first.getComponent<Stone>();
-  if (!stone || stone->CodeColor != CodeColor || RangeCraft < LengthCraft) return;
-  DefaultStone = &first;
+  GameObject* stone = ownStoneInReach();
+  if (!stone || RangeCraft < LengthCraft) return;
+  DefaultStone = stone;
   DetectStone();
 }
 

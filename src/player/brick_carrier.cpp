@@ -6,7 +6,10 @@
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_system.h"
 #include "player/carrier.h"
+#include "resources/stone.h"
 
 namespace sw {
 
@@ -17,6 +20,15 @@ constexpr Vec3 kResultHeading{0, 180, 0};
 constexpr float kResultRunProgress = 0.5f;
 constexpr double kResultRunStuckSeconds = 3.0;
 }  // namespace
+
+GameObject* BrickCarrier::ownStoneInReach() {
+  const std::vector<Collider*> hits =
+      overlapSphere(scene(), transform().position() + kSearchLift, Radius, static_cast<std::uint32_t>(Mask_Stone));
+  if (hits.empty()) return nullptr;
+  GameObject& first = hits.front()->gameObject();
+  const Stone* stone = first.getComponent<Stone>();
+  return stone && stone->CodeColor == CodeColor ? &first : nullptr;
+}
 
 BrickCarrier* carrierOn(GameObject* object) {
   if (!object) return nullptr;

@@ -69,6 +69,11 @@ protected:
   void update() override;
   // End of the result run.
   virtual void Stop();
+  // Searches round a character start this far above its feet.
+  static constexpr Vec3 kSearchLift{0, 1, 0};
+  // The first stone the search sphere finds, when it is of this character's colour; only the first
+  // hit counts, whatever the others are.
+  GameObject* ownStoneInReach();
 
 private:
   // A result run that covers no ground for a few seconds (a point the mesh does not reach, a

@@ -18,7 +18,6 @@
 namespace sw {
 
 namespace {
-constexpr Vec3 kSearchLift{0, 1, 0};
 constexpr float kKnockOverRadius = 0.6f;
 constexpr float kHammerThrow = 20;
 
@@ -73,14 +72,9 @@ void Character::fixedUpdate() {
 }
 
 void Character::SearchStone() {
-  const std::vector<Collider*> hits =
-      overlapSphere(scene(), transform().position() + kSearchLift, Radius, static_cast<std::uint32_t>(Mask_Stone));
-  if (hits.empty()) return;
-  // Only the first hit counts, whatever the others are.
-  GameObject& first = hits.front()->gameObject();
-  const Stone* stone = first.getComponent<Stone>();
-  if (!stone || stone->CodeColor != CodeColor) return;
-  DefaultStone = &first;
+  GameObject* stone = ownStoneInReach();
+  if (!stone) return;
+  DefaultStone = stone;
   DetectStone();
 }
 
