@@ -186,7 +186,8 @@ SphereQueryShape::SphereQueryShape(const btCollisionShape& shape) {
 bool SphereQueryShape::touches(const btVector3& centre, btScalar radius) const {
   switch (kind_) {
     case Kind::Box: {
-      const btVector3 nearest(btClamped(centre.x(), -size_.x(), size_.x()), btClamped(centre.y(), -size_.y(), size_.y()),
+      const btVector3 nearest(btClamped(centre.x(), -size_.x(), size_.x()),
+                              btClamped(centre.y(), -size_.y(), size_.y()),
                               btClamped(centre.z(), -size_.z(), size_.z()));
       return (centre - nearest).length2() <= radius * radius;
     }

@@ -20,8 +20,8 @@ private:
   bool touchesHull(const btVector3& centre, btScalar radius) const;
 
   Kind kind_;
-  btVector3 size_{0, 0, 0};  // a box's half extents; a capsule's radius and half straight length
-  int upAxis_ = 1;           // a capsule's axis
+  btVector3 size_{0, 0, 0};         // a box's half extents; a capsule's radius and half straight length
+  int upAxis_ = 1;                  // a capsule's axis
   std::vector<btVector3> corners_;  // a hull's points, scaled
   btVector3 boundCentre_{0, 0, 0};  // a sphere around the hull, for a quick miss
   btScalar boundRadius_ = 0;
