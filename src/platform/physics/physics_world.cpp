@@ -180,18 +180,20 @@ private:
   const std::function<bool(ColliderHandle)>& blocks_;
 };
 
-// Tests every collider whose broadphase box meets the sphere's box as the broadphase finds it,
-// each directly against the sphere, in its own frame.
-class SphereOverlaps : public btBroadphaseAabbCallback {
+// Tests every collider whose broadphase box meets the sphere's box as the broadphase trees are
+// walked, each directly against the sphere, in its own frame. Final, so the walk (inlined from
+// Bullet's header) calls it without a virtual call per leaf.
+class SphereOverlaps final : public btDbvt::ICollide {
 public:
   SphereOverlaps(const btVector3& centre, btScalar radius, std::uint32_t layerMask, std::vector<ColliderRecord*>& hits)
       : centre_(centre), radius_(radius), layerMask_(layerMask), hits_(hits) {}
 
-  bool process(const btBroadphaseProxy* proxy) override {
+  void Process(const btDbvtNode* leaf) override {
+    const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
     const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     if (object->getUserIndex() == kColliderObject) {
       test(*static_cast<ColliderRecord*>(object->getUserPointer()), object->getWorldTransform().invXform(centre_));
-      return true;
+      return;
     }
     const auto* body = static_cast<const BodyRecord*>(object->getUserPointer());
     const btVector3 onBody = object->getWorldTransform().invXform(centre_);
@@ -200,7 +202,6 @@ public:
       auto* collider = static_cast<ColliderRecord*>(compound.getChildShape(i)->getUserPointer());
       test(*collider, compound.getChildTransform(i).invXform(onBody));
     }
-    return true;
   }
 
 private:
@@ -229,6 +230,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
   std::vector<TriggerBegin> triggerBegins;
   std::uint64_t nextOrder = 0;
   float dampingStep = kDefaultStep;
+  std::vector<ColliderRecord*> queryHits;  // kept between queries, so a query allocates only its result
 
   explicit Impl(const Vec3& gravity) {
     world.setGravity(toBullet(gravity));
@@ -437,11 +439,13 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
 
   // Candidates come from the broadphase; each collider's own shape decides, exactly.
   std::vector<ColliderHandle> overlapSphere(const btVector3& centre, btScalar radius, std::uint32_t mask) {
-    std::vector<ColliderRecord*> hits;
-    SphereOverlaps overlaps(centre, radius, mask, hits);
+    queryHits.clear();
+    SphereOverlaps overlaps(centre, radius, mask, queryHits);
     const btVector3 reach(radius, radius, radius);
-    world.getBroadphase()->aabbTest(centre - reach, centre + reach, overlaps);
-    return inCreationOrder(hits);
+    const btDbvtVolume bounds = btDbvtVolume::FromMM(centre - reach, centre + reach);
+    // As btDbvtBroadphase::aabbTest walks them: the moving objects' tree, then the resting ones'.
+    for (const btDbvt& tree : broadphase.m_sets) tree.collideTV(tree.m_root, bounds, overlaps);
+    return inCreationOrder(queryHits);
   }
 
   static std::vector<ColliderHandle> inCreationOrder(std::vector<ColliderRecord*>& hits) {
