@@ -12,6 +12,7 @@
 #include "platform/physics/bullet_shape.h"
 #include "platform/physics/contact_tracker.h"
 #include "platform/physics/slot_pool.h"
+#include "platform/physics/sphere_query_shape.h"
 
 namespace sw {
 namespace {
@@ -64,6 +65,7 @@ struct ColliderRecord {
   // colliders and triggers get an object of their own.
   std::unique_ptr<btCollisionShape> bulletShape;
   std::unique_ptr<btCollisionObject> object;
+  std::optional<SphereQueryShape> queryShape;  // present with the Bullet shape
 
   btTransform offset() const {
     return toBullet(attachment.position, attachment.rotation) *
@@ -178,36 +180,40 @@ private:
   const std::function<bool(ColliderHandle)>& blocks_;
 };
 
-// Every collision object whose box in the broadphase meets a query box.
-class BoxCandidates : public btBroadphaseAabbCallback {
+// Tests every collider whose broadphase box meets the sphere's box as the broadphase trees are
+// walked, each directly against the sphere, in its own frame. Final, so the walk (inlined from
+// Bullet's header) calls it without a virtual call per leaf.
+class SphereOverlaps final : public btDbvt::ICollide {
 public:
-  bool process(const btBroadphaseProxy* proxy) override {
-    objects.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    return true;
-  }
-  std::vector<const btCollisionObject*> objects;
-};
+  SphereOverlaps(const btVector3& centre, btScalar radius, std::uint32_t layerMask, std::vector<ColliderRecord*>& hits)
+      : centre_(centre), radius_(radius), layerMask_(layerMask), hits_(hits) {}
 
-// A sphere against a box or a capsule, worked out directly; nothing for other shapes.
-std::optional<bool> sphereTouches(const btCollisionShape& shape, const btTransform& placed, const btVector3& centre,
-                                  btScalar radius) {
-  const btVector3 local = placed.invXform(centre);
-  if (shape.getShapeType() == BOX_SHAPE_PROXYTYPE) {
-    const btVector3 half = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
-    const btVector3 nearest(btClamped(local.x(), -half.x(), half.x()), btClamped(local.y(), -half.y(), half.y()),
-                            btClamped(local.z(), -half.z(), half.z()));
-    return (local - nearest).length2() <= radius * radius;
+  void Process(const btDbvtNode* leaf) override {
+    const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
+    const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (object->getUserIndex() == kColliderObject) {
+      test(*static_cast<ColliderRecord*>(object->getUserPointer()), object->getWorldTransform().invXform(centre_));
+      return;
+    }
+    const auto* body = static_cast<const BodyRecord*>(object->getUserPointer());
+    const btVector3 onBody = object->getWorldTransform().invXform(centre_);
+    const btCompoundShape& compound = body->compound;
+    for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+      auto* collider = static_cast<ColliderRecord*>(compound.getChildShape(i)->getUserPointer());
+      test(*collider, compound.getChildTransform(i).invXform(onBody));
+    }
   }
-  if (shape.getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
-    const auto& capsule = static_cast<const btCapsuleShape&>(shape);
-    const int up = capsule.getUpAxis();
-    btVector3 onAxis(0, 0, 0);
-    onAxis[up] = btClamped(local[up], -capsule.getHalfHeight(), capsule.getHalfHeight());
-    const btScalar reach = radius + capsule.getRadius();
-    return (local - onAxis).length2() <= reach * reach;
+
+private:
+  void test(ColliderRecord& collider, const btVector3& local) {
+    if ((layerMask_ >> collider.layer) & 1u && collider.queryShape->touches(local, radius_)) hits_.push_back(&collider);
   }
-  return std::nullopt;
-}
+
+  btVector3 centre_;
+  btScalar radius_;
+  std::uint32_t layerMask_;
+  std::vector<ColliderRecord*>& hits_;
+};
 
 }  // namespace
 
@@ -224,6 +230,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
   std::vector<TriggerBegin> triggerBegins;
   std::uint64_t nextOrder = 0;
   float dampingStep = kDefaultStep;
+  std::vector<ColliderRecord*> queryHits;  // kept between queries, so a query allocates only its result
 
   explicit Impl(const Vec3& gravity) {
     world.setGravity(toBullet(gravity));
@@ -263,6 +270,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     if (!c.enabled) return;
     c.bulletShape = buildBulletShape(c.shape, c.scale);
     c.bulletShape->setUserPointer(&c);
+    c.queryShape.emplace(*c.bulletShape);
     if (c.body && !c.trigger) {
       c.body->compound.addChildShape(c.offset(), c.bulletShape.get());
       refreshBody(*c.body);
@@ -289,6 +297,7 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
       refreshBody(*c.body);
     }
     c.bulletShape.reset();
+    c.queryShape.reset();
   }
 
   // Rebuilds a collider after a change of its settings.
@@ -428,45 +437,15 @@ struct PhysicsWorld::Impl : btOverlapFilterCallback {
     }
   }
 
-  // Boxes and capsules met by the sphere are found from the broadphase and tested directly; an
-  // object holding any other shape gets the general contact test, so the hits are the same.
+  // Candidates come from the broadphase; each collider's own shape decides, exactly.
   std::vector<ColliderHandle> overlapSphere(const btVector3& centre, btScalar radius, std::uint32_t mask) {
-    BoxCandidates candidates;
+    queryHits.clear();
+    SphereOverlaps overlaps(centre, radius, mask, queryHits);
     const btVector3 reach(radius, radius, radius);
-    world.getBroadphase()->aabbTest(centre - reach, centre + reach, candidates);
-    std::vector<ColliderRecord*> hits;
-    btSphereShape sphere(radius);
-    btCollisionObject probe;
-    probe.setCollisionShape(&sphere);
-    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), centre));
-    const auto inMask = [mask](const ColliderRecord& c) { return (mask >> c.layer) & 1u; };
-    for (const btCollisionObject* object : candidates.objects) {
-      bool general = false;
-      if (object->getUserIndex() == kColliderObject) {
-        auto* collider = static_cast<ColliderRecord*>(object->getUserPointer());
-        if (!inMask(*collider)) continue;
-        const std::optional<bool> touches =
-            sphereTouches(*object->getCollisionShape(), object->getWorldTransform(), centre, radius);
-        if (touches && *touches) hits.push_back(collider);
-        general = !touches;
-      } else {
-        const auto* body = static_cast<const BodyRecord*>(object->getUserPointer());
-        const btCompoundShape& compound = body->compound;
-        for (int i = 0; i < compound.getNumChildShapes() && !general; ++i) {
-          auto* collider = static_cast<ColliderRecord*>(compound.getChildShape(i)->getUserPointer());
-          if (!collider || !inMask(*collider)) continue;
-          const std::optional<bool> touches = sphereTouches(
-              *compound.getChildShape(i), object->getWorldTransform() * compound.getChildTransform(i), centre, radius);
-          if (touches && *touches) hits.push_back(collider);
-          general = !touches;
-        }
-      }
-      if (!general) continue;
-      OverlapCollector collector(probe, mask);
-      world.contactPairTest(&probe, const_cast<btCollisionObject*>(object), collector);
-      hits.insert(hits.end(), collector.hits.begin(), collector.hits.end());
-    }
-    return inCreationOrder(hits);
+    const btDbvtVolume bounds = btDbvtVolume::FromMM(centre - reach, centre + reach);
+    // As btDbvtBroadphase::aabbTest walks them: the moving objects' tree, then the resting ones'.
+    for (const btDbvt& tree : broadphase.m_sets) tree.collideTV(tree.m_root, bounds, overlaps);
+    return inCreationOrder(queryHits);
   }
 
   static std::vector<ColliderHandle> inCreationOrder(std::vector<ColliderRecord*>& hits) {

@@ -164,9 +164,9 @@ public:
   std::uint64_t creationOrder(ColliderHandle collider) const;
 
   // Shape tests against enabled colliders whose layer bit is in layerMask, triggers included.
-  // Results come in creation order, each collider once. A sphere meets boxes and capsules exactly;
-  // convex hulls, and every shape for a box query, go through Bullet's contact test, which also
-  // may also count shapes a little beyond reach as touching.
+  // Results come in creation order, each collider once. A sphere meets every shape exactly (hulls
+  // without Bullet's collision margin): touching counts, a near miss does not. A box query goes
+  // through Bullet's contact test, which may also count shapes a little beyond reach as touching.
   std::vector<ColliderHandle> overlapSphere(const Vec3& centre, float radius,
                                             std::uint32_t layerMask = kAllLayers) const;
   // The first static solid collider (no body, not a trigger) in layerMask that an upright capsule
