@@ -92,8 +92,12 @@ void measure(benchmark::State& state, const std::string& program, bool game) {
 }
 
 // The game to its first presented frame (the title of the boot scene); to_exit_ms adds loading
-// the stored world's scene, which the boot scene asks for, and the shutdown.
-void BM_WindowedStartToFirstFrame(benchmark::State& state) { measure(state, SW_GAME_BINARY, true); }
+// the stored world's scene, which the boot scene asks for, and the shutdown. STONEWRIGHT_BINARY
+// measures another build of the game the same way (one that writes the same line).
+void BM_WindowedStartToFirstFrame(benchmark::State& state) {
+  const char* other = std::getenv("STONEWRIGHT_BINARY");
+  measure(state, other && *other ? other : SW_GAME_BINARY, true);
+}
 BENCHMARK(BM_WindowedStartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // The floor: a program that only opens the same kind of window and swaps one cleared frame.
