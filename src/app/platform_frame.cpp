@@ -177,6 +177,8 @@ void PlatformFrame::render(Scene& scene) {
   const Uint64 presentStart = SDL_GetPerformanceCounter();
   window_->swapBuffers();
   const Uint64 now = SDL_GetPerformanceCounter();
+  // Start-up is measured to this line (bench/app): the first picture the player sees.
+  if (lastDrawn_ == 0) log::debug("first frame presented");
   if (lastDrawn_ != 0) {
     const auto ms = [](Uint64 from, Uint64 to) {
       return static_cast<double>(to - from) * 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());

@@ -200,7 +200,7 @@ def stone_ring(foot, n):
         centres = ring_round(foot, gap, ARC, n)
     return gap, centres
 
-def level(number, look, site, building, previous, city, n, stones, land, seed):
+def level(number, look, site, building, previous, city, n, stones, land, scenery_template, seed):
     """Level root: the land, its stone groups (one per character and a spare, `stones` in each) and the site marker.
     city: footprints (x0, z0, x1, z1) of the earlier levels' buildings; previous: where the
     characters start, the result points of the building before (or the world's start points)."""
@@ -216,7 +216,7 @@ def level(number, look, site, building, previous, city, n, stones, land, seed):
             f'{look["name"]} level {number}: a stone group at {c} crowds a city building'
         assert all(math.dist(c, p) > GROUP_RADIUS + 1 for p in previous), f'{look["name"]} level {number}: stones on a start point'
     return obj(f'Level{number}', None, None, None,
-               [ground(look, *land), scenery(look, *land, look['sites'], look['seed']),
+               [ground(look, *land), {'name': 'Scenery', 'template': scenery_template},
                 obj('Stones', None, None, None, [stone_group(g, c, stones, rng) for g, c in enumerate(centres + spare)]),
                 obj('Point Building', [site, 0, 0], None, None, None, tag='Point Building')], active=False)
 
@@ -372,6 +372,9 @@ def world(name, records):
     (_, fz, _, d), _ = footprint(names[0])
     start_z = fz - d / 2 - 3.2
     starts = [(sites[0] + x, start_z) for x in START]
+    # Every level of a world stands in the same scenery: one template, read once and copied into each level.
+    scenery_template = f'templates/scenery/{name}.json'
+    write(scenery_template, scenery(look, *land, sites, look['seed']))
     levels, city = [], []
     for l, building in enumerate(names):
         if l == 0: previous = starts
@@ -379,7 +382,8 @@ def world(name, records):
             _, points = footprint(names[l - 1])
             previous = [(sites[l - 1] + p[0], p[2]) for p in points]
         n, _, _, stones = LINEUPS[name][l]
-        levels.append(level(l + 1, look, sites[l], building, previous, city, n, stones, land, look['seed'] * 100 + l))
+        levels.append(level(l + 1, look, sites[l], building, previous, city, n, stones, land, scenery_template,
+                            look['seed'] * 100 + l))
         (cx, cz, w, d), _ = footprint(building)
         city.append((sites[l] + cx - w / 2, cz - d / 2, sites[l] + cx + w / 2, cz + d / 2))
     start = [obj(f'Point{s}', [x, 0, z]) for s, (x, z) in enumerate(starts)]

@@ -14,7 +14,7 @@ namespace {
 
 constexpr char kDummyDriver[] = "dummy";
 constexpr int kMaxMixChannels = 256;
-bool deviceOpen = false;
+bool deviceExists = false;
 
 // ALSA prints its own errors straight to standard error (nine lines when there is no sound card);
 // the game reports a failed device once, itself. The library is loaded only to be told so.
@@ -29,33 +29,39 @@ void quietenAlsa() {
 
 }  // namespace
 
-AudioDevice::AudioDevice(const AudioSettings& settings) {
-  if (deviceOpen) throw std::logic_error("audio: a device is already open; SDL_mixer allows one");
-  const std::string requested = settings.headless ? kDummyDriver : settings.driver;
-  if (!settings.headless) quietenAlsa();
-  if (!tryOpen(requested, settings.frequency)) {
+AudioDevice::AudioDevice(const AudioSettings& settings) : settings_(settings) {
+  if (deviceExists) throw std::logic_error("audio: a device is already open; SDL_mixer allows one");
+  deviceExists = true;
+}
+
+AudioDevice::~AudioDevice() {
+  deviceExists = false;
+  if (!open_) return;
+  Mix_HaltChannel(-1);
+  Mix_CloseAudio();
+  Mix_Quit();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void AudioDevice::open() const {
+  if (open_) return;
+  const std::string requested = settings_.headless ? kDummyDriver : settings_.driver;
+  if (!settings_.headless) quietenAlsa();
+  if (!tryOpen(requested, settings_.frequency)) {
     const std::string why = SDL_GetError();
-    if (requested == kDummyDriver || !tryOpen(kDummyDriver, settings.frequency))
+    if (requested == kDummyDriver || !tryOpen(kDummyDriver, settings_.frequency))
       throw std::runtime_error("audio: cannot open the dummy driver either: " + std::string(SDL_GetError()));
     log::warning("audio: driver '" + (requested.empty() ? std::string("default") : requested) + "' failed (" + why +
                  "); playing silently on the dummy driver");
   }
-  deviceOpen = true;
-  mixChannels_ = Mix_AllocateChannels(std::max(1, settings.mixChannels));
+  open_ = true;
+  mixChannels_ = Mix_AllocateChannels(std::max(1, settings_.mixChannels));
   if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
     log::warning(std::string("audio: no OGG decoder, only WAV clips will load: ") + Mix_GetError());
   applyVolume();
 }
 
-AudioDevice::~AudioDevice() {
-  Mix_HaltChannel(-1);
-  Mix_CloseAudio();
-  Mix_Quit();
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  deviceOpen = false;
-}
-
-bool AudioDevice::tryOpen(const std::string& driver, int frequency) {
+bool AudioDevice::tryOpen(const std::string& driver, int frequency) const {
   // The hint outranks an SDL_AUDIODRIVER already in the environment only with override priority.
   if (!driver.empty()) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
   const bool initialised = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
@@ -88,21 +94,25 @@ void AudioDevice::setMuted(bool muted) {
 void AudioDevice::setPaused(bool paused) {
   if (paused == paused_) return;
   paused_ = paused;
+  if (!open_) return;  // nothing plays yet
   if (paused)
     Mix_Pause(-1);
   else
     Mix_Resume(-1);
 }
 
-void AudioDevice::applyVolume() {
+void AudioDevice::applyVolume() const {
+  if (!open_) return;  // applied when it opens
   Mix_MasterVolume(muted_ ? 0 : static_cast<int>(masterVolume_ * MIX_MAX_VOLUME + 0.5f));
 }
 
 void AudioDevice::update(double deltaSeconds) {
+  // The clock runs whether or not the output is open; only a started sound opens it.
   for (int channel : clock_.advance(deltaSeconds)) Mix_HaltChannel(channel);
 }
 
 bool AudioDevice::play(Mix_Chunk* chunk, double seconds, AudioSourceId source, float volume) {
+  open();
   int channel = Mix_PlayChannel(-1, chunk, 0);
   if (channel < 0 && mixChannels_ < kMaxMixChannels) {
     mixChannels_ = Mix_AllocateChannels(std::min(mixChannels_ * 2, kMaxMixChannels));

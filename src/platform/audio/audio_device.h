@@ -14,21 +14,32 @@ struct AudioSettings {
   int mixChannels = 32;  // grown on demand when every channel is busy
 };
 
-// The opened SDL_mixer output; one at a time, as SDL_mixer is global. If the requested driver
-// cannot open, the dummy driver is tried by the same path, so a machine without a sound card
+// The SDL_mixer output; one at a time, as SDL_mixer is global. It opens on first use (a clip
+// loaded, a sound played, the driver asked for), so a window shows its first frame before the
+// sound system has answered: on a machine without a sound card that takes about 0.1 s. If the
+// requested driver cannot open, the dummy driver is tried by the same path, so such a machine
 // still runs the game silently. Sources and clips must not outlive it.
 class AudioDevice {
 public:
-  // Throws std::runtime_error when not even the dummy driver opens, std::logic_error if a
-  // device is already open.
+  // Throws std::logic_error if another device exists.
   explicit AudioDevice(const AudioSettings& settings = {});
   ~AudioDevice();
   AudioDevice(const AudioDevice&) = delete;
   AudioDevice& operator=(const AudioDevice&) = delete;
 
-  const std::string& driverName() const { return driver_; }
+  // Opens the output if it is not open yet; throws std::runtime_error when not even the dummy
+  // driver opens.
+  void open() const;
+
+  const std::string& driverName() const {
+    open();
+    return driver_;
+  }
   // Size of one second of mixed audio in the opened format; clip lengths derive from it.
-  double bytesPerSecond() const { return bytesPerSecond_; }
+  double bytesPerSecond() const {
+    open();
+    return bytesPerSecond_;
+  }
 
   // 0..1; values outside are clamped.
   void setMasterVolume(float volume);
@@ -51,12 +62,15 @@ public:
   AudioSourceId newSourceId() { return ++lastSourceId_; }
 
 private:
-  bool tryOpen(const std::string& driver, int frequency);
-  void applyVolume();
+  bool tryOpen(const std::string& driver, int frequency) const;
+  void applyVolume() const;
 
-  std::string driver_;
-  double bytesPerSecond_ = 0.0;
-  int mixChannels_ = 0;
+  AudioSettings settings_;
+  // Filled when the output opens, which may happen inside a const question.
+  mutable bool open_ = false;
+  mutable std::string driver_;
+  mutable double bytesPerSecond_ = 0.0;
+  mutable int mixChannels_ = 0;
   float masterVolume_ = 1.0f;
   bool muted_ = false;
   bool paused_ = false;

@@ -52,6 +52,7 @@ SoundClip SoundClip::fromMemory(const AudioDevice& device, std::span<const std::
   if (startsWith(bytes, 0, "RIFF"))
     if (const std::string problem = wavLayoutProblem(bytes); !problem.empty())
       throw std::runtime_error("sound clip '" + name + "' cannot be decoded: " + problem);
+  device.open();  // samples are converted to the opened format as they load
   SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!memory) throw std::runtime_error("sound clip '" + name + "': " + SDL_GetError());
   return decode(device, memory, name);

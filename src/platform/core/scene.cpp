@@ -97,9 +97,7 @@ void cloneTree(Scene& scene, const GameObject& src, GameObject* parent, CopyCont
   dst->setTag(src.tag());
   dst->setLayer(src.layer());
   dst->setActive(src.activeSelf());
-  dst->transform().setLocalPosition(src.transform().localPosition());
-  dst->transform().setLocalRotation(src.transform().localRotation());
-  dst->transform().setLocalScale(src.transform().localScale());
+  dst->transform().copyLocalFrom(src.transform());
   ctx.objects[&src] = dst;
   for (const auto& c : src.components()) {
     if (c->destroyed()) continue;

@@ -22,6 +22,15 @@ public:
     localRotation_ = glm::normalize(q);
     changed();
   }
+  // The local placement of another transform, bit for bit: a copy of a template stands exactly
+  // where an object read from the same file would (setting the rotation again would normalise it
+  // again, which can move its last bit).
+  void copyLocalFrom(const Transform& other) {
+    localPosition_ = other.localPosition_;
+    localRotation_ = other.localRotation_;
+    localScale_ = other.localScale_;
+    changed();
+  }
   Vec3 localScale() const { return localScale_; }
   void setLocalScale(const Vec3& s) {
     localScale_ = s;

@@ -55,31 +55,6 @@ bool GlRenderer::init() {
 
   glGenBuffers(1, &instanceBuffer_);
 
-  glGenTextures(1, &shadowTexture_);
-  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, options_.shadowMapSize, options_.shadowMapSize, 0,
-               GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-  // Linear filtering with comparison gives each tap a 2x2 percentage-closer sample.
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-  glGenFramebuffers(1, &shadowFramebuffer_);
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
-  GLenum none = GL_NONE;
-  glDrawBuffers(1, &none);
-  glReadBuffer(GL_NONE);
-  GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (status != GL_FRAMEBUFFER_COMPLETE) {
-    log::error("GlRenderer: shadow map framebuffer of " + std::to_string(options_.shadowMapSize) +
-               " px is incomplete (status " + std::to_string(status) + ")");
-    return false;
-  }
-
   glGenVertexArrays(1, &canvasVao_);
   glGenBuffers(1, &canvasBuffer_);
   glBindVertexArray(canvasVao_);
@@ -196,8 +171,9 @@ void GlRenderer::endFrame() {
   current_.shadowTexels = batcher_.shadowView().texels;
   uploadFamilies();
   uploadInstances();
-  if (!batcher_.shadowView().empty()) renderShadowMap();
-  renderScene();
+  const bool shadows = !batcher_.shadowView().empty() && shadowMapReady();
+  if (shadows) renderShadowMap();
+  renderScene(shadows);
   renderCanvas();
   textCache_.endFrame();
   glBindVertexArray(0);
@@ -230,6 +206,37 @@ void GlRenderer::drawBatch(const GlProgram& program, const DrawBatch& batch) {
   glActiveTexture(GL_TEXTURE0);
   glUniform1i(program.uniform("uVertexCount"), family.vertexCount);
   glDrawElementsInstanced(GL_TRIANGLES, family.indexCount, GL_UNSIGNED_INT, nullptr, batch.instanceCount);
+}
+
+bool GlRenderer::shadowMapReady() {
+  if (shadowFramebuffer_) return true;
+  if (shadowMapFailed_) return false;
+  glGenTextures(1, &shadowTexture_);
+  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, options_.shadowMapSize, options_.shadowMapSize, 0,
+               GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  // Linear filtering with comparison gives each tap a 2x2 percentage-closer sample.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &shadowFramebuffer_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+  GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (status != GL_FRAMEBUFFER_COMPLETE) {
+    log::error("GlRenderer: shadow map framebuffer of " + std::to_string(options_.shadowMapSize) +
+               " px is incomplete (status " + std::to_string(status) + ")");
+    shadowMapFailed_ = true;
+    return false;
+  }
+  return true;
 }
 
 void GlRenderer::renderShadowMap() {
@@ -288,8 +295,10 @@ GLuint GlRenderer::sceneTarget() {
   return scaledFramebuffer_;
 }
 
-void GlRenderer::renderScene() {
-  const GLuint target = sceneTarget();
+void GlRenderer::renderScene(bool shadows) {
+  // A frame without meshes (the title) is its clear colour at any scale: it is cleared on the window
+  // itself, so the first frame does not wait for the scaled target and its stretch to be set up.
+  const GLuint target = batcher_.batches().empty() ? 0 : sceneTarget();
   const glm::ivec2 size = target ? scaledSize_ : viewport_;
   glBindFramebuffer(GL_FRAMEBUFFER, target);
   glViewport(0, 0, size.x, size.y);
@@ -319,7 +328,7 @@ void GlRenderer::renderScene() {
   setColor3(p.uniform("uLightColor"), light_.color, light_.intensity);
   setColor3(p.uniform("uSkyColor"), environment_.skyColor, environment_.ambientIntensity);
   setColor3(p.uniform("uGroundColor"), environment_.groundColor, environment_.ambientIntensity);
-  glUniform1f(p.uniform("uShadowStrength"), shadow.empty() ? 0.0f : light_.shadowStrength);
+  glUniform1f(p.uniform("uShadowStrength"), shadows ? light_.shadowStrength : 0.0f);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
   glUniform1i(p.uniform("uShadowMap"), 0);

@@ -58,10 +58,13 @@ private:
   void uploadFamilies();
   void uploadInstances();
   void drawBatch(const GlProgram& program, const DrawBatch& batch);
+  // Made when something first casts a shadow: 16 MB at 2048 texels, so the first frame (the title)
+  // does not wait for it. False, logged once, when the driver refuses it: then there are no shadows.
+  bool shadowMapReady();
   void renderShadowMap();
   // The target the scene is drawn into: the window, or the smaller one below full scale.
   GLuint sceneTarget();
-  void renderScene();
+  void renderScene(bool shadows);
   void renderCanvas();
 
   Window& window_;
@@ -73,6 +76,7 @@ private:
   GLuint instanceBuffer_ = 0;
   GLuint shadowFramebuffer_ = 0;
   GLuint shadowTexture_ = 0;
+  bool shadowMapFailed_ = false;
   GLuint scaledFramebuffer_ = 0;
   GLuint scaledColor_ = 0;
   GLuint scaledDepth_ = 0;

@@ -1,5 +1,6 @@
 #include "platform/audio/audio_device.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -151,8 +152,28 @@ TEST(AudioDevice, UnusableDriverFallsBackToDummy) {
   EXPECT_TRUE(capture.contains("driver 'no_such_driver' failed")) << capture.text();
 }
 
+// The window's first frame does not wait for the sound system: the output opens when a clip
+// loads or a sound plays, and settings made before that hold once it is open.
+TEST(AudioDevice, OpensOnFirstUseKeepingWhatWasSetBefore) {
+  AudioDevice device(AudioSettings{.headless = true});
+  device.setMasterVolume(0.5f);
+  device.setMuted(true);
+  device.setPaused(true);
+  device.update(0.1);
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+  const std::vector<std::uint8_t> bytes = toneWav(0.25, 22050);
+  SoundClip clip = SoundClip::fromMemory(device, bytes, "tone");
+  EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+  EXPECT_EQ(device.driverName(), "dummy");
+  EXPECT_EQ(Mix_MasterVolume(-1), 0);  // still muted
+  device.setMuted(false);
+  EXPECT_EQ(Mix_MasterVolume(-1), MIX_MAX_VOLUME / 2);
+}
+
 TEST(AudioDevice, OnlyOneDeviceAtATime) {
   AudioDevice first(AudioSettings{.headless = true});
+  EXPECT_THROW(AudioDevice(AudioSettings{.headless = true}), std::logic_error);
+  first.open();
   EXPECT_THROW(AudioDevice(AudioSettings{.headless = true}), std::logic_error);
 }
 

@@ -136,6 +136,22 @@ TEST_F(CopyTest, CopyCarriesFieldValuesAndObjectState) {
   EXPECT_EQ(&copy->scene(), &scene());
 }
 
+// A level's scenery is a copy of one template: it must stand exactly where the same objects read
+// from a file stood, so the rotations are carried bit for bit, not normalised once more.
+TEST_F(CopyTest, CopyStandsBitForBitWhereTheOriginalStands) {
+  for (float yaw : {164.483f, 0.5f, 2.5f, 90.0f}) {
+    root->transform().setLocalEulerAngles({0, yaw, 0});
+    child->transform().setLocalPosition({0.5f, 2.107f, 0.3f});
+    child->transform().setLocalEulerAngles({10, yaw, 0});
+    GameObject* copy = scene().instantiate(*root);
+    for (auto [original, made] : {std::pair{root, copy}, std::pair{child, copy->child(0)}}) {
+      const Quat a = original->transform().localRotation(), b = made->transform().localRotation();
+      EXPECT_TRUE(a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w) << yaw << " " << original->name();
+      EXPECT_EQ(original->transform().position(), made->transform().position()) << yaw << " " << original->name();
+    }
+  }
+}
+
 TEST_F(CopyTest, CopyOfACopyPointsAtItsOwnParts) {
   GameObject* first = scene().instantiate(*root);
   GameObject* second = scene().instantiate(*first, Vec3(10, 0, 0), quatFromEuler({0, 90, 0}));

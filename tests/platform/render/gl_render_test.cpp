@@ -202,6 +202,34 @@ TEST_F(GlRenderTest, ASmallerRenderScaleStretchesTheSceneButKeepsTheCanvasSharp)
   EXPECT_EQ(same, white);
 }
 
+// The title frame at start-up: no meshes, at the default smaller scale. It shows the clear colour
+// on every pixel; the scene that follows is stretched and shadowed as ever.
+TEST_F(GlRenderTest, AFrameWithoutMeshesShowsTheClearColourThenTheSceneDrawsAsEver) {
+  GlRendererOptions half;
+  half.renderScale = 0.5f;
+  renderer_ = GlRenderer::create(*window_, half);
+  ASSERT_TRUE(renderer_);
+  environment_.clearColor = {0.62f, 0.8f, 0.95f, 1.0f};
+  renderer_->beginFrame(camera_, light_, environment_);
+  renderer_->endFrame();
+  const Image title = renderer_->readPixels();
+  int other = 0;
+  for (int y = 0; y < title.height; ++y)
+    for (int x = 0; x < title.width; ++x) {
+      const std::uint8_t* p = title.pixel(x, y);
+      other += std::abs(p[0] - 158) > 1 || std::abs(p[1] - 204) > 1 || std::abs(p[2] - 242) > 1;
+    }
+  EXPECT_EQ(other, 0);
+
+  ground_ = renderer_->uploadMesh(makePlane({40, 40}));
+  box_ = renderer_->uploadMesh(makeBox({2, 2, 2}));
+  const Image scene = render();
+  EXPECT_GT(pixelAt(scene, {0, 1, 0})[0], 2 * pixelAt(scene, {0, 1, 0})[1]);
+  Vec3 shadowed = Vec3(0, 2, 0) + light_.direction * (2.0f / -light_.direction.y);
+  EXPECT_LT(luminance(pixelAt(scene, shadowed)), 0.8f * luminance(pixelAt(scene, {-3, 0, -1})));
+  EXPECT_EQ(renderer_->statsLastFrame().shadowDrawCalls, 2);
+}
+
 TEST_F(GlRenderTest, ScreenshotSurvivesAPngRoundTrip) {
   Image image = render();
   std::string path = (std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "_shot.png")).string();

@@ -1,0 +1,107 @@
+// Windowed start to the first frame: the real binary launched under the running X display (none
+// is started here), timed from the launch to its "first frame presented" debug line, written
+// right after the first buffer swap. Each start is a first launch, with a fresh store.
+#include <benchmark/benchmark.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Start {
+  double toFirstFrame = -1;  // seconds; -1 when the line never came
+  double toExit = 0;
+  int status = 0;
+};
+
+// Runs the program with its standard error on a pipe, noting when the marker line arrives.
+Start launch(const std::string& program, const std::vector<std::string>& args) {
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) return {};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
+  posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+  posix_spawn_file_actions_addclose(&actions, pipeFds[1]);
+  Start result;
+  const Clock::time_point begin = Clock::now();
+  pid_t child = 0;
+  const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipeFds[1]);
+  if (spawned != 0) {
+    close(pipeFds[0]);
+    return result;
+  }
+  std::string seen;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
+    if (n <= 0) break;
+    seen.append(buffer, static_cast<std::size_t>(n));
+    if (result.toFirstFrame < 0 && seen.find("first frame presented") != std::string::npos)
+      result.toFirstFrame = std::chrono::duration<double>(Clock::now() - begin).count();
+  }
+  close(pipeFds[0]);
+  waitpid(child, &result.status, 0);
+  result.toExit = std::chrono::duration<double>(Clock::now() - begin).count();
+  return result;
+}
+
+bool haveDisplay(benchmark::State& state) {
+  const char* display = std::getenv("DISPLAY");
+  if (display && *display) return true;
+  state.SkipWithError("no display: start an X server (e.g. Xvfb :99) and set DISPLAY; its own start is not measured");
+  return false;
+}
+
+void measure(benchmark::State& state, const std::string& program, bool game) {
+  if (!haveDisplay(state)) return;
+  double exits = 0;
+  for (auto _ : state) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("sw_bench_start_" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::vector<std::string> args;
+    if (game) args = {"--frames", "1", "--mute", "--verbose", "--prefs", (folder / "p.sqlite").string()};
+    const Start start = launch(program, args);
+    std::filesystem::remove_all(folder);
+    if (start.toFirstFrame < 0 || !WIFEXITED(start.status) || WEXITSTATUS(start.status) != 0) {
+      state.SkipWithError((program + " showed no first frame or failed").c_str());
+      return;
+    }
+    state.SetIterationTime(start.toFirstFrame);
+    exits += start.toExit;
+  }
+  state.counters["to_exit_ms"] = benchmark::Counter(exits * 1000.0, benchmark::Counter::kAvgIterations);
+}
+
+// The game to its first presented frame (the title of the boot scene); to_exit_ms adds loading
+// the stored world's scene, which the boot scene asks for, and the shutdown. STONEWRIGHT_BINARY
+// measures another build of the game the same way (one that writes the same line).
+void BM_WindowedStartToFirstFrame(benchmark::State& state) {
+  const char* other = std::getenv("STONEWRIGHT_BINARY");
+  measure(state, other && *other ? other : SW_GAME_BINARY, true);
+}
+BENCHMARK(BM_WindowedStartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The floor: a program that only opens the same kind of window and swaps one cleared frame.
+void BM_EmptyGlWindowToFirstFrame(benchmark::State& state) { measure(state, SW_EMPTY_WINDOW_BINARY, false); }
+BENCHMARK(BM_EmptyGlWindowToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
