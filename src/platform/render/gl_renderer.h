@@ -62,20 +62,23 @@ private:
   // The target the scene is drawn into: the window, or the smaller one below full scale.
   GLuint sceneTarget();
   void renderScene();
+  void upscaleScene();
   void renderCanvas();
 
   Window& window_;
   GlRendererOptions options_;
   GlProgram sceneProgram_;
   GlProgram shadowProgram_;
+  GlProgram upscaleProgram_;
   GlProgram canvasProgram_;
   std::vector<GpuFamily> families_;
   GLuint instanceBuffer_ = 0;
   GLuint shadowFramebuffer_ = 0;
   GLuint shadowTexture_ = 0;
   GLuint scaledFramebuffer_ = 0;
-  GLuint scaledColor_ = 0;
+  GLuint scaledColor_ = 0;  // a texture, sampled to stretch it over the window
   GLuint scaledDepth_ = 0;
+  GLuint emptyVao_ = 0;  // core profile draws need a vertex array bound, even without attributes
   glm::ivec2 scaledSize_{0, 0};
   GLuint canvasVao_ = 0;
   GLuint canvasBuffer_ = 0;
