@@ -50,11 +50,14 @@ bool GlRenderer::init() {
   GlslDialect dialect = window_.glslDialect();
   sceneProgram_ = GlProgram(kSceneShader, dialect);
   shadowProgram_ = GlProgram(kShadowShader, dialect);
+  upscaleProgram_ = GlProgram(kUpscaleShader, dialect);
   canvasProgram_ = GlProgram(kCanvasShader, dialect);
-  if (!sceneProgram_.valid() || !shadowProgram_.valid() || !canvasProgram_.valid()) return false;
+  if (!sceneProgram_.valid() || !shadowProgram_.valid() || !upscaleProgram_.valid() || !canvasProgram_.valid())
+    return false;
 
   glGenBuffers(1, &instanceBuffer_);
 
+  glGenVertexArrays(1, &emptyVao_);
   glGenVertexArrays(1, &canvasVao_);
   glGenBuffers(1, &canvasBuffer_);
   glBindVertexArray(canvasVao_);
@@ -84,8 +87,9 @@ GlRenderer::~GlRenderer() {
   glDeleteFramebuffers(1, &shadowFramebuffer_);
   glDeleteTextures(1, &shadowTexture_);
   glDeleteFramebuffers(1, &scaledFramebuffer_);
-  glDeleteRenderbuffers(1, &scaledColor_);
+  glDeleteTextures(1, &scaledColor_);
   glDeleteRenderbuffers(1, &scaledDepth_);
+  glDeleteVertexArrays(1, &emptyVao_);
   glDeleteVertexArrays(1, &canvasVao_);
   glDeleteBuffers(1, &canvasBuffer_);
 }
@@ -273,16 +277,21 @@ GLuint GlRenderer::sceneTarget() {
   if (scaledFramebuffer_ && size == scaledSize_) return scaledFramebuffer_;
   if (!scaledFramebuffer_) {
     glGenFramebuffers(1, &scaledFramebuffer_);
-    glGenRenderbuffers(1, &scaledColor_);
+    glGenTextures(1, &scaledColor_);
     glGenRenderbuffers(1, &scaledDepth_);
   }
   scaledSize_ = size;
-  glBindRenderbuffer(GL_RENDERBUFFER, scaledColor_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, scaledColor_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glBindRenderbuffer(GL_RENDERBUFFER, scaledDepth_);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
   glBindFramebuffer(GL_FRAMEBUFFER, scaledFramebuffer_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, scaledColor_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, scaledColor_, 0);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, scaledDepth_);
   const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -353,14 +362,24 @@ void GlRenderer::renderScene(bool shadows) {
   }
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
-  if (target) {
-    // Stretched over the window; the canvas then draws at full resolution on top.
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, viewport_.x, viewport_.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, viewport_.x, viewport_.y);
-  }
+  if (target) upscaleScene();
+}
+
+// Stretched over the window; the canvas then draws at full resolution on top. A textured
+// triangle rather than a scaling glBlitFramebuffer: on Mesa llvmpipe it is the same bilinear
+// filter for about half the work (measured in docs/benchmarks.md).
+void GlRenderer::upscaleScene() {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, viewport_.x, viewport_.y);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glUseProgram(upscaleProgram_.id());
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, scaledColor_);
+  glUniform1i(upscaleProgram_.uniform("uScene"), 0);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glEnable(GL_DEPTH_TEST);
 }
 
 void GlRenderer::renderCanvas() {

@@ -65,12 +65,14 @@ private:
   // The target the scene is drawn into: the window, or the smaller one below full scale.
   GLuint sceneTarget();
   void renderScene(bool shadows);
+  void upscaleScene();
   void renderCanvas();
 
   Window& window_;
   GlRendererOptions options_;
   GlProgram sceneProgram_;
   GlProgram shadowProgram_;
+  GlProgram upscaleProgram_;
   GlProgram canvasProgram_;
   std::vector<GpuFamily> families_;
   GLuint instanceBuffer_ = 0;
@@ -78,8 +80,9 @@ private:
   GLuint shadowTexture_ = 0;
   bool shadowMapFailed_ = false;
   GLuint scaledFramebuffer_ = 0;
-  GLuint scaledColor_ = 0;
+  GLuint scaledColor_ = 0;  // a texture, sampled to stretch it over the window
   GLuint scaledDepth_ = 0;
+  GLuint emptyVao_ = 0;  // core profile draws need a vertex array bound, even without attributes
   glm::ivec2 scaledSize_{0, 0};
   GLuint canvasVao_ = 0;
   GLuint canvasBuffer_ = 0;

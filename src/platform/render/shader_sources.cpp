@@ -108,6 +108,20 @@ void main() {
 void main() {}
 )"};
 
+const ShaderPair kUpscaleShader{"upscale", R"(
+out vec2 vUv;
+void main() {
+  vUv = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  gl_Position = vec4(vUv * 2.0 - 1.0, 0.0, 1.0);
+}
+)",
+                                R"(
+in vec2 vUv;
+out vec4 fragColor;
+uniform sampler2D uScene;
+void main() { fragColor = texture(uScene, vUv); }
+)"};
+
 const ShaderPair kCanvasShader{"canvas", R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;

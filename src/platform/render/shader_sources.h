@@ -19,6 +19,9 @@ struct ShaderPair {
 extern const ShaderPair kSceneShader;
 // Depth only, into the shadow map.
 extern const ShaderPair kShadowShader;
+// The scene drawn below full scale, stretched over the window with bilinear filtering: one
+// triangle that covers the screen, placed from gl_VertexID (no vertex data).
+extern const ShaderPair kUpscaleShader;
 // Screen-space quads: rounded rectangles by distance field, text from an alpha texture.
 extern const ShaderPair kCanvasShader;
 

@@ -230,6 +230,35 @@ TEST_F(GlRenderTest, AFrameWithoutMeshesShowsTheClearColourThenTheSceneDrawsAsEv
   EXPECT_EQ(renderer_->statsLastFrame().shadowDrawCalls, 2);
 }
 
+// Below full scale the small picture is stretched over the whole window, the right way up and
+// in place: away from edges, where resampling blurs, it matches the full-scale picture.
+TEST_F(GlRenderTest, TheStretchedSceneCoversTheWindowAsAtFullScale) {
+  const Image full = render();
+  for (float scale : {0.5f, 0.75f}) {
+    GlRendererOptions options;
+    options.renderScale = scale;
+    renderer_ = GlRenderer::create(*window_, options);
+    ASSERT_TRUE(renderer_);
+    ground_ = renderer_->uploadMesh(makePlane({40, 40}));
+    box_ = renderer_->uploadMesh(makeBox({2, 2, 2}));
+    const Image scaled = render();
+    ASSERT_EQ(scaled.width, full.width);
+    ASSERT_EQ(scaled.height, full.height);
+    int unlike = 0;
+    for (int y = 0; y < full.height; ++y)
+      for (int x = 0; x < full.width; ++x) {
+        int worst = 0;
+        for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(full.pixel(x, y)[c] - scaled.pixel(x, y)[c]));
+        unlike += worst > 48;
+      }
+    EXPECT_LT(unlike, full.width * full.height / 50) << "render scale " << scale;
+    for (glm::ivec2 corner : {glm::ivec2(0, 0), glm::ivec2(full.width - 1, full.height - 1)})
+      for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(full.pixel(corner.x, corner.y)[c], scaled.pixel(corner.x, corner.y)[c], 8)
+            << "render scale " << scale << ", corner " << corner.x << "," << corner.y;
+  }
+}
+
 TEST_F(GlRenderTest, ScreenshotSurvivesAPngRoundTrip) {
   Image image = render();
   std::string path = (std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "_shot.png")).string();
