@@ -136,13 +136,17 @@ void GlRenderer::uploadFamilies() {
   for (GpuFamily& family : families_) {
     if (!family.changed) continue;
     family.changed = false;
-    const std::size_t rows = (family.texels.size() + kVertexTextureWidth - 1) / kVertexTextureWidth;
+    const std::size_t used = family.texels.size();
+    const std::size_t rows = (used + kVertexTextureWidth - 1) / kVertexTextureWidth;
     family.texels.resize(rows * kVertexTextureWidth);
     glBindTexture(GL_TEXTURE_2D, family.vertexTexture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kVertexTextureWidth, static_cast<GLsizei>(rows), 0, GL_RGBA, GL_FLOAT,
                  family.texels.data());
+    // The padding of the last row is the texture's only: a member that joins later must follow
+    // the one before it directly, where the shaders look for it.
+    family.texels.resize(used);
   }
   glActiveTexture(GL_TEXTURE0);
 }

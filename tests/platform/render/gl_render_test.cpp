@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/render/gl_renderer.h"
@@ -152,22 +153,43 @@ TEST_F(GlRenderTest, AnOutlinedTextIsRingedInItsOutlineColourUnderTheGlyphs) {
 }
 
 TEST_F(GlRenderTest, MembersOfOneMeshFamilyKeepTheirOwnShapeAndColour) {
-  // Two capsule sizes share a triangle list, so they are drawn by one call.
-  const MeshId tall = renderer_->uploadMesh(makeCapsule(0.5f, 4.0f)),
-               low = renderer_->uploadMesh(makeCapsule(0.5f, 1.0f));
-  renderer_->beginFrame(camera_, light_, environment_);
-  renderer_->submit({ground_, Mat4(1.0f), {0.9f, 0.9f, 0.85f}});
-  renderer_->submit({tall, glm::translate(Mat4(1.0f), Vec3(-2, 2, 0)), {0.1f, 0.2f, 0.9f}});
-  renderer_->submit({low, glm::translate(Mat4(1.0f), Vec3(2, 0.5f, 0)), {0.1f, 0.8f, 0.1f}});
-  renderer_->endFrame();
-  const Image image = renderer_->readPixels();
-  EXPECT_EQ(renderer_->drawCallsLastFrame(), 2) << "the ground, and both capsules together";
-  const std::uint8_t* tallTop = pixelAt(image, {-2, 3.5f, 0});
-  EXPECT_GT(tallTop[2], tallTop[0] + 60) << "the tall capsule reaches 3.5 m, in its own blue";
-  const std::uint8_t* lowBody = pixelAt(image, {2, 0.5f, 0});
-  EXPECT_GT(lowBody[1], lowBody[0] + 60) << "the low one is green";
-  const std::uint8_t* aboveLow = pixelAt(image, {2, 3.5f, 0});
-  EXPECT_LT(std::abs(aboveLow[1] - aboveLow[0]), 40) << "and ends well below 3.5 m";
+  // Two capsule sizes share a triangle list, so they are drawn by one call; the second size may
+  // join before the first frame or after frames were drawn (a later level's shapes), and the
+  // picture is the same either way.
+  std::vector<Image> pictures;
+  for (const bool joinsLater : {false, true}) {
+    SCOPED_TRACE(joinsLater ? "the low capsule joins after a frame" : "both join before the first frame");
+    renderer_ = GlRenderer::create(*window_);
+    ASSERT_TRUE(renderer_);
+    ground_ = renderer_->uploadMesh(makePlane({40, 40}));
+    const MeshId tall = renderer_->uploadMesh(makeCapsule(0.5f, 4.0f));
+    const auto draw = [&](MeshId low) {
+      renderer_->beginFrame(camera_, light_, environment_);
+      renderer_->submit({ground_, Mat4(1.0f), {0.9f, 0.9f, 0.85f}});
+      renderer_->submit({tall, glm::translate(Mat4(1.0f), Vec3(-2, 2, 0)), {0.1f, 0.2f, 0.9f}});
+      if (low != kInvalidMesh)
+        renderer_->submit({low, glm::translate(Mat4(1.0f), Vec3(2, 0.5f, 0)), {0.1f, 0.8f, 0.1f}});
+      renderer_->endFrame();
+    };
+    if (joinsLater) draw(kInvalidMesh);
+    const MeshId low = renderer_->uploadMesh(makeCapsule(0.5f, 1.0f));
+    draw(low);
+    const Image image = renderer_->readPixels();
+    EXPECT_EQ(renderer_->drawCallsLastFrame(), 2) << "the ground, and both capsules together";
+    const std::uint8_t* tallTop = pixelAt(image, {-2, 3.5f, 0});
+    EXPECT_GT(tallTop[2], tallTop[0] + 60) << "the tall capsule reaches 3.5 m, in its own blue";
+    const std::uint8_t* lowBody = pixelAt(image, {2, 0.5f, 0});
+    EXPECT_GT(lowBody[1], lowBody[0] + 60) << "the low one is green";
+    const std::uint8_t* aboveLow = pixelAt(image, {2, 3.5f, 0});
+    EXPECT_LT(std::abs(aboveLow[1] - aboveLow[0]), 40) << "and ends well below 3.5 m";
+    pictures.push_back(image);
+  }
+  ASSERT_EQ(pictures.size(), 2u);
+  int unlike = 0;
+  for (int y = 0; y < pictures[0].height; ++y)
+    for (int x = 0; x < pictures[0].width; ++x)
+      unlike += std::memcmp(pictures[0].pixel(x, y), pictures[1].pixel(x, y), 3) != 0;
+  EXPECT_EQ(unlike, 0) << "pixels that differ when the low capsule joins after a frame";
 }
 
 TEST_F(GlRenderTest, ASmallerRenderScaleStretchesTheSceneButKeepsTheCanvasSharp) {
