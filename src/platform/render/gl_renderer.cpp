@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstring>
-#include <map>
 #include <variant>
 
 #include "platform/core/log.h"
@@ -83,8 +81,6 @@ GlRenderer::~GlRenderer() {
   for (GpuFamily& f : families_) {
     glDeleteVertexArrays(1, &f.vao);
     glDeleteBuffers(1, &f.indexBuffer);
-    glDeleteVertexArrays(1, &f.shadowVao);
-    glDeleteBuffers(1, &f.shadowIndexBuffer);
     glDeleteTextures(1, &f.vertexTexture);
   }
   glDeleteBuffers(1, &instanceBuffer_);
@@ -108,15 +104,20 @@ MeshId GlRenderer::uploadMesh(const MeshData& mesh) {
   const MeshSlot& slot = batcher_.slot(id);
   if (slot.family == static_cast<int>(families_.size())) {
     GpuFamily family;
-    family.indices = mesh.indices;
     family.indexCount = static_cast<GLsizei>(mesh.indices.size());
     family.vertexCount = static_cast<int>(mesh.positions.size());
-    family.vao = instancedVertexArray(family.indexBuffer);
-    family.shadowVao = instancedVertexArray(family.shadowIndexBuffer);
+    glGenVertexArrays(1, &family.vao);
+    glGenBuffers(1, &family.indexBuffer);
+    glGenTextures(1, &family.vertexTexture);
+    glBindVertexArray(family.vao);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, family.indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
                  mesh.indices.data(), GL_STATIC_DRAW);
-    glGenTextures(1, &family.vertexTexture);
+    for (GLuint a = kAttribModel; a <= kAttribVariant; ++a) {
+      glEnableVertexAttribArray(a);
+      glVertexAttribDivisor(a, 1);
+    }
+    glBindVertexArray(0);
     families_.push_back(std::move(family));
   }
   GpuFamily& family = families_[static_cast<std::size_t>(slot.family)];
@@ -128,44 +129,6 @@ MeshId GlRenderer::uploadMesh(const MeshData& mesh) {
   return id;
 }
 
-// A vertex array that reads its triangles from a new index buffer and takes the instance
-// attributes once per instance; drawBatch points them at a batch's slice.
-GLuint GlRenderer::instancedVertexArray(GLuint& indexBuffer) {
-  GLuint vao = 0;
-  glGenVertexArrays(1, &vao);
-  glGenBuffers(1, &indexBuffer);
-  glBindVertexArray(vao);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
-  for (GLuint a = kAttribModel; a <= kAttribVariant; ++a) {
-    glEnableVertexAttribArray(a);
-    glVertexAttribDivisor(a, 1);
-  }
-  glBindVertexArray(0);
-  return vao;
-}
-
-// The shadow pass needs only positions, so its triangles name one vertex for every corner that
-// stands at the same place in every member of the family: the driver then transforms a shared
-// corner once instead of once per flat-shaded face around it. The triangles are the same, so the
-// shadow map is too.
-void GlRenderer::uploadShadowIndices(GpuFamily& family) {
-  const std::size_t count = static_cast<std::size_t>(family.vertexCount);
-  const std::size_t members = family.texels.size() / (2 * count);
-  std::map<std::vector<std::uint32_t>, std::uint32_t> firstAt;
-  std::vector<std::uint32_t> same(count), key(3 * members);
-  for (std::size_t v = 0; v < count; ++v) {
-    for (std::size_t m = 0; m < members; ++m)
-      std::memcpy(&key[3 * m], &family.texels[(m * count + v) * 2], 3 * sizeof(float));
-    same[v] = firstAt.emplace(key, static_cast<std::uint32_t>(v)).first->second;
-  }
-  std::vector<std::uint32_t> welded(family.indices.size());
-  for (std::size_t i = 0; i < welded.size(); ++i) welded[i] = same[family.indices[i]];
-  glBindVertexArray(0);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, family.shadowIndexBuffer);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(welded.size() * sizeof(std::uint32_t)), welded.data(),
-               GL_STATIC_DRAW);
-}
-
 // A family's texture is made again whole when members joined: that happens while a level's
 // shapes are first drawn, not in play.
 void GlRenderer::uploadFamilies() {
@@ -173,7 +136,6 @@ void GlRenderer::uploadFamilies() {
   for (GpuFamily& family : families_) {
     if (!family.changed) continue;
     family.changed = false;
-    uploadShadowIndices(family);
     const std::size_t used = family.texels.size();
     const std::size_t rows = (used + kVertexTextureWidth - 1) / kVertexTextureWidth;
     family.texels.resize(rows * kVertexTextureWidth);
@@ -235,9 +197,9 @@ void GlRenderer::uploadInstances() {
 
 // GL 3.3 and GLES 3.0 lack base-instance draws, so each batch points the instance attributes
 // at its own slice of the shared instance buffer.
-void GlRenderer::drawBatch(const GlProgram& program, const DrawBatch& batch, bool shadow) {
+void GlRenderer::drawBatch(const GlProgram& program, const DrawBatch& batch) {
   const GpuFamily& family = families_[static_cast<std::size_t>(batch.family)];
-  glBindVertexArray(shadow ? family.shadowVao : family.vao);
+  glBindVertexArray(family.vao);
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   std::size_t base = static_cast<std::size_t>(batch.firstInstance) * sizeof(InstanceData);
   const GLsizei stride = sizeof(InstanceData);
@@ -306,7 +268,7 @@ void GlRenderer::renderShadowMap() {
   glUniformMatrix4fv(shadowProgram_.uniform("uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(view.viewProjection));
   glUniform1i(shadowProgram_.uniform("uVertices"), 1);
   for (const DrawBatch& batch : batcher_.shadowBatches()) {
-    drawBatch(shadowProgram_, batch, true);
+    drawBatch(shadowProgram_, batch);
     ++current_.shadowDrawCalls;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
@@ -399,7 +361,7 @@ void GlRenderer::renderScene(bool shadows) {
       glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
       glDepthMask(GL_FALSE);
     }
-    drawBatch(p, batch, false);
+    drawBatch(p, batch);
     ++current_.sceneDrawCalls;
   }
   glDepthMask(GL_TRUE);

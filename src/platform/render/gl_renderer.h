@@ -46,10 +46,7 @@ private:
   struct GpuFamily {
     GLuint vao = 0;
     GLuint indexBuffer = 0;
-    GLuint shadowVao = 0;  // the same triangles with shared corners, for the shadow pass
-    GLuint shadowIndexBuffer = 0;
     GLuint vertexTexture = 0;
-    std::vector<std::uint32_t> indices;
     GLsizei indexCount = 0;
     int vertexCount = 0;
     std::vector<Vec4> texels;  // kept to grow the texture when a member joins
@@ -58,11 +55,9 @@ private:
 
   GlRenderer(Window& window, const GlRendererOptions& options);
   bool init();
-  static GLuint instancedVertexArray(GLuint& indexBuffer);
-  void uploadShadowIndices(GpuFamily& family);
   void uploadFamilies();
   void uploadInstances();
-  void drawBatch(const GlProgram& program, const DrawBatch& batch, bool shadow);
+  void drawBatch(const GlProgram& program, const DrawBatch& batch);
   // Made when something first casts a shadow: 16 MB at 2048 texels, so the first frame (the title)
   // does not wait for it. False, logged once, when the driver refuses it: then there are no shadows.
   bool shadowMapReady();

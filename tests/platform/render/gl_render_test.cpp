@@ -192,31 +192,6 @@ TEST_F(GlRenderTest, MembersOfOneMeshFamilyKeepTheirOwnShapeAndColour) {
   EXPECT_EQ(unlike, 0) << "pixels that differ when the low capsule joins after a frame";
 }
 
-// The shadow pass shares a family's corners that stand together in every member. Here two
-// members have one triangle list: in the first the two triangles form a quad, in the second
-// the second triangle stands apart, and its shadow must be its own.
-TEST_F(GlRenderTest, AFamilyMemberWhoseCornersStandApartCastsItsOwnShadow) {
-  const auto twoTriangles = [](float apart) {
-    MeshData mesh;
-    const Vec3 shift(apart, 0, 0);
-    mesh.positions = {
-        {0, 2, 0}, {2, 2, 0}, {0, 2, 2}, Vec3(2, 2, 0) + shift, Vec3(2, 2, 2) + shift, Vec3(0, 2, 2) + shift};
-    mesh.normals.assign(6, Vec3(0, 1, 0));
-    mesh.indices = {0, 1, 2, 3, 4, 5};
-    return mesh;
-  };
-  renderer_->uploadMesh(twoTriangles(0.0f));
-  const MeshId apart = renderer_->uploadMesh(twoTriangles(3.5f));
-  renderer_->beginFrame(camera_, light_, environment_);
-  renderer_->submit({ground_, Mat4(1.0f), {0.9f, 0.9f, 0.85f}});
-  renderer_->submit({apart, Mat4(1.0f), {0.2f, 0.2f, 0.9f}});
-  renderer_->endFrame();
-  const Image image = renderer_->readPixels();
-  // The ground under (5, 2, 1.5), inside the second triangle only, along the light.
-  const Vec3 under = Vec3(5, 2, 1.5f) + light_.direction * (2.0f / -light_.direction.y);
-  EXPECT_LT(luminance(pixelAt(image, under)), 0.8f * luminance(pixelAt(image, {-3, 0, -1})));
-}
-
 TEST_F(GlRenderTest, ASmallerRenderScaleStretchesTheSceneButKeepsTheCanvasSharp) {
   CanvasDrawList canvas;
   canvas.addText({"Lap 1/3", 32, {1, 1, 1}, {20, 250}, {260, 320}});
