@@ -119,7 +119,7 @@ struct App::Parts {
   std::unique_ptr<AutoPlayer> autoPlayer;
   std::unique_ptr<Session> session;
   std::unique_ptr<PlatformFrame> platform;
-  std::optional<LevelRunner> runner;  // headless, the built-in player's levels decide when the run ends
+  std::optional<LevelRunner> runner;  // with --autoplay, the built-in player's levels decide when the run ends
   std::string failure;                // the last scene load's error
   int framesRun = 0;
   Uint64 lastFrame = 0;
@@ -285,7 +285,7 @@ int App::Parts::openFirstScene() {
     return 1;
   }
   if (!options.screenshot.empty() && options.frames < 1) options.frames = 1;
-  if (options.autoplay && options.headless) runner.emplace(engine, options.levels, options.maxSeconds, std::cout);
+  if (options.autoplay) runner.emplace(engine, options.levels, options.maxSeconds, std::cout);
   lastFrame = SDL_GetPerformanceCounter();
   return 0;
 }

@@ -8,6 +8,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -100,6 +101,29 @@ TEST(World1, FirstLevelIsAssembledOnAFreshStore) {
     for (int axis : {0, 2})
       EXPECT_NEAR(double((*character)["position"][axis]), double((*start)["position"][axis]), 0.05);
     EXPECT_EQ((*character)["layer"], slot == 0 ? 9 : 10);
+  }
+}
+
+// In the window the built-in player's levels end the run too (before, the window stayed on the
+// first level's panel): each level runs out of its game time here and is skipped. The window
+// gets an X server of its own: on a shared one another test's window takes the focus, and the
+// game pauses, as it should.
+TEST(World1, BuiltInPlayerInTheWindowPlaysItsLevelsAndEndsTheRun) {
+  if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "no xvfb-run";
+  std::string out;
+  ASSERT_EQ(runGame("--autoplay --levels 2 --max-seconds 2 --seed 3 --scene World1 --window 640x360 --mute --prefs " +
+                        tempPath("window-play.sqlite"),
+                    &out, "xvfb-run -a -s '-screen 0 1280x720x24'"),
+            0)
+      << out;
+  std::vector<json> lines;
+  std::istringstream text(out);
+  for (std::string line; std::getline(text, line);)
+    if (line.starts_with("{\"")) lines.push_back(json::parse(line));
+  ASSERT_EQ(lines.size(), 2u) << out;
+  for (int level : {0, 1}) {
+    EXPECT_EQ(lines[level]["level"], level);
+    EXPECT_EQ(lines[level]["outcome"], "unfinished");
   }
 }
 
