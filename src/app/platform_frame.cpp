@@ -178,8 +178,9 @@ void PlatformFrame::render(Scene& scene) {
   window_->swapBuffers();
   const Uint64 now = SDL_GetPerformanceCounter();
   // Start-up is measured to this line (bench/app): the first picture the player sees.
-  if (lastDrawn_ == 0) log::debug("first frame presented");
-  if (lastDrawn_ != 0) {
+  if (lastDrawn_ == 0) {
+    log::debug("first frame presented");
+  } else {
     const auto ms = [](Uint64 from, Uint64 to) {
       return static_cast<double>(to - from) * 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
     };
