@@ -20,3 +20,5 @@ target_link_libraries(sw_bullet INTERFACE ${BULLET_LIBRARIES})
 add_library(sw_recast INTERFACE)
 target_include_directories(sw_recast SYSTEM INTERFACE /usr/include/recastnavigation)
 target_link_libraries(sw_recast INTERFACE Recast Detour DetourCrowd DetourTileCache)
+
+pkg_check_modules(XXHASH REQUIRED IMPORTED_TARGET libxxhash)

@@ -9,9 +9,11 @@
 #include "app/registration.h"
 #include "building/building.h"
 #include "competitors/competitors.h"
+#include "flow/level_check.h"
 #include "flow/main_game.h"
 #include "platform/animation/animation_system.h"
 #include "platform/audio/audio_device.h"
+#include "platform/data/asset_fact_cache.h"
 #include "platform/data/scene_file.h"
 #include "platform/input/move_input.h"
 #include "platform/navigation/nav_bake_cache.h"
@@ -41,9 +43,10 @@ struct Game {
     engine.provide(&audio);
     engine.provide(&input);
   }
+  // As the game opens a scene file: with the check that refuses an unplayable world.
   void open() {
     auto scene = std::make_unique<sw::Scene>("World1");
-    sw::loadSceneFile(*scene, assets, "scenes/World1.json");
+    sw::loadSceneFile(*scene, assets, "scenes/World1.json", sw::refuseUnplayableWorld);
     engine.setScene(std::move(scene));
   }
 };
@@ -60,22 +63,28 @@ void BM_LoadWorld1AssemblingItsLargestLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadWorld1AssemblingItsLargestLevel)->Unit(benchmark::kMillisecond);
 
-// World1 loaded as a new process loads it: no asset read yet. With Arg 1 the navmesh comes from a
-// bake kept by the run before, as it does from a player's second start on.
+// World1 loaded as a new process loads it at a new player's first level: no asset read yet. With
+// Arg 1 the navmesh and the level check's facts about the buildings come from the run before, as
+// they do from a player's second start on.
 void BM_FirstLoadOfWorld1(benchmark::State& state) {
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "sw_bench_navmesh";
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "sw_bench_first_load";
   std::filesystem::remove_all(folder);
-  sw::NavBakeCache cache(folder.string());
+  sw::NavBakeCache bakes((folder / "navmesh").string());
+  sw::AssetFactCache facts((folder / "facts").string());
+  const auto keep = [&](Game& game) {
+    game.engine.provide(&bakes);
+    game.engine.provide(&facts);
+  };
   if (state.range(0) == 1) {
     Game warm(0);
-    warm.engine.provide(&cache);
+    keep(warm);
     warm.open();
   }
   for (auto _ : state) {
     state.PauseTiming();
     {
       Game game(0);
-      if (state.range(0) == 1) game.engine.provide(&cache);
+      if (state.range(0) == 1) keep(game);
       state.ResumeTiming();
       game.open();
       state.PauseTiming();

@@ -22,6 +22,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/data/asset_fact_cache.h"
 #include "platform/data/scene_file.h"
 #include "platform/data/scene_list.h"
 #include "platform/navigation/nav_bake_cache.h"
@@ -115,6 +116,7 @@ struct App::Parts {
   std::unique_ptr<GamepadHaptics> haptics;
   std::unique_ptr<LocalPublisherAnalytics> publisherAnalytics;
   std::unique_ptr<NavBakeCache> navBakeCache;
+  std::unique_ptr<AssetFactCache> assetFactCache;
   LocalGameAnalytics gameAnalytics;
   std::unique_ptr<AutoPlayer> autoPlayer;
   std::unique_ptr<Session> session;
@@ -228,16 +230,21 @@ void App::Parts::provideServices() {
       options.prefs.empty() ? userDataFolder() + "analytics.jsonl"
                             : std::filesystem::path(options.prefs).replace_filename("analytics.jsonl").string());
   engine.provide<PublisherAnalytics>(publisherAnalytics.get());
-  // Baked navmeshes are kept beside the store as well, so a test's runs leave the player's alone;
-  // without a data folder every start bakes.
-  std::string navFolder;
-  if (!options.prefs.empty())
-    navFolder = std::filesystem::path(options.prefs).replace_filename("navmesh").string();
-  else if (const std::string data = userDataFolder(); !data.empty())
-    navFolder = data + "navmesh";
-  if (!navFolder.empty()) {
-    navBakeCache = std::make_unique<NavBakeCache>(navFolder);
+  // Baked navmeshes and what the level check found in the buildings are kept beside the store as
+  // well, so a test's runs leave the player's alone; without a data folder every start bakes and
+  // reads every building.
+  const auto keptFolder = [&](const char* name) -> std::string {
+    if (!options.prefs.empty()) return std::filesystem::path(options.prefs).replace_filename(name).string();
+    const std::string data = userDataFolder();
+    return data.empty() ? std::string() : data + name;
+  };
+  if (const std::string folder = keptFolder("navmesh"); !folder.empty()) {
+    navBakeCache = std::make_unique<NavBakeCache>(folder);
     engine.provide(navBakeCache.get());
+  }
+  if (const std::string folder = keptFolder("facts"); !folder.empty()) {
+    assetFactCache = std::make_unique<AssetFactCache>(folder);
+    engine.provide(assetFactCache.get());
   }
   engine.provide<GameAnalytics>(&gameAnalytics);
   session = std::make_unique<Session>(engine, *prefs, *audio, *haptics, window.get(), options);

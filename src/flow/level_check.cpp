@@ -6,9 +6,12 @@
 #include "building/building.h"
 #include "camera/main_camera.h"
 #include "competitors/competitors.h"
+#include "flow/engine_service.h"
 #include "flow/main_game.h"
 #include "flow/vocabulary.h"
 #include "platform/animation/animator.h"
+#include "platform/core/reflect.h"
+#include "platform/data/asset_fact_cache.h"
 #include "platform/navigation/nav_agent.h"
 #include "player/character.h"
 #include "player/player_controller.h"
@@ -38,10 +41,79 @@ struct TemplateReport {
   Report& report;
   std::string path;   // the scene object holding the field
   std::string field;  // e.g. "Human[1]"
-  const Asset<Template>& source;
-  void add(const std::string& what) const {
-    report.add(path, field + ": " + source.path() + ": " + source->root->path() + ": " + what);
+  std::string file;   // the template's asset path
+  std::string root;   // its root object's path
+  void add(const std::string& what) const { report.add(path, field + ": " + file + ": " + root + ": " + what); }
+};
+
+// What the check needs of a level's building template. Kept by the text of the template (an
+// engine's AssetFactCache), so that a start builds only the buildings it shows, not all of them.
+struct SiteFacts {
+  std::string unreadable;  // why the template cannot be read; nothing else holds then
+  std::string root;        // its root's path and tag
+  std::string tag;
+  bool building = false;     // the root carries a Building
+  std::vector<bool> towers;  // Building.Point_Tower, each entry set or not
+  std::size_t results = 0;   // Building.Point_Result's entries
+
+  static SiteFacts of(const Template& site) {
+    SiteFacts facts;
+    facts.root = site.root->path();
+    facts.tag = site.root->tag();
+    if (const auto* b = site.root->getComponent<Building>()) {
+      facts.building = true;
+      for (const Ref<GameObject>& point : b->Point_Tower) facts.towers.push_back(static_cast<bool>(point));
+      facts.results = b->Point_Result.size();
+    }
+    return facts;
   }
+  Json save() const {
+    return {{"root", root}, {"tag", tag}, {"building", building}, {"towers", towers}, {"results", results}};
+  }
+  // Kept facts are written by this same code; anything else in the file is damage.
+  static SiteFacts load(const Json& j) {
+    SiteFacts facts;
+    facts.root = j.at("root").get<std::string>();
+    facts.tag = j.at("tag").get<std::string>();
+    facts.building = j.at("building").get<bool>();
+    facts.towers = j.at("towers").get<std::vector<bool>>();
+    facts.results = j.at("results").get<std::size_t>();
+    return facts;
+  }
+};
+
+// Each building template once per check, though several levels and records name it.
+class Sites {
+public:
+  const SiteFacts& of(const DeferredAsset<Template>& site) {
+    auto [at, fresh] = known_.try_emplace(site.path());
+    if (fresh) at->second = find(site);
+    return at->second;
+  }
+
+private:
+  static SiteFacts find(const DeferredAsset<Template>& site) {
+    const auto read = [&] {
+      const Asset<Template>& loaded = site.get();
+      if (!loaded || !loaded->root) throw DataError(site.path() + ": holds no object");
+      return SiteFacts::of(*loaded);
+    };
+    try {
+      const AssetFactCache* cache = engineService<AssetFactCache>();
+      if (site.read() || !cache || !site.resolver()) return read();
+      const Json kept = cache->facts(*site.resolver(), site.path(), "building site 1", [&] { return read().save(); });
+      try {
+        return SiteFacts::load(kept);
+      } catch (const Json::exception&) {
+        return read();
+      }
+    } catch (const DataError& e) {
+      SiteFacts facts;
+      facts.unreadable = e.what();
+      return facts;
+    }
+  }
+  std::map<std::string, SiteFacts> known_;
 };
 
 // Whether the object is active up to (not including) `root`: what the game finds once it shows
@@ -69,10 +141,6 @@ int countTagged(const Scene& world, const GameObject& root, const char* tag) {
   for (const GameObject* object : world.objects())
     if (object != &root && object->compareTag(tag) && within(*object, root) && activeBelow(*object, root)) ++count;
   return count;
-}
-
-const Building* siteOf(const Asset<Template>& site) {
-  return site && site->root ? site->root->getComponent<Building>() : nullptr;
 }
 
 // What a competitor needs to run its race: an agent to walk, an animator whose clips make the
@@ -106,7 +174,7 @@ void checkCharacter(Report& report, const std::string& gamePath, const Asset<Tem
     report.add(gamePath, field + " is not set");
     return;
   }
-  const TemplateReport in{report, gamePath, field, source};
+  const TemplateReport in{report, gamePath, field, source.path(), source->root->path()};
   const GameObject& root = *source->root;
   const bool player = slot == 0;
   if (player) {
@@ -125,38 +193,43 @@ void checkCharacter(Report& report, const std::string& gamePath, const Asset<Tem
 
 // The building site of a level: its tower points for the competitors, its result points for
 // everyone at the end and, on the next level, at the start.
-void checkSite(Report& report, const std::string& gamePath, const std::string& record, const sw::LevelSystem& world,
-               std::size_t l, const std::string& count, std::size_t n) {
+void checkSite(Report& report, Sites& sites, const std::string& gamePath, const std::string& record,
+               const sw::LevelSystem& world, std::size_t l, const std::string& count, std::size_t n) {
   const std::string field = record + "ListBuilding" + at(l);
-  const Asset<Template>& site = world.ListBuilding[l];
-  if (!site || !site->root) {
+  const DeferredAsset<Template>& site = world.ListBuilding[l];
+  if (!site.named()) {
     report.add(gamePath, field + " is not set");
     return;
   }
-  const TemplateReport in{report, gamePath, field, site};
-  const Building* building = siteOf(site);
-  if (!building) {
+  const SiteFacts& facts = sites.of(site);
+  if (!facts.unreadable.empty()) {
+    report.add(gamePath, field + ": " + facts.unreadable);
+    return;
+  }
+  const TemplateReport in{report, gamePath, field, site.path(), facts.root};
+  if (!facts.building) {
     in.add("the root carries no Building");
     return;
   }
-  if (!site->root->compareTag(vocab::tag::Building))
-    in.add("the root is tagged \"" + site->root->tag() + "\", not \"Building\"");
-  if (building->Point_Tower.size() < n - 1)
-    in.add("Building.Point_Tower has " + std::to_string(building->Point_Tower.size()) + " entries, but " + count +
-           ", " + std::to_string(n - 1) + " competitors");
-  for (std::size_t t = 0; t + 1 < n && t < building->Point_Tower.size(); ++t)
-    if (!building->Point_Tower[t]) in.add("Building.Point_Tower" + at(t) + " is not set");
-  if (building->Point_Result.size() < n)
-    in.add("Building.Point_Result has " + std::to_string(building->Point_Result.size()) + " entries, but " + count);
-  if (l == 0) return;
+  if (facts.tag != vocab::tag::Building) in.add("the root is tagged \"" + facts.tag + "\", not \"Building\"");
+  if (facts.towers.size() < n - 1)
+    in.add("Building.Point_Tower has " + std::to_string(facts.towers.size()) + " entries, but " + count + ", " +
+           std::to_string(n - 1) + " competitors");
+  for (std::size_t t = 0; t + 1 < n && t < facts.towers.size(); ++t)
+    if (!facts.towers[t]) in.add("Building.Point_Tower" + at(t) + " is not set");
+  if (facts.results < n)
+    in.add("Building.Point_Result has " + std::to_string(facts.results) + " entries, but " + count);
+  if (l == 0 || !world.ListBuilding[l - 1].named()) return;
   // The characters of a later level start on the result points of the building before.
-  if (const Building* previous = siteOf(world.ListBuilding[l - 1]); previous && previous->Point_Result.size() < n)
-    TemplateReport{report, gamePath, record + "ListBuilding" + at(l - 1), world.ListBuilding[l - 1]}.add(
-        "Building.Point_Result has " + std::to_string(previous->Point_Result.size()) +
+  const DeferredAsset<Template>& before = world.ListBuilding[l - 1];
+  const SiteFacts& previous = sites.of(before);
+  if (previous.unreadable.empty() && previous.building && previous.results < n)
+    TemplateReport{report, gamePath, record + "ListBuilding" + at(l - 1), before.path(), previous.root}.add(
+        "Building.Point_Result has " + std::to_string(previous.results) +
         " entries, but the next level starts its characters there and " + count);
 }
 
-void checkLevel(Report& report, const Scene& scene, const MainGame& game, const sw::LevelSystem& world,
+void checkLevel(Report& report, Sites& sites, const Scene& scene, const MainGame& game, const sw::LevelSystem& world,
                 const std::string& record, std::size_t l) {
   const std::string gamePath = game.gameObject().path();
   const int number = world.NumberOfCompetitors[l];
@@ -199,7 +272,7 @@ void checkLevel(Report& report, const Scene& scene, const MainGame& game, const 
     if (!game.Point_Characters[s]) report.add(gamePath, "Point_Characters" + at(s) + " is not set");
   for (std::size_t s = 0; s < std::min(n, game.Materials.size()); ++s)
     if (!game.Materials[s]) report.add(gamePath, "Materials" + at(s) + " is not set");
-  checkSite(report, gamePath, record, world, l, count, n);
+  checkSite(report, sites, gamePath, record, world, l, count, n);
 }
 
 // The building site is placed at the one active marker: one outside the level roots would be
@@ -215,7 +288,7 @@ void checkStrayMarkers(Report& report, const Scene& scene, const MainGame& game)
   }
 }
 
-void checkGame(Report& report, const Scene& scene, const MainGame& game, int worldIndex) {
+void checkGame(Report& report, Sites& sites, const Scene& scene, const MainGame& game, int worldIndex) {
   const std::string gamePath = game.gameObject().path();
   if (!game.gameObject().compareTag(vocab::tag::MainGame))
     report.add(gamePath, "the MainGame object is tagged \"" + game.gameObject().tag() + "\", not \"MainGame\"");
@@ -255,7 +328,7 @@ void checkGame(Report& report, const Scene& scene, const MainGame& game, int wor
                                  std::to_string(levels));
       checkable = std::min(checkable, length);
     }
-    for (std::size_t l = 0; l < checkable; ++l) checkLevel(report, scene, game, world, record, l);
+    for (std::size_t l = 0; l < checkable; ++l) checkLevel(report, sites, scene, game, world, record, l);
   }
 }
 
@@ -299,7 +372,8 @@ std::vector<std::string> checkWorldScene(const Scene& world, const std::string& 
     camera = camera || (object->compareTag(vocab::tag::MainCamera) && activeInScene(*object) &&
                         object->getComponent<sw::MainCamera>());
   if (!camera) report.add("/", "no active object tagged \"MainCamera\" carries MainCamera");
-  for (const MainGame* game : games) checkGame(report, world, *game, worldIndex);
+  Sites sites;
+  for (const MainGame* game : games) checkGame(report, sites, world, *game, worldIndex);
   return lines;
 }
 

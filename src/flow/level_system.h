@@ -4,6 +4,7 @@
 
 #include "platform/core/asset.h"
 #include "platform/core/component.h"
+#include "platform/core/deferred_asset.h"
 #include "platform/data/template.h"
 
 namespace sw {
@@ -23,9 +24,10 @@ struct EnumNames<IntelligentCompetitor> {
 // The name of a character kind, as passed on to the characters ("Human" or "Stickman").
 const char* kindText(TypeCharacters type);
 
-// One world's configuration: each array is indexed by level index.
+// One world's configuration: each array is indexed by level index. A building is read when its
+// level is played or stands in the city.
 struct LevelSystem {
-  std::vector<Asset<Template>> ListBuilding;
+  std::vector<DeferredAsset<Template>> ListBuilding;
   std::vector<int> NumberOfCompetitors;
   std::vector<TypeCharacters> TypeCharacter;
   std::vector<IntelligentCompetitor> IntelligentCompetitors;

@@ -181,7 +181,7 @@ void MainGame::ManageStones() {
 
 void MainGame::ManageBuilding() {
   Point_Building = scene().findWithTag(vocab::tag::PointBuilding);
-  const Asset<Template>& site = currentWorld().ListBuilding[static_cast<std::size_t>(currentLevelIndex())];
+  const Asset<Template>& site = currentWorld().ListBuilding[static_cast<std::size_t>(currentLevelIndex())].get();
   if (!site || !site->root) return;
   const Vec3 position = Point_Building ? Point_Building->transform().position() : Vec3(0);
   // The site keeps its template's own turn; the marker only gives the place.
@@ -233,7 +233,7 @@ void MainGame::ManageCharacters(const std::string& Type) {
 void MainGame::ManageDataCity() {
   if (currentLevelIndex() <= 0) return;
   for (int n = 0; n < currentLevelIndex(); ++n) {
-    const Asset<Template>& record = currentWorld().ListBuilding[static_cast<std::size_t>(n)];
+    const Asset<Template>& record = currentWorld().ListBuilding[static_cast<std::size_t>(n)].get();
     if (!record || !record->root) continue;
     GameObject* copy = scene().instantiate(*record->root, Vec3(0), record->root->transform().localRotation());
     copy->transform().setPosition(preferences().getVector(cityKey(vocab::pref::DataBuildingPosition, n)));

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/asset.h"
+#include "platform/core/deferred_asset.h"
 #include "platform/core/object.h"
 #include "platform/core/type_info.h"
 
@@ -255,6 +256,26 @@ struct FieldCodec<Asset<T>> {
     a = Asset<T>(std::static_pointer_cast<T>(loaded), path);
   }
   static void copy(Asset<T>& d, const Asset<T>& s, CopyContext&) { d = s; }
+};
+
+// The path is kept as it stands; the file is read, and its problems found, when it is first used.
+template <class T>
+struct FieldCodec<DeferredAsset<T>> {
+  static const char* name() { return "asset"; }
+  static Json save(const DeferredAsset<T>& a, SaveContext& ctx) {
+    if (!a.path().empty()) return a.path();
+    return FieldCodec<Asset<T>>::save(a.get(), ctx);
+  }
+  static void load(DeferredAsset<T>& a, const Json& j, LoadContext& ctx) {
+    if (j.is_null()) {
+      a = {};
+      return;
+    }
+    if (!j.is_string()) throw FieldError{"", "expected an asset path or null"};
+    if (!ctx.assets) throw FieldError{"", "assets cannot be loaded here"};
+    a = DeferredAsset<T>(*ctx.assets, j.get<std::string>());
+  }
+  static void copy(DeferredAsset<T>& d, const DeferredAsset<T>& s, CopyContext&) { d = s; }
 };
 
 template <class V>

@@ -29,6 +29,8 @@ class AssetResolver {
 public:
   virtual ~AssetResolver() = default;
   virtual std::shared_ptr<void> load(std::type_index type, const std::string& path) = 0;
+  // The file's bytes as they stand, read now; throws DataError when it cannot be read.
+  virtual std::string readText(const std::string& path) const = 0;
 };
 
 struct LoadContext {

@@ -1,8 +1,8 @@
 #include "platform/data/asset_registry.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace sw {
 
@@ -29,11 +29,17 @@ std::string AssetRegistry::filePath(const std::string& assetPath) const {
 
 std::string AssetRegistry::readText(const std::string& assetPath) const {
   std::string file = filePath(assetPath);
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw DataError(assetPath + ": cannot open " + file);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  std::error_code error;
+  // A folder opens as a stream on some systems, with a size of its own.
+  std::ifstream in;
+  if (std::filesystem::is_regular_file(file, error)) in.open(file, std::ios::binary | std::ios::ate);
+  if (!in.is_open()) throw DataError(assetPath + ": cannot open " + file);
+  // Read whole at its size: a stream copy of a building's text took longer than its hashing.
+  const std::streamoff size = in.tellg();
+  std::string text(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
+  in.seekg(0);
+  if (size < 0 || !in.read(text.data(), size)) throw DataError(assetPath + ": cannot read " + file);
+  return text;
 }
 
 std::shared_ptr<void> AssetRegistry::load(std::type_index type, const std::string& path) {

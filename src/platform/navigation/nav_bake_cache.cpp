@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 
 #include "platform/core/log.h"
+#include "platform/core/whole_file.h"
 
 namespace sw {
 namespace {
@@ -151,25 +151,8 @@ void NavBakeCache::store(std::uint64_t key, const std::vector<NavTileLayer>& lay
   put(bytes, checksum(bytes.data(), bytes.size()));
 
   const std::string path = pathFor(key);
-  // A name of its own: two games starting at once may bake the same level.
-  const std::string temporary = path + ".part-" + std::to_string(std::random_device{}());
-  std::error_code error;
-  std::filesystem::create_directories(folder_, error);
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-      std::filesystem::remove(temporary, error);
-      log::debug("navigation: cannot keep the baked navmesh in " + folder_ + "; the next start bakes again");
-      return;
-    }
-  }
-  std::filesystem::rename(temporary, path, error);
-  if (error) {
-    std::filesystem::remove(temporary, error);
+  if (!writeFileWhole(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())))
     log::debug("navigation: cannot keep the baked navmesh as " + path + "; the next start bakes again");
-  }
 }
 
 }  // namespace sw

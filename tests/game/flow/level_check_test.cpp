@@ -4,7 +4,9 @@
 
 #include <map>
 
+#include "flow/main_game.h"
 #include "flow_fixture.h"
+#include "platform/data/asset_fact_cache.h"
 #include "platform/data/scene_file.h"
 #include "source_assets.h"
 #include "tools/validate_levels/shipped_worlds.h"
@@ -325,6 +327,62 @@ TEST_P(LevelCheckBroken, ReportsTheBrokenRuleWithFileAndPath) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, LevelCheckBroken, ::testing::ValuesIn(kBroken),
                          [](const auto& param) { return std::string(param.param.name); });
+
+// The game keeps what the check found in each building by the building's text, so that a start
+// reads only the buildings it shows: kept facts must report exactly what reading the buildings does.
+class LevelCheckKeptFacts : public LevelCheckBroken {
+protected:
+  std::vector<std::string> checkKeeping(const std::vector<Edit>& edits, int worldIndex) {
+    engine_.provide(&kept_);
+    assets_.clear();  // a new start: nothing read yet
+    auto lines = check(edits, worldIndex);
+    engine_.provide<AssetFactCache>(nullptr);
+    return lines;
+  }
+  AssetFactCache kept_{files_.root() + "/kept"};
+};
+
+TEST_P(LevelCheckKeptFacts, KeptFactsReportWhatTheBuildingsHold) {
+  const BrokenCase& broken = GetParam();
+  const std::vector<std::string> read = check(broken.edits, broken.worldIndex);
+  EXPECT_EQ(checkKeeping(broken.edits, broken.worldIndex), read);  // found and kept
+  EXPECT_EQ(checkKeeping(broken.edits, broken.worldIndex), read);  // from the kept facts
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LevelCheckKeptFacts, ::testing::ValuesIn(kBroken),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(LevelCheck, KeptFactsLeaveTheBuildingsUnreadAndFollowTheirChanges) {
+  AssetFactCache kept(files_.root() + "/kept");
+  engine_.provide(&kept);
+  EXPECT_THAT(check({}, 0), IsEmpty());
+  assets_.clear();
+  for (const auto& [path, text] : kValidWorld) files_.write(path, text);
+  Scene world("World1");
+  world.setInert(true);
+  loadSceneFile(world, assets_, kScene, refuseUnplayableWorld);
+  const MainGame* game = nullptr;
+  for (const GameObject* object : world.objects())
+    if (!game) game = object->getComponent<MainGame>();
+  ASSERT_NE(game, nullptr);
+  for (const DeferredAsset<Template>& site : game->LevelSystem.at(0).ListBuilding)
+    EXPECT_FALSE(site.read()) << site.path() << " was read for the check";
+
+  // A building changed since: its new problem is found, not the kept facts' silence.
+  assets_.clear();
+  EXPECT_THAT(check({{"templates/SiteB.json", R"("Point_Tower": ["/SiteB/T0"])", R"("Point_Tower": [])"}}, 0),
+              Contains(kGame + "LevelSystem[0].ListBuilding[1]: templates/SiteB.json: /SiteB: Building.Point_Tower "
+                               "has 0 entries, but LevelSystem[0].NumberOfCompetitors[1] is 2, 1 competitors"));
+}
+
+TEST_F(LevelCheck, ABuildingThatCannotBeReadIsReportedAtItsField) {
+  const auto lines = check({{kScene, R"(["templates/SiteA.json", "templates/SiteB.json"])",
+                             R"(["templates/SiteA.json", "templates/Gone.json"])"}},
+                           0);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_THAT(lines[0],
+              ::testing::StartsWith(kGame + "LevelSystem[0].ListBuilding[1]: templates/Gone.json: cannot open "));
+}
 
 }  // namespace
 }  // namespace sw::test

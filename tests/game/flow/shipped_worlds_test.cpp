@@ -73,7 +73,7 @@ protected:
 
   const LevelSystem& world() const { return game_->LevelSystem.at(static_cast<std::size_t>(GetParam())); }
   std::size_t levels() const { return game_->Levels.size(); }
-  const Template& site(std::size_t l) const { return *world().ListBuilding.at(l); }
+  const Template& site(std::size_t l) const { return *world().ListBuilding.at(l).get(); }
   const Building& building(std::size_t l) const { return *site(l).root->getComponent<Building>(); }
 
   Vec2 sitePosition(std::size_t l) const {
@@ -137,7 +137,8 @@ TEST_P(ShippedWorlds, DifficultyClimbsFromOneCharacterToSixAndFromLowToHigh) {
 TEST_P(ShippedWorlds, EveryLevelOfBothWorldsHasABuildingOfItsOwn) {
   std::set<std::string> seen;
   for (const LevelSystem& w : game_->LevelSystem)
-    for (const Asset<Template>& site : w.ListBuilding) EXPECT_TRUE(seen.insert(site.path()).second) << site.path();
+    for (const DeferredAsset<Template>& site : w.ListBuilding)
+      EXPECT_TRUE(seen.insert(site.path()).second) << site.path();
 }
 
 TEST_P(ShippedWorlds, EveryColoursStonesAreAsFarFromTheSiteAsTheOthers) {
