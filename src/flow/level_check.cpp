@@ -136,10 +136,31 @@ bool within(const GameObject& object, const GameObject& root) {
   return false;
 }
 
-int countTagged(const Scene& world, const GameObject& root, const char* tag) {
+// What the check looks for in a world scene, gathered in one pass over its objects: a world holds
+// thousands of them, and the check asks about every level.
+struct Found {
+  std::vector<const MainGame*> games;
+  int gameTags = 0;
+  std::vector<const GameObject*> cameras, markers, stones;
+
+  explicit Found(const Scene& world) {
+    const TypeInfo* game = TypeRegistry::instance().find(typeid(MainGame));
+    for (const GameObject* object : world.objects()) {
+      for (const auto& component : object->components())
+        if (&component->type() == game) games.push_back(static_cast<const MainGame*>(component.get()));
+      const std::string& tag = object->tag();
+      if (tag == vocab::tag::MainGame) ++gameTags;
+      if (tag == vocab::tag::MainCamera) cameras.push_back(object);
+      if (tag == vocab::tag::PointBuilding) markers.push_back(object);
+      if (tag == vocab::tag::Stone) stones.push_back(object);
+    }
+  }
+};
+
+int countBelow(const std::vector<const GameObject*>& tagged, const GameObject& root) {
   int count = 0;
-  for (const GameObject* object : world.objects())
-    if (object != &root && object->compareTag(tag) && within(*object, root) && activeBelow(*object, root)) ++count;
+  for (const GameObject* object : tagged)
+    if (object != &root && within(*object, root) && activeBelow(*object, root)) ++count;
   return count;
 }
 
@@ -229,7 +250,7 @@ void checkSite(Report& report, Sites& sites, const std::string& gamePath, const 
         " entries, but the next level starts its characters there and " + count);
 }
 
-void checkLevel(Report& report, Sites& sites, const Scene& scene, const MainGame& game, const sw::LevelSystem& world,
+void checkLevel(Report& report, Sites& sites, const Found& found, const MainGame& game, const sw::LevelSystem& world,
                 const std::string& record, std::size_t l) {
   const std::string gamePath = game.gameObject().path();
   const int number = world.NumberOfCompetitors[l];
@@ -239,11 +260,11 @@ void checkLevel(Report& report, Sites& sites, const Scene& scene, const MainGame
     const GameObject& root = *game.Levels[l];
     if (root.activeSelf())
       report.add(root.path(), "Levels" + at(l) + " is active; level roots start hidden and the game shows one");
-    const int markers = countTagged(scene, root, vocab::tag::PointBuilding);
+    const int markers = countBelow(found.markers, root);
     if (markers != 1)
       report.add(root.path(), "Levels" + at(l) + " holds " + std::to_string(markers) +
                                   " active markers tagged \"Point Building\", not 1");
-    if (const int groups = countTagged(scene, root, vocab::tag::Stone); number >= 1 && groups < number)
+    if (const int groups = countBelow(found.stones, root); number >= 1 && groups < number)
       report.add(root.path(), count + ", but Levels" + at(l) + " holds " + std::to_string(groups) +
                                   " active stone groups (tagged \"Stone\")");
   } else {
@@ -277,9 +298,9 @@ void checkLevel(Report& report, Sites& sites, const Scene& scene, const MainGame
 
 // The building site is placed at the one active marker: one outside the level roots would be
 // found before the level's own.
-void checkStrayMarkers(Report& report, const Scene& scene, const MainGame& game) {
-  for (const GameObject* object : scene.objects()) {
-    if (!object->compareTag(vocab::tag::PointBuilding) || !activeInScene(*object)) continue;
+void checkStrayMarkers(Report& report, const Found& found, const MainGame& game) {
+  for (const GameObject* object : found.markers) {
+    if (!activeInScene(*object)) continue;
     const bool inLevel = std::any_of(game.Levels.begin(), game.Levels.end(),
                                      [&](const Ref<GameObject>& root) { return root && within(*object, *root); });
     if (!inLevel)
@@ -288,7 +309,7 @@ void checkStrayMarkers(Report& report, const Scene& scene, const MainGame& game)
   }
 }
 
-void checkGame(Report& report, Sites& sites, const Scene& scene, const MainGame& game, int worldIndex) {
+void checkGame(Report& report, Sites& sites, const Found& found, const MainGame& game, int worldIndex) {
   const std::string gamePath = game.gameObject().path();
   if (!game.gameObject().compareTag(vocab::tag::MainGame))
     report.add(gamePath, "the MainGame object is tagged \"" + game.gameObject().tag() + "\", not \"MainGame\"");
@@ -304,7 +325,7 @@ void checkGame(Report& report, Sites& sites, const Scene& scene, const MainGame&
   if (game.Colors.size() < game.Materials.size())
     report.add(gamePath, "Colors has " + std::to_string(game.Colors.size()) + " entries, but Materials has " +
                              std::to_string(game.Materials.size()));
-  checkStrayMarkers(report, scene, game);
+  checkStrayMarkers(report, found, game);
 
   if (worldIndex >= 0 && static_cast<std::size_t>(worldIndex) >= game.LevelSystem.size())
     report.add(gamePath, "LevelSystem has " + std::to_string(game.LevelSystem.size()) + " entries, world index " +
@@ -328,7 +349,7 @@ void checkGame(Report& report, Sites& sites, const Scene& scene, const MainGame&
                                  std::to_string(levels));
       checkable = std::min(checkable, length);
     }
-    for (std::size_t l = 0; l < checkable; ++l) checkLevel(report, sites, scene, game, world, record, l);
+    for (std::size_t l = 0; l < checkable; ++l) checkLevel(report, sites, found, game, world, record, l);
   }
 }
 
@@ -356,24 +377,17 @@ void refuseUnplayableWorld(const Scene& scene, const std::string& fileName) {
 std::vector<std::string> checkWorldScene(const Scene& world, const std::string& fileName, int worldIndex) {
   std::vector<std::string> lines;
   Report report(fileName, lines);
-  std::vector<const MainGame*> games;
-  int tagged = 0;
-  for (const GameObject* object : world.objects()) {
-    for (const auto& component : object->components())
-      if (const auto* game = dynamic_cast<const MainGame*>(component.get())) games.push_back(game);
-    tagged += object->compareTag(vocab::tag::MainGame) ? 1 : 0;
-  }
+  const Found found(world);
   // The actors find the controller by its tag.
-  if (games.size() != 1)
-    report.add("/", std::to_string(games.size()) + " MainGame components, a world scene needs exactly 1");
-  if (tagged > 1) report.add("/", std::to_string(tagged) + " objects are tagged \"MainGame\", not 1");
-  bool camera = false;
-  for (const GameObject* object : world.objects())
-    camera = camera || (object->compareTag(vocab::tag::MainCamera) && activeInScene(*object) &&
-                        object->getComponent<sw::MainCamera>());
+  if (found.games.size() != 1)
+    report.add("/", std::to_string(found.games.size()) + " MainGame components, a world scene needs exactly 1");
+  if (found.gameTags > 1) report.add("/", std::to_string(found.gameTags) + " objects are tagged \"MainGame\", not 1");
+  const bool camera = std::any_of(found.cameras.begin(), found.cameras.end(), [](const GameObject* object) {
+    return activeInScene(*object) && object->getComponent<sw::MainCamera>();
+  });
   if (!camera) report.add("/", "no active object tagged \"MainCamera\" carries MainCamera");
   Sites sites;
-  for (const MainGame* game : games) checkGame(report, sites, world, *game, worldIndex);
+  for (const MainGame* game : found.games) checkGame(report, sites, found, *game, worldIndex);
   return lines;
 }
 
