@@ -280,19 +280,53 @@ void WalkFlagMeshProcess::process(dtNavMeshCreateParams* params, unsigned char* 
 
 namespace {
 
-// Layers kept from an earlier bake, handed to the tile cache in the order they were made.
-bool addStoredLayers(int tx, int tz, const std::vector<NavTileLayer>& stored, std::size_t& next, dtTileCache& cache) {
+unsigned char* copyForDetour(const std::vector<unsigned char>& bytes) {
+  auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(bytes.size()), DT_ALLOC_PERM));
+  if (data) std::memcpy(data, bytes.data(), bytes.size());
+  return data;
+}
+
+// Layers kept from an earlier bake, handed to the tile cache in the order they were made, and
+// their navmesh tiles to the navmesh in the order the tile cache would build them.
+bool addStoredTiles(int tx, int tz, const std::vector<NavTileLayer>& stored, std::size_t& next, dtTileCache& cache,
+                    dtNavMesh& mesh) {
+  const std::size_t first = next;
   for (; next < stored.size() && stored[next].tx == tx && stored[next].tz == tz; ++next) {
-    const std::vector<unsigned char>& bytes = stored[next].data;
-    auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<int>(bytes.size()), DT_ALLOC_PERM));
+    unsigned char* data = copyForDetour(stored[next].data);
     if (!data) return false;
-    std::memcpy(data, bytes.data(), bytes.size());
-    if (dtStatusFailed(cache.addTile(data, static_cast<int>(bytes.size()), DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
+    if (dtStatusFailed(
+            cache.addTile(data, static_cast<int>(stored[next].data.size()), DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
+      dtFree(data);
+      return false;
+    }
+  }
+  dtCompressedTileRef tiles[kMaxLayersPerTile];
+  const int count = cache.getTilesAt(tx, tz, tiles, kMaxLayersPerTile);
+  for (int i = 0; i < count; ++i) {
+    const int layer = cache.getTileByRef(tiles[i])->header->tlayer;
+    const auto kept =
+        std::find_if(stored.begin() + static_cast<long>(first), stored.begin() + static_cast<long>(next),
+                     [&](const NavTileLayer& l) {
+                       return reinterpret_cast<const dtTileCacheLayerHeader*>(l.data.data())->tlayer == layer;
+                     });
+    if (kept->mesh.empty()) continue;
+    unsigned char* data = copyForDetour(kept->mesh);
+    if (!data) return false;
+    if (dtStatusFailed(mesh.addTile(data, static_cast<int>(kept->mesh.size()), DT_TILE_FREE_DATA, 0, nullptr))) {
       dtFree(data);
       return false;
     }
   }
   return true;
+}
+
+// What the tile cache built of the layers just made for the tile, kept beside them.
+void keepBuiltTiles(int tx, int tz, const dtNavMesh& mesh, std::vector<NavTileLayer>& built) {
+  for (auto layer = built.rbegin(); layer != built.rend() && layer->tx == tx && layer->tz == tz; ++layer) {
+    const int index = reinterpret_cast<const dtTileCacheLayerHeader*>(layer->data.data())->tlayer;
+    if (const dtMeshTile* tile = mesh.getTileAt(tx, tz, index); tile && tile->header)
+      layer->mesh.assign(tile->data, tile->data + tile->dataSize);
+  }
 }
 
 // The bake itself; with `stored` its layers replace the voxelising, with `built` the layers made are kept.
@@ -352,13 +386,17 @@ std::unique_ptr<NavMeshBake> assemble(const NavBakeSettings& settings, const Nav
   std::size_t next = 0;
   for (int tz = 0; tz < tilesZ; ++tz) {
     for (int tx = 0; tx < tilesX; ++tx) {
-      if (stored ? !addStoredLayers(tx, tz, *stored, next, *bake->tileCache) : !builder.build(tx, tz, *bake->tileCache))
-        return nullptr;
+      if (stored) {
+        if (!addStoredTiles(tx, tz, *stored, next, *bake->tileCache, *bake->navMesh)) return nullptr;
+        continue;
+      }
+      if (!builder.build(tx, tz, *bake->tileCache)) return nullptr;
       if (dtStatusFailed(bake->tileCache->buildNavMeshTilesAt(tx, tz, bake->navMesh.get()))) {
         log::error("navigation bake: could not build navmesh tile (" + std::to_string(tx) + ", " + std::to_string(tz) +
                    ")");
         return nullptr;
       }
+      if (built) keepBuiltTiles(tx, tz, *bake->navMesh, *built);
     }
   }
   if (stored && next != stored->size()) return nullptr;  // layers for tiles this level does not have

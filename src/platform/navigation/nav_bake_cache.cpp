@@ -17,7 +17,7 @@ namespace {
 
 constexpr std::array<char, 8> kMagic{'S', 'W', 'N', 'A', 'V', 'C', 'C', 'H'};
 // Raised whenever the bake would voxelise the same input differently.
-constexpr std::uint32_t kFormat = 1;
+constexpr std::uint32_t kFormat = 2;
 // A layer is a small grid with a header; anything larger is damage.
 constexpr std::uint32_t kMaxLayerBytes = 1u << 22;
 
@@ -129,8 +129,11 @@ bool NavBakeCache::load(std::uint64_t key, std::vector<NavTileLayer>& layers) co
   for (std::uint32_t i = 0; i < count; ++i) {
     NavTileLayer layer;
     std::uint32_t size = 0;
-    if (!r.read(layer.tx) || !r.read(layer.tz) || !r.read(size) || size > kMaxLayerBytes || !r.read(layer.data, size))
+    std::uint32_t meshSize = 0;
+    if (!r.read(layer.tx) || !r.read(layer.tz) || !r.read(size) || size > kMaxLayerBytes || !r.read(layer.data, size) ||
+        !r.read(meshSize) || meshSize > kMaxLayerBytes || !r.read(layer.mesh, meshSize))
       return refuse("cut short");
+    if (layer.data.size() < sizeof(dtTileCacheLayerHeader)) return refuse("damaged");
     layers.push_back(std::move(layer));
   }
   if (r.at() != bytes.size() - sizeof sum) return refuse("damaged");
@@ -147,6 +150,8 @@ void NavBakeCache::store(std::uint64_t key, const std::vector<NavTileLayer>& lay
     put(bytes, layer.tz);
     put(bytes, static_cast<std::uint32_t>(layer.data.size()));
     bytes.insert(bytes.end(), layer.data.begin(), layer.data.end());
+    put(bytes, static_cast<std::uint32_t>(layer.mesh.size()));
+    bytes.insert(bytes.end(), layer.mesh.begin(), layer.mesh.end());
   }
   put(bytes, checksum(bytes.data(), bytes.size()));
 

@@ -7,15 +7,17 @@
 
 namespace sw {
 
-// One walkable layer of one tile, as the tile cache stores it.
+// One walkable layer of one tile, as the tile cache stores it, and the navmesh tile built from it
+// (empty when the layer has no walkable polygon), so a kept bake builds no tile either.
 struct NavTileLayer {
   int tx = 0;
   int tz = 0;
   std::vector<unsigned char> data;
+  std::vector<unsigned char> mesh;
   bool operator==(const NavTileLayer&) const = default;
 };
 
-// Voxelised tile layers kept in files named by a hash of everything the bake reads (settings,
+// Voxelised tile layers and their navmesh tiles kept in files named by a hash of everything the bake reads (settings,
 // ground, static boxes), so a level baked before skips the voxelising. A file that is short,
 // damaged or made for other input is ignored and baked anew; a folder that cannot be written only
 // costs the time. An engine service: a scene bakes without it when none is provided.

@@ -24,7 +24,8 @@ template <class C>
 std::vector<C*> activeComponents(const Scene& scene) {
   std::vector<C*> found;
   for (GameObject* o : scene.objects()) {
-    if (o->destroyed()) continue;
+    // Most of a world is its hidden levels: their components are not even looked at.
+    if (o->destroyed() || !o->activeInHierarchy()) continue;
     for (const auto& c : o->components())
       if (auto* typed = dynamic_cast<C*>(c.get()); typed && !typed->destroyed() && typed->isActiveAndEnabled())
         found.push_back(typed);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -58,6 +59,18 @@ TEST_F(NavBakeCacheTest, ASecondBakeComesFromTheFileAndEqualsAFreshOne) {
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(tilesOf(*first), tilesOf(*fresh));
   EXPECT_EQ(tilesOf(*second), tilesOf(*fresh));
+  EXPECT_TRUE(std::any_of(kept.begin(), kept.end(), [](const NavTileLayer& l) { return !l.mesh.empty(); }))
+      << "the navmesh tiles are kept with their layers";
+
+  // The tile cache of a kept bake carves an obstacle into the same tiles as a fresh one's.
+  for (NavMeshBake* bake : {fresh.get(), second.get()}) {
+    const float centre[3] = {-2.0f, 0.5f, 3.0f}, half[3] = {1.0f, 1.0f, 2.0f};
+    ASSERT_FALSE(dtStatusFailed(bake->tileCache->addBoxObstacle(centre, half, 0.3f, nullptr)));
+    for (bool done = false; !done;)
+      ASSERT_FALSE(dtStatusFailed(bake->tileCache->update(0.0f, bake->navMesh.get(), &done)));
+  }
+  EXPECT_EQ(tilesOf(*second), tilesOf(*fresh));
+  EXPECT_NE(tilesOf(*fresh), tilesOf(*first)) << "the obstacle changed no tile";
 
   // Another input has a key of its own and bakes what it is.
   NavBakeInput moved = level;
