@@ -109,6 +109,18 @@ void cloneTree(Scene& scene, const GameObject& src, GameObject* parent, CopyCont
   for (GameObject* child : src.children())
     if (!child->destroyed()) cloneTree(scene, *child, dst, ctx, pairs);
 }
+
+// Objects and components of a subtree, so a copy's maps are sized once: a level's scenery is a
+// thousand objects, and growing the maps was a third of copying it.
+std::pair<std::size_t, std::size_t> treeSize(const GameObject& root) {
+  std::pair<std::size_t, std::size_t> size{1, root.components().size()};
+  for (const GameObject* child : root.children()) {
+    const auto [objects, components] = treeSize(*child);
+    size.first += objects;
+    size.second += components;
+  }
+  return size;
+}
 }  // namespace
 
 GameObject* Scene::instantiate(const GameObject& original, GameObject* parent) {
@@ -117,6 +129,10 @@ GameObject* Scene::instantiate(const GameObject& original, GameObject* parent) {
     ConstructionScope scope(*this);
     CopyContext ctx;
     std::vector<std::pair<const Component*, Component*>> pairs;
+    const auto [objects, components] = treeSize(original);
+    ctx.objects.reserve(objects);
+    ctx.components.reserve(components);
+    pairs.reserve(components);
     cloneTree(*this, original, parent, ctx, pairs);
     for (auto& [src, dst] : pairs)
       for (const auto& field : src->type().fields) field.copy(*dst, *src, ctx);

@@ -1,13 +1,14 @@
 #include "platform/navigation/nav_bake_cache.h"
 
 #include <DetourTileCacheBuilder.h>
+#include <xxhash.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "platform/core/log.h"
 #include "platform/core/whole_file.h"
@@ -67,11 +68,8 @@ void put(std::vector<unsigned char>& out, const T& v) {
   out.insert(out.end(), p, p + sizeof v);
 }
 
-std::uint64_t checksum(const unsigned char* data, std::size_t size) {
-  Hash h;
-  h.bytes(data, size);
-  return h.value();
-}
+// A bake file is a megabyte: a byte at a time, its check took longer than building its tiles.
+std::uint64_t checksum(const unsigned char* data, std::size_t size) { return XXH3_64bits(data, size); }
 
 }  // namespace
 
@@ -106,9 +104,14 @@ std::string NavBakeCache::pathFor(std::uint64_t key) const {
 bool NavBakeCache::load(std::uint64_t key, std::vector<NavTileLayer>& layers) const {
   layers.clear();
   const std::string path = pathFor(key);
-  std::ifstream in(path, std::ios::binary);
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return false;
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return false;
-  const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::vector<unsigned char> bytes(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)));
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!in) bytes.clear();
   const auto refuse = [&](const char* why) {
     log::warning("navigation: ignoring the baked navmesh " + path + " (" + why + "); baking anew");
     layers.clear();
