@@ -1,6 +1,9 @@
 #include "platform/data/scene_file.h"
 
+#include <algorithm>
+#include <iterator>
 #include <set>
+#include <string_view>
 
 #include "platform/core/json_text.h"
 #include "platform/core/reflect.h"
@@ -27,10 +30,11 @@ struct FileLoader {
     return parentPath + "/[" + std::to_string(index) + "]";
   }
 
-  static const std::set<std::string>& objectKeys() {
-    static const std::set<std::string> keys{"name",  "tag",        "layer",    "active",   "position", "rotation",
-                                            "scale", "components", "children", "template", "overrides"};
-    return keys;
+  // Asked of every key of every object: a handful of short texts compare faster than a tree lookup.
+  static bool isObjectKey(std::string_view key) {
+    static constexpr std::string_view keys[] = {"name",  "tag",        "layer",    "active",   "position", "rotation",
+                                                "scale", "components", "children", "template", "overrides"};
+    return std::find(std::begin(keys), std::end(keys), key) != std::end(keys);
   }
 
   void readTransform(GameObject& obj, const Json& j, const std::string& where) {
@@ -127,8 +131,8 @@ struct FileLoader {
       for (auto f = it->begin(); f != it->end(); ++f) {
         std::size_t dot = f.key().find('.');
         if (dot == std::string::npos) {
-          if (!objectKeys().count(f.key()) || f.key() == "components" || f.key() == "children" ||
-              f.key() == "template" || f.key() == "overrides")
+          if (!isObjectKey(f.key()) || f.key() == "components" || f.key() == "children" || f.key() == "template" ||
+              f.key() == "overrides")
             fail(at, "override of unknown property " + f.key());
           properties[f.key()] = f.value();
           continue;
@@ -151,7 +155,7 @@ struct FileLoader {
       fail(where, "objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
     if (!j.is_object()) fail(where, "expected an object");
     for (auto it = j.begin(); it != j.end(); ++it)
-      if (!objectKeys().count(it.key())) fail(where, "unknown property \"" + it.key() + "\"");
+      if (!isObjectKey(it.key())) fail(where, "unknown property \"" + it.key() + "\"");
     GameObject* obj;
     if (auto t = j.find("template"); t != j.end()) {
       if (!t->is_string()) fail(where, "\"template\": expected an asset path");
