@@ -10,6 +10,13 @@ if(SW_SANITIZE)
     -fno-sanitize-recover=undefined)
   target_link_options(sw_options INTERFACE -fsanitize=address,undefined)
 endif()
+# Reading a level makes and drops tens of thousands of small blocks (the JSON values, the objects,
+# their copies); mimalloc reads World1 about a fifth faster than the C library's allocator. Every
+# program of the project links it, so tests and benchmarks run on the allocator the game runs on.
+if(SW_MIMALLOC AND NOT SW_SANITIZE AND NOT SW_FUZZ)
+  find_package(mimalloc 2 REQUIRED)
+  target_link_libraries(sw_options INTERFACE mimalloc)
+endif()
 target_include_directories(sw_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
 # The source tree's asset folder and the version live in one generated header, included only where it is used,
 # so that a checkout's path reaches as few compiled files as possible.
