@@ -49,9 +49,9 @@ struct TemplateReport {
 // What the check needs of a level's building template. Kept by the text of the template (an
 // engine's AssetFactCache), so that a start builds only the buildings it shows, not all of them.
 struct SiteFacts {
-  std::string unreadable;  // why the template cannot be read; nothing else holds then
-  std::string root;        // its root's path and tag
-  std::string tag;
+  std::string unreadable;    // why the template cannot be read; nothing else holds then
+  std::string root;          // the root object's path
+  std::string tag;           // and its tag
   bool building = false;     // the root carries a Building
   std::vector<bool> towers;  // Building.Point_Tower, each entry set or not
   std::size_t results = 0;   // Building.Point_Result's entries
