@@ -25,10 +25,15 @@ bool startsWith(std::span<const std::uint8_t> bytes, std::size_t at, const char 
 
 // What is wrong with a WAV file's chunk layout, or empty text. The decoder trusts the sizes its
 // header gives, so a damaged header could make it ask for gigabytes: every chunk must fit the file.
+// The decoder also takes a file that starts at its "WAVE" tag, without the RIFF header.
 std::string wavLayoutProblem(std::span<const std::uint8_t> bytes) {
-  if (bytes.size() < 12 || !startsWith(bytes, 8, "WAVE")) return "not a WAV file";
+  std::size_t firstChunk = 4;
+  if (startsWith(bytes, 0, "RIFF")) {
+    if (bytes.size() < 12 || !startsWith(bytes, 8, "WAVE")) return "not a WAV file";
+    firstChunk = 12;
+  }
   bool hasData = false;
-  for (std::size_t at = 12; at + 8 <= bytes.size();) {
+  for (std::size_t at = firstChunk; at + 8 <= bytes.size();) {
     const std::uint64_t size = littleEndian32(bytes, at + 4);
     if (at + 8 + size > bytes.size()) return "a chunk runs past the end of the file";
     hasData = hasData || startsWith(bytes, at, "data");
@@ -49,7 +54,7 @@ SoundClip SoundClip::load(const AudioDevice& device, const std::string& path) {
 
 SoundClip SoundClip::fromMemory(const AudioDevice& device, std::span<const std::uint8_t> bytes,
                                 const std::string& name) {
-  if (startsWith(bytes, 0, "RIFF"))
+  if (startsWith(bytes, 0, "RIFF") || startsWith(bytes, 0, "WAVE"))
     if (const std::string problem = wavLayoutProblem(bytes); !problem.empty())
       throw std::runtime_error("sound clip '" + name + "' cannot be decoded: " + problem);
   device.open();  // samples are converted to the opened format as they load

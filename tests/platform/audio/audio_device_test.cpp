@@ -122,9 +122,13 @@ TEST_F(AudioDeviceTest, AWavWhoseChunksRunPastTheFileIsRefused) {
   struct Case {
     const char* name;
     std::size_t sizeAt;  // where the damaged little-endian size sits
+    bool riff;           // false: the file starts at its "WAVE" tag, which the decoder takes too
   };
-  for (const Case c : {Case{"data chunk", 40}, Case{"format chunk", 16}}) {
+  for (const Case c :
+       {Case{"data chunk", 40, true}, Case{"format chunk", 16, true}, Case{"data chunk without RIFF header", 32, false},
+        Case{"format chunk without RIFF header", 8, false}}) {
     std::vector<std::uint8_t> bytes = halfSecondBytes;
+    if (!c.riff) bytes.erase(bytes.begin(), bytes.begin() + 8);
     for (int i = 0; i < 4; ++i) bytes[c.sizeAt + i] = 0xf0;
     try {
       SoundClip::fromMemory(device, bytes, "damaged.wav");
