@@ -95,6 +95,7 @@ void countDrawCalls(benchmark::State& state, const sw::Renderer& renderer) {
   state.counters["items"] = stats.drawItems;
   state.counters["drawn"] = stats.sceneInstances;
   state.counters["shadow_casters"] = stats.shadowInstances;
+  state.counters["still_layer_casters"] = stats.layerInstances;
   state.counters["shadow_texels"] = stats.shadowTexels.x * stats.shadowTexels.y;
 }
 
@@ -122,12 +123,19 @@ void BM_GlFrameLevel(benchmark::State& state) {
     state.SkipWithError("the world has no such level");
     return;
   }
+  // A level is on screen for minutes: time its frames after the still shadow layer has settled.
+  for (int i = 0; i <= sw::StillShadowLayer::kSettleFrames; ++i) level.draw(*renderer);
+  glFinish();
+  int rebuilds = 0;
   for (auto _ : state) {
     level.draw(*renderer);
     glFinish();  // count the GPU's work, not just command submission
     window->swapBuffers();
+    rebuilds += renderer->statsLastFrame().layerRebuilds;
   }
   countDrawCalls(state, *renderer);
+  // Of the still shadow layer, per frame: none while nothing moves.
+  state.counters["layer_rebuilds"] = benchmark::Counter(rebuilds, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_GlFrameLevel)
     ->ArgsProduct({{kLargestWorld}, {kLargestLevel}, {100, 75, 50}})

@@ -193,5 +193,35 @@ TEST(ShadowFit, NothingToShadowWhenNoReceiverIsSeen) {
   EXPECT_TRUE(fitShadowView(sunFor(camera), camera, 1.0f, 0.0f, 2048).empty()) << "no receiver at all";
 }
 
+// What stands still goes into the layer once it has settled; a caster that moves every frame
+// never does, and costs no rebuild of the layer.
+TEST(StillShadowLayer, TakesInWhatHasSettledAndIsNotRebuiltForWhatKeepsMoving) {
+  DrawBatcher batcher;
+  const MeshId box = batcher.addMesh(makeBox({1, 1, 1}));
+  const Camera camera = levelCamera();
+  StillShadowLayer layer;
+  int rebuilds = 0;
+  std::size_t moving = 0, inLayer = 0;
+  for (int frame = 1; frame <= 200; ++frame) {
+    batcher.clear();
+    for (int i = 0; i < 5; ++i) batcher.add({box, at({static_cast<float>(i) * 2 - 4, 0.5f, 2}), {}});
+    batcher.add({box, at({0, 0.5f + 0.01f * static_cast<float>(frame), 0}), {}});  // a lift going up
+    batcher.build(camera, sunFor(camera), 2048, &layer);
+    rebuilds += batcher.layerRebuilt();
+    if (batcher.layerRebuilt()) {
+      inLayer = 0;
+      for (const DrawBatch& b : batcher.layerBatches()) inLayer += static_cast<std::size_t>(b.instanceCount);
+    }
+    moving = 0;
+    for (const DrawBatch& b : batcher.shadowBatches()) moving += static_cast<std::size_t>(b.instanceCount);
+    if (frame == StillShadowLayer::kSettleFrames - 1) {
+      EXPECT_EQ(moving, 6u) << "nothing has settled yet";
+    }
+  }
+  EXPECT_EQ(rebuilds, 2) << "made on the first frame, then once to take in the five still boxes";
+  EXPECT_EQ(moving, 1u) << "only the lift is drawn each frame";
+  EXPECT_EQ(inLayer, 5u) << "the still boxes, drawn into the layer when it was last made";
+}
+
 }  // namespace
 }  // namespace sw
