@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "app/auto_player.h"
 #include "app/registration.h"
 #include "building/building.h"
 #include "flow/main_game.h"
@@ -26,7 +27,8 @@ constexpr int kLargestWorld = 0, kLargestLevel = 7;  // World1's last level
 
 class LevelFrame {
 public:
-  LevelFrame(int world, int level, sw::Vec2 screen)
+  // racing: the level as its race starts, played by the built-in player, rather than finished.
+  LevelFrame(int world, int level, sw::Vec2 screen, bool racing = false)
       : prefs_((std::filesystem::temp_directory_path() / "sw_bench_render.sqlite").string()), screen_(screen) {
     sw::app::registerComponentTypes();
     sw::app::addAssetLoaders(assets_);
@@ -48,12 +50,20 @@ public:
     if (!open(world)) return;
     sw::MainGame& main = mainGame();
     if (static_cast<std::size_t>(level) >= main.Levels.size() || !main.DefaultBuilding) return;
-    for (const auto& brick : main.DefaultBuilding->getComponent<sw::Building>()->ListBricks) brick->setActive(true);
+    if (racing)
+      input_.setAutopilot([this] { return player_.axes(); });
+    else
+      for (const auto& brick : main.DefaultBuilding->getComponent<sw::Building>()->ListBricks) brick->setActive(true);
     engine_.frame(1.0 / 60.0);
     ready_ = true;
   }
 
   bool ready() const { return ready_; }
+
+  void play() {
+    input_.update();
+    engine_.frame(1.0 / 60.0);
+  }
 
   void draw(sw::Renderer& renderer) {
     sw::Scene& scene = *engine_.scene();
@@ -83,6 +93,7 @@ private:
   sw::MoveInput input_{sw::FloatingJoystick::Settings{}};
   sw::AssetRegistry assets_{SW_ASSET_DIR};
   sw::Engine engine_;
+  sw::app::AutoPlayer player_{engine_};
   sw::Vec2 screen_;
   bool ready_ = false;
 };
@@ -141,6 +152,49 @@ BENCHMARK(BM_GlFrameLevel)
     ->ArgsProduct({{kLargestWorld}, {kLargestLevel}, {100, 75, 50}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// A race on the largest level, played by the built-in player, drawn frame by frame at the default
+// scale: the characters run and carry bricks, the camera follows, bricks are laid. Counts how
+// often the still shadow layer is drawn again. Argument: 1 to keep the layer, 0 for a full shadow
+// pass every frame.
+void BM_GlRaceFrameLevel(benchmark::State& state) {
+  sw::WindowOptions options;
+  options.vsync = false;
+  std::string whyNot;
+  auto window = sw::Window::open(options, &whyNot);
+  if (!window) {
+    state.SkipWithError(("no display: " + whyNot).c_str());
+    return;
+  }
+  sw::GlRendererOptions look;
+  look.renderScale = 0.5f;
+  look.cacheStillShadows = state.range(0) != 0;
+  auto renderer = sw::GlRenderer::create(*window, look);
+  if (!renderer) {
+    state.SkipWithError("GlRenderer could not start");
+    return;
+  }
+  const glm::ivec2 size = window->drawableSize();
+  LevelFrame level(kLargestWorld, kLargestLevel, {size.x, size.y}, true);
+  if (!level.ready()) {
+    state.SkipWithError("the world has no such level");
+    return;
+  }
+  int rebuilds = 0, moving = 0;
+  for (auto _ : state) {
+    level.play();
+    level.draw(*renderer);
+    glFinish();
+    window->swapBuffers();
+    rebuilds += renderer->statsLastFrame().layerRebuilds;
+    moving += renderer->statsLastFrame().shadowInstances;
+  }
+  countDrawCalls(state, *renderer);
+  state.counters["layer_rebuilds"] = benchmark::Counter(rebuilds, benchmark::Counter::kAvgIterations);
+  state.counters["moving_casters"] = benchmark::Counter(moving, benchmark::Counter::kAvgIterations);
+}
+// 20 s of game time from the start of the race, the game's own work included.
+BENCHMARK(BM_GlRaceFrameLevel)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1200);
 
 // Draw calls of every level of both worlds, counted by the null renderer, which batches as the
 // GL one does; the time is the CPU's submission and batching.

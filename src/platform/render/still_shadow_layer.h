@@ -20,7 +20,8 @@ std::uint64_t casterKey(const DrawItem& item);
 // that have settled since.
 class StillShadowLayer {
 public:
-  static constexpr int kSettleFrames = 30;
+  // Two seconds at 60 fps: a runner that stops for a moment does not join the layer only to leave it again.
+  static constexpr int kSettleFrames = 120;
 
   // keys: the key of every opaque item this frame, in any order; frame: this frame's shadow view.
   // True when the layer is to be drawn again this frame, from the items inLayer then names.
