@@ -3,6 +3,7 @@
 // its own building complete and the city of the world's earlier levels around it.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "app/auto_player.h"
@@ -11,6 +12,7 @@
 #include "flow/main_game.h"
 #include "platform/audio/audio_device.h"
 #include "platform/core/engine.h"
+#include "platform/core/random.h"
 #include "platform/data/scene_file.h"
 #include "platform/input/move_input.h"
 #include "platform/render/gl_renderer.h"
@@ -155,7 +157,7 @@ BENCHMARK(BM_GlFrameLevel)
 
 // A race on the largest level, played by the built-in player, drawn frame by frame at the default
 // scale: the characters run and carry bricks, the camera follows, bricks are laid. Counts how
-// often the still shadow layer is drawn again. Argument: 1 to keep the layer, 0 for a full shadow
+// often the still shadow layer is drawn again, whole or in part. Argument: 1 to keep the layer, 0 for a full shadow
 // pass every frame.
 void BM_GlRaceFrameLevel(benchmark::State& state) {
   sw::WindowOptions options;
@@ -175,23 +177,32 @@ void BM_GlRaceFrameLevel(benchmark::State& state) {
     return;
   }
   const glm::ivec2 size = window->drawableSize();
+  sw::Random::seed(4);  // the same race with and without the layer
   LevelFrame level(kLargestWorld, kLargestLevel, {size.x, size.y}, true);
   if (!level.ready()) {
     state.SkipWithError("the world has no such level");
     return;
   }
-  int rebuilds = 0, moving = 0;
+  int rebuilds = 0, repairs = 0, moving = 0;
+  double rebuildSeconds = 0;  // the frames that drew the layer again, whole
   for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
     level.play();
     level.draw(*renderer);
     glFinish();
     window->swapBuffers();
-    rebuilds += renderer->statsLastFrame().layerRebuilds;
-    moving += renderer->statsLastFrame().shadowInstances;
+    const sw::FrameStats& stats = renderer->statsLastFrame();
+    rebuilds += stats.layerRebuilds;
+    repairs += stats.layerRepairs;
+    moving += stats.shadowInstances;
+    if (stats.layerRebuilds)
+      rebuildSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
   countDrawCalls(state, *renderer);
   state.counters["layer_rebuilds"] = benchmark::Counter(rebuilds, benchmark::Counter::kAvgIterations);
   state.counters["moving_casters"] = benchmark::Counter(moving, benchmark::Counter::kAvgIterations);
+  state.counters["layer_repairs"] = benchmark::Counter(repairs, benchmark::Counter::kAvgIterations);
+  state.counters["rebuild_frame_ms"] = rebuilds ? rebuildSeconds * 1e3 / rebuilds : 0.0;
 }
 // 20 s of game time from the start of the race, the game's own work included.
 BENCHMARK(BM_GlRaceFrameLevel)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1200);

@@ -44,7 +44,7 @@ void DrawBatcher::clear() {
   sceneBatches_.clear();
   shadowBatches_.clear();
   layerBatches_.clear();
-  layerRebuilt_ = false;
+  layerWork_ = StillShadowLayer::Work::None;
   instances_.clear();
   shadowView_ = {};
   sceneInstances_ = 0;
@@ -90,7 +90,7 @@ void DrawBatcher::build(const Camera& camera, const DirectionalLight& light, int
   sceneBatches_.clear();
   shadowBatches_.clear();
   layerBatches_.clear();
-  layerRebuilt_ = false;
+  layerWork_ = StillShadowLayer::Work::None;
   instances_.clear();
   instances_.reserve(items_.size() * 2);
 
@@ -112,10 +112,10 @@ void DrawBatcher::build(const Camera& camera, const DirectionalLight& light, int
   shadowView_ = light.castShadows ? fitShadowView(light, camera, lowest, highest, shadowMapSize) : ShadowView{};
   if (shadowView_.empty()) return;
   if (still) {
-    keys_.clear();
+    casters_.clear();
     for (Item& item : items_)
-      if (!isTranslucent(item.draw)) keys_.push_back(item.key = casterKey(item.draw));
-    layerRebuilt_ = still->plan(keys_, shadowView_);
+      if (!isTranslucent(item.draw)) casters_.push_back({item.key = casterKey(item.draw), item.min, item.max});
+    layerWork_ = still->plan(casters_, shadowView_);
   }
   const auto lightView = clipPlanes(shadowView_.viewProjection);
   std::vector<const Item*> casters;
@@ -125,8 +125,9 @@ void DrawBatcher::build(const Camera& camera, const DirectionalLight& light, int
       casters.push_back(&item);
   // A depth-only pass shades nothing, so it needs no depth order.
   group(casters, shadowBatches_, false, false);
-  if (!layerRebuilt_) return;
-  const auto layerView = clipPlanes(still->view().viewProjection);
+  if (layerWork_ == StillShadowLayer::Work::None) return;
+  const ShadowView& redrawn = layerWork_ == StillShadowLayer::Work::Repair ? still->repairView() : still->view();
+  const auto layerView = clipPlanes(redrawn.viewProjection);
   casters.clear();
   for (const Item& item : items_)
     if (!isTranslucent(item.draw) && still->inLayer(item.key) && mayBeInside(layerView, item.min, item.max))

@@ -39,7 +39,7 @@ struct DrawBatch {
 // to front, blended. The shadow pass keeps the opaque items inside the light's view of the part
 // of its shadow box that the camera sees; translucent items cast no shadow. Given a still shadow
 // layer, the shadow pass keeps only the casters the layer does not hold, and on the frames the
-// layer is drawn again its casters form batches of their own.
+// layer is drawn again (whole or in part) its casters there form batches of their own.
 class DrawBatcher {
 public:
   // The caller has checked the mesh (meshProblem).
@@ -59,7 +59,7 @@ public:
   const std::vector<DrawBatch>& shadowBatches() const { return shadowBatches_; }
   // The still layer's casters, on the frames it is to be drawn again (else none).
   const std::vector<DrawBatch>& layerBatches() const { return layerBatches_; }
-  bool layerRebuilt() const { return layerRebuilt_; }
+  StillShadowLayer::Work layerWork() const { return layerWork_; }
   // Both passes' instances, each batch a slice of it.
   const std::vector<InstanceData>& instances() const { return instances_; }
   const ShadowView& shadowView() const { return shadowView_; }
@@ -83,8 +83,8 @@ private:
   std::vector<DrawBatch> sceneBatches_;
   std::vector<DrawBatch> shadowBatches_;
   std::vector<DrawBatch> layerBatches_;
-  bool layerRebuilt_ = false;
-  std::vector<std::uint64_t> keys_;
+  StillShadowLayer::Work layerWork_ = StillShadowLayer::Work::None;
+  std::vector<StillShadowLayer::Caster> casters_;
   std::vector<InstanceData> instances_;
   ShadowView shadowView_;
   int sceneInstances_ = 0;

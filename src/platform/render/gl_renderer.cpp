@@ -215,7 +215,8 @@ void GlRenderer::drawCanvas(const CanvasDrawList& canvas) { canvases_.push_back(
 
 void GlRenderer::endFrame() {
   batcher_.build(camera_, light_, options_.shadowMapSize, layerUsable_ ? &stillShadows_ : nullptr);
-  if (batcher_.layerRebuilt() && !layerReady(stillShadows_.view().texels))
+  using Work = StillShadowLayer::Work;
+  if (batcher_.layerWork() == Work::Rebuild && !layerReady(stillShadows_.view().texels))
     batcher_.build(camera_, light_, options_.shadowMapSize);
   const auto instancesOf = [](const std::vector<DrawBatch>& batches) {
     int n = 0;
@@ -225,7 +226,8 @@ void GlRenderer::endFrame() {
   current_.sceneInstances = batcher_.sceneInstanceCount();
   current_.shadowInstances = instancesOf(batcher_.shadowBatches());
   current_.layerInstances = instancesOf(batcher_.layerBatches());
-  current_.layerRebuilds = batcher_.layerRebuilt() ? 1 : 0;
+  current_.layerRebuilds = batcher_.layerWork() == Work::Rebuild ? 1 : 0;
+  current_.layerRepairs = batcher_.layerWork() == Work::Repair ? 1 : 0;
   current_.shadowTexels = batcher_.shadowView().texels;
   uploadFamilies();
   uploadInstances();
@@ -314,11 +316,21 @@ void GlRenderer::beginShadowPass(GLuint framebuffer, const ShadowView& view) {
   glUniform1i(shadowProgram_.uniform("uVertices"), 1);
 }
 
+// Whole, or only the texels to repair: those are drawn with the whole layer's projection, so they
+// come out as a whole redraw would draw them.
 void GlRenderer::renderLayer() {
   const ShadowView& layer = stillShadows_.view();
   beginShadowPass(layerFramebuffer_, layer);
-  clearDepth(0, 0, layer.texels.x, layer.texels.y);
+  const bool repair = batcher_.layerWork() == StillShadowLayer::Work::Repair;
+  const ShadowView& part = repair ? stillShadows_.repairView() : layer;
+  const glm::ivec2 at = part.origin - layer.origin;
+  clearDepth(at.x, at.y, part.texels.x, part.texels.y);
+  if (repair) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(at.x, at.y, part.texels.x, part.texels.y);
+  }
   for (const DrawBatch& batch : batcher_.layerBatches()) drawBatch(shadowProgram_, batch);
+  glDisable(GL_SCISSOR_TEST);
 }
 
 void GlRenderer::renderShadowMap() {
@@ -327,7 +339,7 @@ void GlRenderer::renderShadowMap() {
   // The lit pass's filter taps reach just past the part in use: a margin round it is cleared too.
   const glm::ivec2 cleared = glm::min(view.texels + 2, glm::ivec2(mapSize));
   if (layerUsable_) {
-    if (batcher_.layerRebuilt()) renderLayer();
+    if (batcher_.layerWork() != StillShadowLayer::Work::None) renderLayer();
     const glm::ivec2 from = view.origin - stillShadows_.view().origin;
     glCopyImageSubData(layerTexture_, GL_TEXTURE_2D, 0, from.x, from.y, 0, shadowTexture_, GL_TEXTURE_2D, 0, 0, 0, 0,
                        view.texels.x, view.texels.y, 1);

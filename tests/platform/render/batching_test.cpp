@@ -207,8 +207,9 @@ TEST(StillShadowLayer, TakesInWhatHasSettledAndIsNotRebuiltForWhatKeepsMoving) {
     for (int i = 0; i < 5; ++i) batcher.add({box, at({static_cast<float>(i) * 2 - 4, 0.5f, 2}), {}});
     batcher.add({box, at({0, 0.5f + 0.01f * static_cast<float>(frame), 0}), {}});  // a lift going up
     batcher.build(camera, sunFor(camera), 2048, &layer);
-    rebuilds += batcher.layerRebuilt();
-    if (batcher.layerRebuilt()) {
+    EXPECT_NE(batcher.layerWork(), StillShadowLayer::Work::Repair) << "nothing left the layer, frame " << frame;
+    rebuilds += batcher.layerWork() == StillShadowLayer::Work::Rebuild;
+    if (batcher.layerWork() == StillShadowLayer::Work::Rebuild) {
       inLayer = 0;
       for (const DrawBatch& b : batcher.layerBatches()) inLayer += static_cast<std::size_t>(b.instanceCount);
     }

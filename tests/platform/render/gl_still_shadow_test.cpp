@@ -111,13 +111,16 @@ TEST_F(StillShadowTest, AStillSceneLooksAsWithAFullShadowPass) {
   EXPECT_GT(changedPixels(picture, draw(*cached_, {yard()[0]})), 1000) << "the boxes and their shadows are in view";
 }
 
+// Its neighbour stands where the part drawn again reaches: its shadow must be drawn there again too.
 TEST_F(StillShadowTest, AStillBoxThatMovesLeavesNoShadowBehind) {
   std::vector<Thing> things = yard();
+  things.push_back({1, glm::scale(at({1.5f, 1.5f, 0.5f}), Vec3(0.5f, 1.5f, 0.5f))});
   settle(things);
   const Image before = draw(*cached_, things);
   things[1].model = at({-1, 1, -4});
   const Image moved = drawAndCompare(things, "the frame it moves");
-  EXPECT_EQ(cached_->statsLastFrame().layerRebuilds, 1) << "its old shadow is in the layer";
+  EXPECT_EQ(cached_->statsLastFrame().layerRepairs, 1) << "its old shadow is in the layer";
+  EXPECT_EQ(cached_->statsLastFrame().layerRebuilds, 0) << "only where it stood is drawn again";
   EXPECT_GT(changedPixels(before, moved), 500) << "the box and its shadow moved in the picture";
   drawAndCompare(things, "the frame after");
 }
@@ -126,14 +129,15 @@ TEST_F(StillShadowTest, ABoxThatKeepsMovingIsDrawnOverTheLayerEachFrame) {
   std::vector<Thing> things = yard();
   things.push_back({2, at({2, 0.8f, -2})});
   settle(things);
-  int rebuilds = 0;
+  int repairs = 0;
   for (int i = 1; i <= 12; ++i) {
     things[4].model = at({2 - 0.4f * static_cast<float>(i), 0.8f + 0.2f * static_cast<float>(i), -2});
     drawAndCompare(things, ("frame " + std::to_string(i) + " of its flight").c_str());
-    rebuilds += cached_->statsLastFrame().layerRebuilds;
+    repairs += cached_->statsLastFrame().layerRepairs;
+    EXPECT_EQ(cached_->statsLastFrame().layerRebuilds, 0);
     EXPECT_EQ(cached_->statsLastFrame().shadowInstances, 1) << "only the flying ball, frame " << i;
   }
-  EXPECT_EQ(rebuilds, 1) << "once, when it left its still place";
+  EXPECT_EQ(repairs, 1) << "once, where it stood still";
 }
 
 TEST_F(StillShadowTest, AViewThatMovesFarDrawsTheLayerAgain) {
