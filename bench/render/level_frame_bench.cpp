@@ -183,7 +183,7 @@ void BM_GlRaceFrameLevel(benchmark::State& state) {
     state.SkipWithError("the world has no such level");
     return;
   }
-  int rebuilds = 0, repairs = 0, moving = 0;
+  int rebuilds = 0, repairs = 0, adds = 0, moving = 0;
   double rebuildSeconds = 0;  // the frames that drew the layer again, whole
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
@@ -194,6 +194,7 @@ void BM_GlRaceFrameLevel(benchmark::State& state) {
     const sw::FrameStats& stats = renderer->statsLastFrame();
     rebuilds += stats.layerRebuilds;
     repairs += stats.layerRepairs;
+    adds += stats.layerAdds;
     moving += stats.shadowInstances;
     if (stats.layerRebuilds)
       rebuildSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -202,6 +203,7 @@ void BM_GlRaceFrameLevel(benchmark::State& state) {
   state.counters["layer_rebuilds"] = benchmark::Counter(rebuilds, benchmark::Counter::kAvgIterations);
   state.counters["moving_casters"] = benchmark::Counter(moving, benchmark::Counter::kAvgIterations);
   state.counters["layer_repairs"] = benchmark::Counter(repairs, benchmark::Counter::kAvgIterations);
+  state.counters["layer_adds"] = benchmark::Counter(adds, benchmark::Counter::kAvgIterations);
   state.counters["rebuild_frame_ms"] = rebuilds ? rebuildSeconds * 1e3 / rebuilds : 0.0;
 }
 // 20 s of game time from the start of the race, the game's own work included.

@@ -125,12 +125,14 @@ void DrawBatcher::build(const Camera& camera, const DirectionalLight& light, int
       casters.push_back(&item);
   // A depth-only pass shades nothing, so it needs no depth order.
   group(casters, shadowBatches_, false, false);
-  if (layerWork_ == StillShadowLayer::Work::None) return;
-  const ShadowView& redrawn = layerWork_ == StillShadowLayer::Work::Repair ? still->repairView() : still->view();
+  using Work = StillShadowLayer::Work;
+  if (layerWork_ == Work::None) return;
+  const ShadowView& redrawn = layerWork_ == Work::Repair ? still->repairView() : still->view();
   const auto layerView = clipPlanes(redrawn.viewProjection);
   casters.clear();
   for (const Item& item : items_)
-    if (!isTranslucent(item.draw) && still->inLayer(item.key) && mayBeInside(layerView, item.min, item.max))
+    if (!isTranslucent(item.draw) && (layerWork_ == Work::Add ? still->added(item.key) : still->inLayer(item.key)) &&
+        mayBeInside(layerView, item.min, item.max))
       casters.push_back(&item);
   group(casters, layerBatches_, false, false);
 }

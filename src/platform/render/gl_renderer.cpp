@@ -228,6 +228,7 @@ void GlRenderer::endFrame() {
   current_.layerInstances = instancesOf(batcher_.layerBatches());
   current_.layerRebuilds = batcher_.layerWork() == Work::Rebuild ? 1 : 0;
   current_.layerRepairs = batcher_.layerWork() == Work::Repair ? 1 : 0;
+  current_.layerAdds = batcher_.layerWork() == Work::Add ? 1 : 0;
   current_.shadowTexels = batcher_.shadowView().texels;
   uploadFamilies();
   uploadInstances();
@@ -316,15 +317,16 @@ void GlRenderer::beginShadowPass(GLuint framebuffer, const ShadowView& view) {
   glUniform1i(shadowProgram_.uniform("uVertices"), 1);
 }
 
-// Whole, or only the texels to repair: those are drawn with the whole layer's projection, so they
-// come out as a whole redraw would draw them.
+// Whole, only the texels to repair, or only the casters added on top: always with the whole
+// layer's projection, so every texel comes out as a whole redraw would draw it.
 void GlRenderer::renderLayer() {
   const ShadowView& layer = stillShadows_.view();
   beginShadowPass(layerFramebuffer_, layer);
-  const bool repair = batcher_.layerWork() == StillShadowLayer::Work::Repair;
+  const StillShadowLayer::Work work = batcher_.layerWork();
+  const bool repair = work == StillShadowLayer::Work::Repair;
   const ShadowView& part = repair ? stillShadows_.repairView() : layer;
   const glm::ivec2 at = part.origin - layer.origin;
-  clearDepth(at.x, at.y, part.texels.x, part.texels.y);
+  if (work != StillShadowLayer::Work::Add) clearDepth(at.x, at.y, part.texels.x, part.texels.y);
   if (repair) {
     glEnable(GL_SCISSOR_TEST);
     glScissor(at.x, at.y, part.texels.x, part.texels.y);

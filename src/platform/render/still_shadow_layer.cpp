@@ -43,7 +43,7 @@ StillShadowLayer::Work StillShadowLayer::plan(const std::vector<Caster>& casters
     ages.emplace_back(c.key, old != ages_.end() && old->first == c.key ? old->second + 1 : 1);
   }
   ages_.swap(ages);
-  ++framesSinceRebuild_;
+  added_.clear();
 
   if (view_.empty() || !view_.covers(frame)) {
     rebuild(seen, frame);
@@ -68,13 +68,16 @@ StillShadowLayer::Work StillShadowLayer::plan(const std::vector<Caster>& casters
     repair_.viewProjection = view_.grid.viewProjection(low, high - low);
     return Work::Repair;
   }
-  if (framesSinceRebuild_ >= kSettleFrames)
-    for (const auto& [key, age] : ages_)
-      if (age >= kSettleFrames && !inLayer(key)) {
-        rebuild(seen, frame);
-        return Work::Rebuild;
-      }
-  return Work::None;
+  std::vector<Held> settled;
+  for (std::size_t i = 0; i < seen.size(); ++i)
+    if (ages_[i].second >= kSettleFrames && !inLayer(seen[i].key)) settled.push_back(held(seen[i]));
+  if (settled.empty()) return Work::None;
+  for (const Held& h : settled) added_.push_back(h.key);
+  const auto byHeldKey = [](const Held& a, const Held& b) { return a.key < b.key; };
+  const std::size_t before = held_.size();
+  held_.insert(held_.end(), settled.begin(), settled.end());
+  std::inplace_merge(held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(before), held_.end(), byHeldKey);
+  return Work::Add;
 }
 
 void StillShadowLayer::rebuild(const std::vector<Caster>& seen, const ShadowView& frame) {
@@ -83,22 +86,25 @@ void StillShadowLayer::rebuild(const std::vector<Caster>& seen, const ShadowView
   view_.texels += 2 * kLayerMargin;
   view_.viewProjection = view_.grid.viewProjection(view_.origin, view_.texels);
   held_.clear();
-  for (std::size_t i = 0; i < seen.size(); ++i) {
-    if (ages_[i].second < kSettleFrames) continue;
-    // The texels under the light's view of its box, a texel wider all round for rounding.
-    Vec2 lo(INFINITY), hi(-INFINITY);
-    for (int corner = 0; corner < 8; ++corner) {
-      const Vec3 p(corner & 1 ? seen[i].max.x : seen[i].min.x, corner & 2 ? seen[i].max.y : seen[i].min.y,
-                   corner & 4 ? seen[i].max.z : seen[i].min.z);
-      const Vec2 q(view_.grid.view * Vec4(p, 1.0f));
-      lo = glm::min(lo, q);
-      hi = glm::max(hi, q);
-    }
-    held_.push_back({seen[i].key, glm::ivec2(glm::floor(lo / view_.grid.texel)) - 1,
-                     glm::ivec2(glm::ceil(hi / view_.grid.texel)) + 1});
-  }
-  framesSinceRebuild_ = 0;
+  for (std::size_t i = 0; i < seen.size(); ++i)
+    if (ages_[i].second >= kSettleFrames) held_.push_back(held(seen[i]));
 }
+
+// The texels under the light's view of its box, a texel wider all round for rounding.
+StillShadowLayer::Held StillShadowLayer::held(const Caster& caster) const {
+  Vec2 lo(INFINITY), hi(-INFINITY);
+  for (int corner = 0; corner < 8; ++corner) {
+    const Vec3 p(corner & 1 ? caster.max.x : caster.min.x, corner & 2 ? caster.max.y : caster.min.y,
+                 corner & 4 ? caster.max.z : caster.min.z);
+    const Vec2 q(view_.grid.view * Vec4(p, 1.0f));
+    lo = glm::min(lo, q);
+    hi = glm::max(hi, q);
+  }
+  return {caster.key, glm::ivec2(glm::floor(lo / view_.grid.texel)) - 1,
+          glm::ivec2(glm::ceil(hi / view_.grid.texel)) + 1};
+}
+
+bool StillShadowLayer::added(std::uint64_t key) const { return std::binary_search(added_.begin(), added_.end(), key); }
 
 bool StillShadowLayer::inLayer(std::uint64_t key) const {
   const auto it =

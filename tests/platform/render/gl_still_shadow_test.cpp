@@ -138,6 +138,16 @@ TEST_F(StillShadowTest, ABoxThatKeepsMovingIsDrawnOverTheLayerEachFrame) {
     EXPECT_EQ(cached_->statsLastFrame().shadowInstances, 1) << "only the flying ball, frame " << i;
   }
   EXPECT_EQ(repairs, 1) << "once, where it stood still";
+  // It lands and settles: drawn into the layer on top of what stands there, not drawn again whole.
+  int adds = 0;
+  for (int i = 0; i <= StillShadowLayer::kSettleFrames; ++i) {
+    draw(*cached_, things);
+    adds += cached_->statsLastFrame().layerAdds;
+    EXPECT_EQ(cached_->statsLastFrame().layerRebuilds, 0);
+  }
+  EXPECT_EQ(adds, 1);
+  drawAndCompare(things, "settled again");
+  EXPECT_EQ(cached_->statsLastFrame().shadowInstances, 0);
 }
 
 TEST_F(StillShadowTest, AViewThatMovesFarDrawsTheLayerAgain) {
