@@ -40,7 +40,7 @@ StillShadowLayer::Work StillShadowLayer::plan(const std::vector<Caster>& casters
   auto old = ages_.begin();
   for (const Caster& c : seen) {
     while (old != ages_.end() && old->first < c.key) ++old;
-    ages.emplace_back(c.key, old != ages_.end() && old->first == c.key ? old->second + 1 : 1);
+    ages.emplace_back(c.key, old != ages_.end() && old->first == c.key ? std::min(old->second + 1, kSettleFrames) : 1);
   }
   ages_.swap(ages);
   added_.clear();

@@ -15,9 +15,10 @@ std::uint64_t casterKey(const DrawItem& item);
 // the shadow map and draws only the casters that moved. The renderer sees only draw items, so
 // "still" is judged from them: an item whose key has come in every one of the last kSettleFrames
 // frames. The layer covers more of the grid than a frame's view and keeps the grid's depth range.
-// It is drawn again whole only when the frame's view leaves it. Where a caster drawn into it is gone
-// or has moved (its old shadow would stay behind), only the texels under that caster are drawn
-// again; casters that have settled since are drawn into it on top, as depth keeps the nearest.
+// It is drawn again whole only when the frame's view leaves it or the grid changes. Where a caster
+// drawn into it is gone or has moved (its old shadow would stay behind), only the texels under
+// that caster are drawn again; casters that have settled since are drawn into it on top, as depth
+// keeps the nearest.
 class StillShadowLayer {
 public:
   // Two seconds at 60 fps: a runner that stops for a moment does not join the layer only to leave it again.
@@ -50,7 +51,7 @@ private:
   void rebuild(const std::vector<Caster>& seen, const ShadowView& frame);
   Held held(const Caster& caster) const;
 
-  std::vector<std::pair<std::uint64_t, int>> ages_;  // by key: the frames in a row it has come in
+  std::vector<std::pair<std::uint64_t, int>> ages_;  // by key: the frames in a row it has come in, to kSettleFrames
   std::vector<Held> held_;                           // by key: what the layer was drawn from
   std::vector<std::uint64_t> added_;                 // sorted
   ShadowView view_;
