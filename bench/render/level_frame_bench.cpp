@@ -3,13 +3,16 @@
 // its own building complete and the city of the world's earlier levels around it.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 
+#include "app/auto_player.h"
 #include "app/registration.h"
 #include "building/building.h"
 #include "flow/main_game.h"
 #include "platform/audio/audio_device.h"
 #include "platform/core/engine.h"
+#include "platform/core/random.h"
 #include "platform/data/scene_file.h"
 #include "platform/input/move_input.h"
 #include "platform/render/gl_renderer.h"
@@ -26,7 +29,8 @@ constexpr int kLargestWorld = 0, kLargestLevel = 7;  // World1's last level
 
 class LevelFrame {
 public:
-  LevelFrame(int world, int level, sw::Vec2 screen)
+  // racing: the level as its race starts, played by the built-in player, rather than finished.
+  LevelFrame(int world, int level, sw::Vec2 screen, bool racing = false)
       : prefs_((std::filesystem::temp_directory_path() / "sw_bench_render.sqlite").string()), screen_(screen) {
     sw::app::registerComponentTypes();
     sw::app::addAssetLoaders(assets_);
@@ -48,12 +52,20 @@ public:
     if (!open(world)) return;
     sw::MainGame& main = mainGame();
     if (static_cast<std::size_t>(level) >= main.Levels.size() || !main.DefaultBuilding) return;
-    for (const auto& brick : main.DefaultBuilding->getComponent<sw::Building>()->ListBricks) brick->setActive(true);
+    if (racing)
+      input_.setAutopilot([this] { return player_.axes(); });
+    else
+      for (const auto& brick : main.DefaultBuilding->getComponent<sw::Building>()->ListBricks) brick->setActive(true);
     engine_.frame(1.0 / 60.0);
     ready_ = true;
   }
 
   bool ready() const { return ready_; }
+
+  void play() {
+    input_.update();
+    engine_.frame(1.0 / 60.0);
+  }
 
   void draw(sw::Renderer& renderer) {
     sw::Scene& scene = *engine_.scene();
@@ -83,6 +95,7 @@ private:
   sw::MoveInput input_{sw::FloatingJoystick::Settings{}};
   sw::AssetRegistry assets_{SW_ASSET_DIR};
   sw::Engine engine_;
+  sw::app::AutoPlayer player_{engine_};
   sw::Vec2 screen_;
   bool ready_ = false;
 };
@@ -95,6 +108,7 @@ void countDrawCalls(benchmark::State& state, const sw::Renderer& renderer) {
   state.counters["items"] = stats.drawItems;
   state.counters["drawn"] = stats.sceneInstances;
   state.counters["shadow_casters"] = stats.shadowInstances;
+  state.counters["still_layer_casters"] = stats.layerInstances;
   state.counters["shadow_texels"] = stats.shadowTexels.x * stats.shadowTexels.y;
 }
 
@@ -122,17 +136,78 @@ void BM_GlFrameLevel(benchmark::State& state) {
     state.SkipWithError("the world has no such level");
     return;
   }
+  // A level is on screen for minutes: time its frames after the still shadow layer has settled.
+  for (int i = 0; i <= sw::StillShadowLayer::kSettleFrames; ++i) level.draw(*renderer);
+  glFinish();
+  int rebuilds = 0;
   for (auto _ : state) {
     level.draw(*renderer);
     glFinish();  // count the GPU's work, not just command submission
     window->swapBuffers();
+    rebuilds += renderer->statsLastFrame().layerRebuilds;
   }
   countDrawCalls(state, *renderer);
+  // Of the still shadow layer, per frame: none while nothing moves.
+  state.counters["layer_rebuilds"] = benchmark::Counter(rebuilds, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_GlFrameLevel)
     ->ArgsProduct({{kLargestWorld}, {kLargestLevel}, {100, 75, 50}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// A race on the largest level, played by the built-in player, drawn frame by frame at the default
+// scale: the characters run and carry bricks, the camera follows, bricks are laid. Counts how
+// often the still shadow layer is drawn again, whole or in part. Argument: 1 to keep the layer, 0 for a full shadow
+// pass every frame.
+void BM_GlRaceFrameLevel(benchmark::State& state) {
+  sw::WindowOptions options;
+  options.vsync = false;
+  std::string whyNot;
+  auto window = sw::Window::open(options, &whyNot);
+  if (!window) {
+    state.SkipWithError(("no display: " + whyNot).c_str());
+    return;
+  }
+  sw::GlRendererOptions look;
+  look.renderScale = 0.5f;
+  look.cacheStillShadows = state.range(0) != 0;
+  auto renderer = sw::GlRenderer::create(*window, look);
+  if (!renderer) {
+    state.SkipWithError("GlRenderer could not start");
+    return;
+  }
+  const glm::ivec2 size = window->drawableSize();
+  sw::Random::seed(4);  // the same race with and without the layer
+  LevelFrame level(kLargestWorld, kLargestLevel, {size.x, size.y}, true);
+  if (!level.ready()) {
+    state.SkipWithError("the world has no such level");
+    return;
+  }
+  int rebuilds = 0, repairs = 0, adds = 0, moving = 0;
+  double rebuildSeconds = 0;  // the frames that drew the layer again, whole
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    level.play();
+    level.draw(*renderer);
+    glFinish();
+    window->swapBuffers();
+    const sw::FrameStats& stats = renderer->statsLastFrame();
+    rebuilds += stats.layerRebuilds;
+    repairs += stats.layerRepairs;
+    adds += stats.layerAdds;
+    moving += stats.shadowInstances;
+    if (stats.layerRebuilds)
+      rebuildSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  countDrawCalls(state, *renderer);
+  state.counters["layer_rebuilds"] = benchmark::Counter(rebuilds, benchmark::Counter::kAvgIterations);
+  state.counters["moving_casters"] = benchmark::Counter(moving, benchmark::Counter::kAvgIterations);
+  state.counters["layer_repairs"] = benchmark::Counter(repairs, benchmark::Counter::kAvgIterations);
+  state.counters["layer_adds"] = benchmark::Counter(adds, benchmark::Counter::kAvgIterations);
+  state.counters["rebuild_frame_ms"] = rebuilds ? rebuildSeconds * 1e3 / rebuilds : 0.0;
+}
+// 20 s of game time from the start of the race, the game's own work included.
+BENCHMARK(BM_GlRaceFrameLevel)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1200);
 
 // Draw calls of every level of both worlds, counted by the null renderer, which batches as the
 // GL one does; the time is the CPU's submission and batching.

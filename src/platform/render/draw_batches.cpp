@@ -43,6 +43,8 @@ void DrawBatcher::clear() {
   items_.clear();
   sceneBatches_.clear();
   shadowBatches_.clear();
+  layerBatches_.clear();
+  layerWork_ = StillShadowLayer::Work::None;
   instances_.clear();
   shadowView_ = {};
   sceneInstances_ = 0;
@@ -55,7 +57,7 @@ void DrawBatcher::add(const DrawItem& item) {
   const Vec3 half = local.size() * 0.5f;
   Vec3 extent(0.0f);
   for (int axis = 0; axis < 3; ++axis) extent += glm::abs(Vec3(item.model[axis])) * half[axis];
-  items_.push_back({item, centre - extent, centre + extent, 0.0f});
+  items_.push_back({item, centre - extent, centre + extent, 0.0f, 0});
 }
 
 void DrawBatcher::group(std::vector<const Item*>& chosen, std::vector<DrawBatch>& out, bool translucent, bool byDepth) {
@@ -83,9 +85,12 @@ void DrawBatcher::group(std::vector<const Item*>& chosen, std::vector<DrawBatch>
   }
 }
 
-void DrawBatcher::build(const Camera& camera, const DirectionalLight& light, int shadowMapSize) {
+void DrawBatcher::build(const Camera& camera, const DirectionalLight& light, int shadowMapSize,
+                        StillShadowLayer* still) {
   sceneBatches_.clear();
   shadowBatches_.clear();
+  layerBatches_.clear();
+  layerWork_ = StillShadowLayer::Work::None;
   instances_.clear();
   instances_.reserve(items_.size() * 2);
 
@@ -106,12 +111,30 @@ void DrawBatcher::build(const Camera& camera, const DirectionalLight& light, int
 
   shadowView_ = light.castShadows ? fitShadowView(light, camera, lowest, highest, shadowMapSize) : ShadowView{};
   if (shadowView_.empty()) return;
+  if (still) {
+    casters_.clear();
+    for (Item& item : items_)
+      if (!isTranslucent(item.draw)) casters_.push_back({item.key = casterKey(item.draw), item.min, item.max});
+    layerWork_ = still->plan(casters_, shadowView_);
+  }
   const auto lightView = clipPlanes(shadowView_.viewProjection);
   std::vector<const Item*> casters;
   for (const Item& item : items_)
-    if (!isTranslucent(item.draw) && mayBeInside(lightView, item.min, item.max)) casters.push_back(&item);
+    if (!isTranslucent(item.draw) && (!still || !still->inLayer(item.key)) &&
+        mayBeInside(lightView, item.min, item.max))
+      casters.push_back(&item);
   // A depth-only pass shades nothing, so it needs no depth order.
   group(casters, shadowBatches_, false, false);
+  using Work = StillShadowLayer::Work;
+  if (layerWork_ == Work::None) return;
+  const ShadowView& redrawn = layerWork_ == Work::Repair ? still->repairView() : still->view();
+  const auto layerView = clipPlanes(redrawn.viewProjection);
+  casters.clear();
+  for (const Item& item : items_)
+    if (!isTranslucent(item.draw) && (layerWork_ == Work::Add ? still->added(item.key) : still->inLayer(item.key)) &&
+        mayBeInside(layerView, item.min, item.max))
+      casters.push_back(&item);
+  group(casters, layerBatches_, false, false);
 }
 
 }  // namespace sw

@@ -4,6 +4,7 @@
 
 #include "platform/render/lighting.h"
 #include "platform/render/renderer.h"
+#include "platform/render/still_shadow_layer.h"
 
 namespace sw {
 
@@ -36,7 +37,9 @@ struct DrawBatch {
 // keeps what the camera can see: opaque batches first, each and its instances front to back (the
 // depth test then spares the shading of hidden pixels), then translucent ones (alpha < 1) back
 // to front, blended. The shadow pass keeps the opaque items inside the light's view of the part
-// of its shadow box that the camera sees; translucent items cast no shadow.
+// of its shadow box that the camera sees; translucent items cast no shadow. Given a still shadow
+// layer, the shadow pass keeps only the casters the layer does not hold, and on the frames the
+// layer is drawn again (whole or in part) its casters there form batches of their own.
 class DrawBatcher {
 public:
   // The caller has checked the mesh (meshProblem).
@@ -48,11 +51,15 @@ public:
 
   void clear();
   void add(const DrawItem& item);
-  // shadowMapSize: the texels across the light's whole shadow box.
-  void build(const Camera& camera, const DirectionalLight& light, int shadowMapSize);
+  // shadowMapSize: the texels across the light's whole shadow box. still: the layer of what stands
+  // still, or null to put every caster into the shadow pass.
+  void build(const Camera& camera, const DirectionalLight& light, int shadowMapSize, StillShadowLayer* still = nullptr);
 
   const std::vector<DrawBatch>& batches() const { return sceneBatches_; }
   const std::vector<DrawBatch>& shadowBatches() const { return shadowBatches_; }
+  // The still layer's casters, on the frames it is to be drawn again (else none).
+  const std::vector<DrawBatch>& layerBatches() const { return layerBatches_; }
+  StillShadowLayer::Work layerWork() const { return layerWork_; }
   // Both passes' instances, each batch a slice of it.
   const std::vector<InstanceData>& instances() const { return instances_; }
   const ShadowView& shadowView() const { return shadowView_; }
@@ -63,6 +70,7 @@ private:
     DrawItem draw;
     Vec3 min, max;  // world bounds
     float depth = 0;
+    std::uint64_t key = 0;  // casterKey, when a still layer is kept
   };
   // Appends chosen's instances to the buffer as one batch per family, ordered by depth if asked.
   void group(std::vector<const Item*>& chosen, std::vector<DrawBatch>& out, bool translucent, bool byDepth);
@@ -74,6 +82,9 @@ private:
   std::vector<Item> items_;
   std::vector<DrawBatch> sceneBatches_;
   std::vector<DrawBatch> shadowBatches_;
+  std::vector<DrawBatch> layerBatches_;
+  StillShadowLayer::Work layerWork_ = StillShadowLayer::Work::None;
+  std::vector<StillShadowLayer::Caster> casters_;
   std::vector<InstanceData> instances_;
   ShadowView shadowView_;
   int sceneInstances_ = 0;

@@ -11,6 +11,33 @@
 namespace sw {
 namespace {
 
+// Clears the depth of the rectangle of the bound framebuffer.
+void clearDepth(int x, int y, int width, int height) {
+  if (width <= 0 || height <= 0) return;
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(x, y, width, height);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
+}
+
+// A depth texture and the framebuffer that draws into it; false when the framebuffer is incomplete.
+bool makeDepthTarget(GLuint& framebuffer, GLuint& texture, glm::ivec2 size) {
+  if (!texture) glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size.x, size.y, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  // Complete without mipmaps: glCopyImageSubData refuses an incomplete texture.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  if (!framebuffer) glGenFramebuffers(1, &framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
+  GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
+  glReadBuffer(GL_NONE);
+  const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return status == GL_FRAMEBUFFER_COMPLETE;
+}
+
 // For the bound 2D texture: bilinear reads that stop at its edge.
 void sampleLinearClamped() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -64,6 +91,10 @@ bool GlRenderer::init() {
     return false;
 
   glGenBuffers(1, &instanceBuffer_);
+  // The still shadow layer is copied into the shadow map depth for depth.
+  layerUsable_ = options_.cacheStillShadows &&
+                 (epoxy_is_desktop_gl() ? epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_ARB_copy_image")
+                                        : epoxy_gl_version() >= 32);
 
   glGenVertexArrays(1, &emptyVao_);
   glGenVertexArrays(1, &canvasVao_);
@@ -94,6 +125,8 @@ GlRenderer::~GlRenderer() {
   glDeleteBuffers(1, &instanceBuffer_);
   glDeleteFramebuffers(1, &shadowFramebuffer_);
   glDeleteTextures(1, &shadowTexture_);
+  glDeleteFramebuffers(1, &layerFramebuffer_);
+  glDeleteTextures(1, &layerTexture_);
   glDeleteFramebuffers(1, &scaledFramebuffer_);
   glDeleteTextures(1, &scaledColor_);
   glDeleteRenderbuffers(1, &scaledDepth_);
@@ -181,9 +214,21 @@ void GlRenderer::submit(const DrawItem& item) {
 void GlRenderer::drawCanvas(const CanvasDrawList& canvas) { canvases_.push_back(canvas); }
 
 void GlRenderer::endFrame() {
-  batcher_.build(camera_, light_, options_.shadowMapSize);
+  batcher_.build(camera_, light_, options_.shadowMapSize, layerUsable_ ? &stillShadows_ : nullptr);
+  using Work = StillShadowLayer::Work;
+  if (batcher_.layerWork() == Work::Rebuild && !layerReady(stillShadows_.view().texels))
+    batcher_.build(camera_, light_, options_.shadowMapSize);
+  const auto instancesOf = [](const std::vector<DrawBatch>& batches) {
+    int n = 0;
+    for (const DrawBatch& b : batches) n += b.instanceCount;
+    return n;
+  };
   current_.sceneInstances = batcher_.sceneInstanceCount();
-  current_.shadowInstances = static_cast<int>(batcher_.instances().size()) - batcher_.sceneInstanceCount();
+  current_.shadowInstances = instancesOf(batcher_.shadowBatches());
+  current_.layerInstances = instancesOf(batcher_.layerBatches());
+  current_.layerRebuilds = batcher_.layerWork() == Work::Rebuild ? 1 : 0;
+  current_.layerRepairs = batcher_.layerWork() == Work::Repair ? 1 : 0;
+  current_.layerAdds = batcher_.layerWork() == Work::Add ? 1 : 0;
   current_.shadowTexels = batcher_.shadowView().texels;
   uploadFamilies();
   uploadInstances();
@@ -227,51 +272,86 @@ void GlRenderer::drawBatch(const GlProgram& program, const DrawBatch& batch) {
 bool GlRenderer::shadowMapReady() {
   if (shadowFramebuffer_) return true;
   if (shadowMapFailed_) return false;
-  glGenTextures(1, &shadowTexture_);
-  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, options_.shadowMapSize, options_.shadowMapSize, 0,
-               GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  const bool complete =
+      makeDepthTarget(shadowFramebuffer_, shadowTexture_, glm::ivec2(options_.shadowMapSize, options_.shadowMapSize));
   // Linear filtering with comparison gives each tap a 2x2 percentage-closer sample.
+  glBindTexture(GL_TEXTURE_2D, shadowTexture_);
   sampleLinearClamped();
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-  glGenFramebuffers(1, &shadowFramebuffer_);
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
-  GLenum none = GL_NONE;
-  glDrawBuffers(1, &none);
-  glReadBuffer(GL_NONE);
-  GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (status != GL_FRAMEBUFFER_COMPLETE) {
-    log::error("GlRenderer: shadow map framebuffer of " + std::to_string(options_.shadowMapSize) +
-               " px is incomplete (status " + std::to_string(status) + ")");
+  if (!complete) {
+    log::error("GlRenderer: shadow map framebuffer of " + std::to_string(options_.shadowMapSize) + " px is incomplete");
     shadowMapFailed_ = true;
     return false;
   }
   return true;
 }
 
-void GlRenderer::renderShadowMap() {
-  const ShadowView& view = batcher_.shadowView();
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+bool GlRenderer::layerReady(glm::ivec2 texels) {
+  if (glm::all(glm::lessThanEqual(texels, layerSize_))) return true;
+  // Grown in steps, so a view that widens a little does not make it again.
+  const glm::ivec2 size = glm::max(layerSize_, (texels + 255) / 256 * 256);
+  if (makeDepthTarget(layerFramebuffer_, layerTexture_, size)) {
+    layerSize_ = size;
+    return true;
+  }
+  log::error("GlRenderer: the still shadow layer of " + std::to_string(size.x) + "x" + std::to_string(size.y) +
+             " px is incomplete; every caster is drawn into the shadow map each frame");
+  layerUsable_ = false;
+  return false;
+}
+
+// Depth only, both sides of every triangle (single-sided planes must still cast shadows).
+void GlRenderer::beginShadowPass(GLuint framebuffer, const ShadowView& view) {
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glViewport(0, 0, view.texels.x, view.texels.y);
-  // Also clear a margin round the part in use: the lit pass's filter taps reach just past it.
-  glEnable(GL_SCISSOR_TEST);
-  glScissor(0, 0, std::min(view.texels.x + 2, options_.shadowMapSize),
-            std::min(view.texels.y + 2, options_.shadowMapSize));
   glDepthMask(GL_TRUE);
-  glClear(GL_DEPTH_BUFFER_BIT);
-  glDisable(GL_SCISSOR_TEST);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_BLEND);
-  glDisable(GL_CULL_FACE);  // single-sided planes must still cast shadows
+  glDisable(GL_CULL_FACE);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 2.0f);
   glUseProgram(shadowProgram_.id());
   glUniformMatrix4fv(shadowProgram_.uniform("uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(view.viewProjection));
   glUniform1i(shadowProgram_.uniform("uVertices"), 1);
+}
+
+// Whole, only the texels to repair, or only the casters added on top: always with the whole
+// layer's projection, so every texel comes out as a whole redraw would draw it.
+void GlRenderer::renderLayer() {
+  const ShadowView& layer = stillShadows_.view();
+  beginShadowPass(layerFramebuffer_, layer);
+  const StillShadowLayer::Work work = batcher_.layerWork();
+  const bool repair = work == StillShadowLayer::Work::Repair;
+  const ShadowView& part = repair ? stillShadows_.repairView() : layer;
+  const glm::ivec2 at = part.origin - layer.origin;
+  if (work != StillShadowLayer::Work::Add) clearDepth(at.x, at.y, part.texels.x, part.texels.y);
+  if (repair) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(at.x, at.y, part.texels.x, part.texels.y);
+  }
+  for (const DrawBatch& batch : batcher_.layerBatches()) drawBatch(shadowProgram_, batch);
+  glDisable(GL_SCISSOR_TEST);
+}
+
+void GlRenderer::renderShadowMap() {
+  const ShadowView& view = batcher_.shadowView();
+  const int mapSize = options_.shadowMapSize;
+  // The lit pass's filter taps reach just past the part in use: a margin round it is cleared too.
+  const glm::ivec2 cleared = glm::min(view.texels + 2, glm::ivec2(mapSize));
+  if (layerUsable_) {
+    if (batcher_.layerWork() != StillShadowLayer::Work::None) renderLayer();
+    const glm::ivec2 from = view.origin - stillShadows_.view().origin;
+    glCopyImageSubData(layerTexture_, GL_TEXTURE_2D, 0, from.x, from.y, 0, shadowTexture_, GL_TEXTURE_2D, 0, 0, 0, 0,
+                       view.texels.x, view.texels.y, 1);
+    beginShadowPass(shadowFramebuffer_, view);
+    clearDepth(view.texels.x, 0, cleared.x - view.texels.x, cleared.y);
+    clearDepth(0, view.texels.y, view.texels.x, cleared.y - view.texels.y);
+  } else {
+    beginShadowPass(shadowFramebuffer_, view);
+    clearDepth(0, 0, cleared.x, cleared.y);
+  }
   for (const DrawBatch& batch : batcher_.shadowBatches()) {
     drawBatch(shadowProgram_, batch);
     ++current_.shadowDrawCalls;

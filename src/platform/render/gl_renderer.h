@@ -18,6 +18,9 @@ struct GlRendererOptions {
   // The 3D scene is drawn at this fraction of the window's pixels and stretched to fill it; the
   // canvas is drawn at full resolution. In (0, 1].
   float renderScale = 1.0f;
+  // Keep the shadow of what stands still in a layer of its own and draw only what moves into the
+  // shadow map each frame (the same picture; off for comparing against a full shadow pass).
+  bool cacheStillShadows = true;
 };
 
 // Draws into the window's back buffer: shadow map, lit instanced scene (below full scale through
@@ -61,6 +64,10 @@ private:
   // Made when something first casts a shadow: 16 MB at 2048 texels, so the first frame (the title)
   // does not wait for it. False, logged once, when the driver refuses it: then there are no shadows.
   bool shadowMapReady();
+  // The still layer's texture, grown to hold texels; false, logged once, when the driver refuses it.
+  bool layerReady(glm::ivec2 texels);
+  void beginShadowPass(GLuint framebuffer, const ShadowView& view);
+  void renderLayer();
   void renderShadowMap();
   // The target the scene is drawn into: the window, or the smaller one below full scale.
   GLuint sceneTarget();
@@ -79,6 +86,11 @@ private:
   GLuint shadowFramebuffer_ = 0;
   GLuint shadowTexture_ = 0;
   bool shadowMapFailed_ = false;
+  bool layerUsable_ = false;  // the driver copies between depth textures, and the layer could be made
+  StillShadowLayer stillShadows_;
+  GLuint layerFramebuffer_ = 0;
+  GLuint layerTexture_ = 0;
+  glm::ivec2 layerSize_{0, 0};
   GLuint scaledFramebuffer_ = 0;
   GLuint scaledColor_ = 0;  // a texture, sampled to stretch it over the window
   GLuint scaledDepth_ = 0;

@@ -45,39 +45,53 @@ std::vector<Vec3> frustumInSlab(const Camera& camera, float lowest, float highes
 
 }  // namespace
 
+Mat4 ShadowGrid::viewProjection(glm::ivec2 origin, glm::ivec2 texels) const {
+  const Vec2 low = Vec2(origin) * texel, high = Vec2(origin + texels) * texel;
+  return glm::ortho(low.x, high.x, low.y, high.y, nearPlane, farPlane) * view;
+}
+
+bool ShadowView::covers(const ShadowView& other) const {
+  return grid == other.grid && glm::all(glm::lessThanEqual(origin, other.origin)) &&
+         glm::all(glm::lessThanEqual(other.origin + other.texels, origin + texels));
+}
+
 ShadowView fitShadowView(const DirectionalLight& light, const Camera& camera, float lowest, float highest,
                          int fullMapSize) {
   ShadowView result;
   if (fullMapSize <= 0 || lowest > highest) return result;
   const Vec3 direction = glm::normalize(light.direction);
   const Vec3 up = std::fabs(direction.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
-  const Mat4 view = glm::lookAt(Vec3(0.0f), direction, up);
+  ShadowGrid grid;
+  grid.view = glm::lookAt(Vec3(0.0f), direction, up);
   const ShadowBox& box = light.shadowBox;
-  const float texel = 2.0f * box.halfExtent / static_cast<float>(fullMapSize);
+  grid.texel = 2.0f * box.halfExtent / static_cast<float>(fullMapSize);
   // The whole box, its centre on the texel grid; its sides then are too (fullMapSize is even).
-  Vec3 centre = Vec3(view * Vec4(box.centre, 1.0f));
-  centre.x = std::floor(centre.x / texel) * texel;
-  centre.y = std::floor(centre.y / texel) * texel;
-  const float half = texel * static_cast<float>(fullMapSize / 2);
-  Vec2 low(centre.x - half, centre.y - half), high(centre.x + half, centre.y + half);
+  const Vec3 centre = Vec3(grid.view * Vec4(box.centre, 1.0f));
+  const glm::ivec2 middle(glm::floor(Vec2(centre) / grid.texel));
+  glm::ivec2 low = middle - fullMapSize / 2, high = middle + fullMapSize / 2;
+  // Its depth range centred on the box in steps of a sixteenth of the depth.
+  const float step = box.depth / 16.0f;
+  const float depthMiddle = std::round(-centre.z / step) * step;
+  grid.nearPlane = depthMiddle - box.depth * 0.5f;
+  grid.farPlane = depthMiddle + box.depth * 0.5f;
 
   std::vector<Vec3> seen = frustumInSlab(camera, lowest, highest);
   if (seen.empty()) return result;
   Vec2 seenLow(INFINITY), seenHigh(-INFINITY);
   for (const Vec3& p : seen) {
-    const Vec2 q(view * Vec4(p, 1.0f));
+    const Vec2 q(grid.view * Vec4(p, 1.0f));
     seenLow = glm::min(seenLow, q);
     seenHigh = glm::max(seenHigh, q);
   }
   // Out to whole texels, never beyond the box.
-  low = glm::max(low, glm::floor(seenLow / texel) * texel);
-  high = glm::min(high, glm::ceil(seenHigh / texel) * texel);
+  low = glm::max(low, glm::ivec2(glm::floor(seenLow / grid.texel)));
+  high = glm::min(high, glm::ivec2(glm::ceil(seenHigh / grid.texel)));
   if (low.x >= high.x || low.y >= high.y) return result;
 
-  result.texels = glm::min(glm::ivec2(glm::round((high - low) / texel)), glm::ivec2(fullMapSize));
-  const Mat4 projection =
-      glm::ortho(low.x, high.x, low.y, high.y, -centre.z - box.depth * 0.5f, -centre.z + box.depth * 0.5f);
-  result.viewProjection = projection * view;
+  result.origin = low;
+  result.texels = high - low;
+  result.grid = grid;
+  result.viewProjection = grid.viewProjection(result.origin, result.texels);
   return result;
 }
 

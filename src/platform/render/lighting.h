@@ -38,18 +38,35 @@ struct Environment {
 
 namespace sw {
 
+// The light's grid of shadow texels, fixed in the world: what a frame's part of the shadow map and
+// a cached layer of it must share for their depths to be the same.
+struct ShadowGrid {
+  Mat4 view{1.0f};         // world to light space
+  float texel = 0.0f;      // the world size of a texel
+  float nearPlane = 0.0f;  // the depth range along the light, in light space
+  float farPlane = 0.0f;
+  bool operator==(const ShadowGrid&) const = default;
+  // The orthographic view-projection of the grid's texels [origin, origin + texels).
+  Mat4 viewProjection(glm::ivec2 origin, glm::ivec2 texels) const;
+};
+
 // The part of the shadow map a frame renders: an orthographic light view-projection and the
 // texels it spans, from the map's corner.
 struct ShadowView {
   Mat4 viewProjection{1.0f};
   glm::ivec2 texels{0, 0};  // zero when no receiver can be seen
+  glm::ivec2 origin{0, 0};  // where its first texel lies on the grid
+  ShadowGrid grid;
   bool empty() const { return texels.x <= 0 || texels.y <= 0; }
+  // Whether every texel of other is one of this view's, on the same grid.
+  bool covers(const ShadowView& other) const;
 };
 
 // The light's shadow box squeezed to what the camera can see of it: the view frustum between
 // the heights of the visible receivers [lowest, highest], seen from the light. Texels keep the
 // size they have when the whole box spans fullMapSize, on a grid fixed in the world, so the
-// shadows look the same wherever the view is cut and do not shimmer as the camera moves.
+// shadows look the same wherever the view is cut and do not shimmer as the camera moves. The depth
+// range moves in steps fixed in the world too, so that a cached layer of depth stays valid.
 ShadowView fitShadowView(const DirectionalLight& light, const Camera& camera, float lowest, float highest,
                          int fullMapSize);
 

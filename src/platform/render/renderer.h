@@ -23,7 +23,11 @@ struct FrameStats {
   int drawItems = 0;              // items submitted
   int droppedItems = 0;           // items naming a mesh this renderer never uploaded
   int sceneInstances = 0;         // items the camera may see
-  int shadowInstances = 0;        // items that may cast into the part of the shadow map in view
+  int shadowInstances = 0;        // items drawn into the part of the shadow map in view (not the still layer's)
+  int layerInstances = 0;         // items drawn into the still shadow layer, on the frames it is drawn again
+  int layerRebuilds = 0;          // 1 on the frames the still shadow layer is drawn again whole
+  int layerRepairs = 0;           // 1 on the frames it is drawn again where a caster left it
+  int layerAdds = 0;              // 1 on the frames casters that settled are drawn into it
   glm::ivec2 shadowTexels{0, 0};  // the part of the shadow map rendered
   int sceneDrawCalls = 0;         // one instanced call per batch
   int shadowDrawCalls = 0;        // the same few batches into the shadow map

@@ -1,6 +1,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "platform/core/log.h"
 #include "platform/render/light_component.h"
 #include "platform/render/mesh_shapes.h"
@@ -191,6 +193,36 @@ TEST(ShadowFit, NothingToShadowWhenNoReceiverIsSeen) {
   const Camera camera = levelCamera();
   EXPECT_TRUE(fitShadowView(sunFor(camera), camera, 500.0f, 600.0f, 2048).empty()) << "all receivers above the view";
   EXPECT_TRUE(fitShadowView(sunFor(camera), camera, 1.0f, 0.0f, 2048).empty()) << "no receiver at all";
+}
+
+// What stands still goes into the layer once it has settled, drawn on top of it; a caster that
+// moves every frame never does, and costs the layer no work.
+TEST(StillShadowLayer, TakesInWhatHasSettledAndDoesNoWorkForWhatKeepsMoving) {
+  DrawBatcher batcher;
+  const MeshId box = batcher.addMesh(makeBox({1, 1, 1}));
+  const Camera camera = levelCamera();
+  StillShadowLayer layer;
+  std::map<StillShadowLayer::Work, int> work;
+  std::size_t moving = 0, added = 0;
+  for (int frame = 1; frame <= 300; ++frame) {
+    batcher.clear();
+    for (int i = 0; i < 5; ++i) batcher.add({box, at({static_cast<float>(i) * 2 - 4, 0.5f, 2}), {}});
+    batcher.add({box, at({0, 0.5f + 0.01f * static_cast<float>(frame), 0}), {}});  // a lift going up
+    batcher.build(camera, sunFor(camera), 2048, &layer);
+    ++work[batcher.layerWork()];
+    if (batcher.layerWork() == StillShadowLayer::Work::Add)
+      for (const DrawBatch& b : batcher.layerBatches()) added += static_cast<std::size_t>(b.instanceCount);
+    moving = 0;
+    for (const DrawBatch& b : batcher.shadowBatches()) moving += static_cast<std::size_t>(b.instanceCount);
+    if (frame == StillShadowLayer::kSettleFrames - 1) {
+      EXPECT_EQ(moving, 6u) << "nothing has settled yet";
+    }
+  }
+  EXPECT_EQ(work[StillShadowLayer::Work::Rebuild], 1) << "made on the first frame";
+  EXPECT_EQ(work[StillShadowLayer::Work::Add], 1) << "the five still boxes, once they settled";
+  EXPECT_EQ(work[StillShadowLayer::Work::Repair], 0) << "nothing left the layer";
+  EXPECT_EQ(added, 5u);
+  EXPECT_EQ(moving, 1u) << "only the lift is drawn each frame";
 }
 
 }  // namespace

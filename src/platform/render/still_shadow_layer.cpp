@@ -1,0 +1,115 @@
+#include "platform/render/still_shadow_layer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace sw {
+namespace {
+
+// Texels the layer reaches past the frame's view on every side: about 15 m at the shipped shadow
+// distance, so a camera that follows a runner draws it again every few seconds.
+constexpr int kLayerMargin = 256;
+
+std::uint64_t mix(std::uint64_t h) {  // splitmix64's finaliser
+  h = (h ^ (h >> 30)) * 0xbf58476d1ce4e5b9ull;
+  h = (h ^ (h >> 27)) * 0x94d049bb133111ebull;
+  return h ^ (h >> 31);
+}
+
+}  // namespace
+
+std::uint64_t casterKey(const DrawItem& item) {
+  std::uint32_t words[16];
+  std::memcpy(words, &item.model, sizeof(words));
+  std::uint64_t h = mix(item.mesh);
+  for (std::uint32_t w : words) h = mix(h ^ w);
+  return h;
+}
+
+StillShadowLayer::Work StillShadowLayer::plan(const std::vector<Caster>& casters, const ShadowView& frame) {
+  std::vector<Caster> seen = casters;
+  const auto byKey = [](const Caster& a, const Caster& b) { return a.key < b.key; };
+  std::sort(seen.begin(), seen.end(), byKey);
+  seen.erase(std::unique(seen.begin(), seen.end(), [](const Caster& a, const Caster& b) { return a.key == b.key; }),
+             seen.end());
+  // Ages: one more frame for keys that came last frame too, a first for the others.
+  std::vector<std::pair<std::uint64_t, int>> ages;
+  ages.reserve(seen.size());
+  auto old = ages_.begin();
+  for (const Caster& c : seen) {
+    while (old != ages_.end() && old->first < c.key) ++old;
+    ages.emplace_back(c.key, old != ages_.end() && old->first == c.key ? std::min(old->second + 1, kSettleFrames) : 1);
+  }
+  ages_.swap(ages);
+  added_.clear();
+
+  if (view_.empty() || !view_.covers(frame)) {
+    rebuild(seen, frame);
+    return Work::Rebuild;
+  }
+  // What the layer holds that this frame lacks: the texels its shadow may reach are drawn again.
+  glm::ivec2 low(std::numeric_limits<int>::max()), high(std::numeric_limits<int>::min());
+  auto next = seen.begin();
+  std::erase_if(held_, [&](const Held& h) {
+    while (next != seen.end() && next->key < h.key) ++next;
+    if (next != seen.end() && next->key == h.key) return false;
+    low = glm::min(low, h.low);
+    high = glm::max(high, h.high);
+    return true;
+  });
+  low = glm::max(low, view_.origin);
+  high = glm::min(high, view_.origin + view_.texels);
+  if (low.x < high.x && low.y < high.y) {
+    repair_ = view_;
+    repair_.origin = low;
+    repair_.texels = high - low;
+    repair_.viewProjection = view_.grid.viewProjection(low, high - low);
+    return Work::Repair;
+  }
+  std::vector<Held> settled;
+  for (std::size_t i = 0; i < seen.size(); ++i)
+    if (ages_[i].second >= kSettleFrames && !inLayer(seen[i].key)) settled.push_back(held(seen[i]));
+  if (settled.empty()) return Work::None;
+  for (const Held& h : settled) added_.push_back(h.key);
+  const auto byHeldKey = [](const Held& a, const Held& b) { return a.key < b.key; };
+  const std::size_t before = held_.size();
+  held_.insert(held_.end(), settled.begin(), settled.end());
+  std::inplace_merge(held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(before), held_.end(), byHeldKey);
+  return Work::Add;
+}
+
+void StillShadowLayer::rebuild(const std::vector<Caster>& seen, const ShadowView& frame) {
+  view_ = frame;
+  view_.origin -= kLayerMargin;
+  view_.texels += 2 * kLayerMargin;
+  view_.viewProjection = view_.grid.viewProjection(view_.origin, view_.texels);
+  held_.clear();
+  for (std::size_t i = 0; i < seen.size(); ++i)
+    if (ages_[i].second >= kSettleFrames) held_.push_back(held(seen[i]));
+}
+
+// The texels under the light's view of its box, a texel wider all round for rounding.
+StillShadowLayer::Held StillShadowLayer::held(const Caster& caster) const {
+  Vec2 lo(INFINITY), hi(-INFINITY);
+  for (int corner = 0; corner < 8; ++corner) {
+    const Vec3 p(corner & 1 ? caster.max.x : caster.min.x, corner & 2 ? caster.max.y : caster.min.y,
+                 corner & 4 ? caster.max.z : caster.min.z);
+    const Vec2 q(view_.grid.view * Vec4(p, 1.0f));
+    lo = glm::min(lo, q);
+    hi = glm::max(hi, q);
+  }
+  return {caster.key, glm::ivec2(glm::floor(lo / view_.grid.texel)) - 1,
+          glm::ivec2(glm::ceil(hi / view_.grid.texel)) + 1};
+}
+
+bool StillShadowLayer::added(std::uint64_t key) const { return std::binary_search(added_.begin(), added_.end(), key); }
+
+bool StillShadowLayer::inLayer(std::uint64_t key) const {
+  const auto it =
+      std::lower_bound(held_.begin(), held_.end(), key, [](const Held& h, std::uint64_t k) { return h.key < k; });
+  return it != held_.end() && it->key == key;
+}
+
+}  // namespace sw
