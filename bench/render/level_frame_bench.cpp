@@ -3,6 +3,7 @@
 // its own building complete and the city of the world's earlier levels around it.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 
@@ -183,8 +184,9 @@ void BM_GlRaceFrameLevel(benchmark::State& state) {
     state.SkipWithError("the world has no such level");
     return;
   }
-  int rebuilds = 0, repairs = 0, adds = 0, moving = 0;
-  double rebuildSeconds = 0;  // the frames that drew the layer again, whole
+  int rebuilds = 0, repairs = 0, slides = 0, adds = 0, moving = 0;
+  double rebuildSeconds = 0, slideSeconds = 0;  // the frames that drew the layer again whole, that slid it
+  double worstSeconds = 0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     level.play();
@@ -194,10 +196,13 @@ void BM_GlRaceFrameLevel(benchmark::State& state) {
     const sw::FrameStats& stats = renderer->statsLastFrame();
     rebuilds += stats.layerRebuilds;
     repairs += stats.layerRepairs;
+    slides += stats.layerSlides;
     adds += stats.layerAdds;
     moving += stats.shadowInstances;
-    if (stats.layerRebuilds)
-      rebuildSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (stats.layerRebuilds) rebuildSeconds += seconds;
+    if (stats.layerSlides) slideSeconds += seconds;
+    worstSeconds = std::max(worstSeconds, seconds);
   }
   countDrawCalls(state, *renderer);
   state.counters["layer_rebuilds"] = benchmark::Counter(rebuilds, benchmark::Counter::kAvgIterations);
@@ -205,6 +210,9 @@ void BM_GlRaceFrameLevel(benchmark::State& state) {
   state.counters["layer_repairs"] = benchmark::Counter(repairs, benchmark::Counter::kAvgIterations);
   state.counters["layer_adds"] = benchmark::Counter(adds, benchmark::Counter::kAvgIterations);
   state.counters["rebuild_frame_ms"] = rebuilds ? rebuildSeconds * 1e3 / rebuilds : 0.0;
+  state.counters["layer_slides"] = benchmark::Counter(slides, benchmark::Counter::kAvgIterations);
+  state.counters["slide_frame_ms"] = slides ? slideSeconds * 1e3 / slides : 0.0;
+  state.counters["worst_frame_ms"] = worstSeconds * 1e3;
 }
 // 20 s of game time from the start of the race, the game's own work included.
 BENCHMARK(BM_GlRaceFrameLevel)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1200);

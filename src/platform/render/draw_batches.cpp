@@ -127,7 +127,8 @@ void DrawBatcher::build(const Camera& camera, const DirectionalLight& light, int
   group(casters, shadowBatches_, false, false);
   using Work = StillShadowLayer::Work;
   if (layerWork_ == Work::None) return;
-  const ShadowView& redrawn = layerWork_ == Work::Repair ? still->repairView() : still->view();
+  const ShadowView& redrawn =
+      layerWork_ == Work::Repair || layerWork_ == Work::Slide ? still->repairView() : still->view();
   const auto layerView = clipPlanes(redrawn.viewProjection);
   casters.clear();
   for (const Item& item : items_)

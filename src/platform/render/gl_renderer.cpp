@@ -228,6 +228,7 @@ void GlRenderer::endFrame() {
   current_.layerInstances = instancesOf(batcher_.layerBatches());
   current_.layerRebuilds = batcher_.layerWork() == Work::Rebuild ? 1 : 0;
   current_.layerRepairs = batcher_.layerWork() == Work::Repair ? 1 : 0;
+  current_.layerSlides = batcher_.layerWork() == Work::Slide ? 1 : 0;
   current_.layerAdds = batcher_.layerWork() == Work::Add ? 1 : 0;
   current_.shadowTexels = batcher_.shadowView().texels;
   uploadFamilies();
@@ -321,9 +322,10 @@ void GlRenderer::beginShadowPass(GLuint framebuffer, const ShadowView& view) {
 // layer's projection, so every texel comes out as a whole redraw would draw it.
 void GlRenderer::renderLayer() {
   const ShadowView& layer = stillShadows_.view();
-  beginShadowPass(layerFramebuffer_, layer);
   const StillShadowLayer::Work work = batcher_.layerWork();
-  const bool repair = work == StillShadowLayer::Work::Repair;
+  if (work == StillShadowLayer::Work::Slide) slideLayer();
+  beginShadowPass(layerFramebuffer_, layer);
+  const bool repair = work == StillShadowLayer::Work::Repair || work == StillShadowLayer::Work::Slide;
   const ShadowView& part = repair ? stillShadows_.repairView() : layer;
   const glm::ivec2 at = part.origin - layer.origin;
   if (work != StillShadowLayer::Work::Add) clearDepth(at.x, at.y, part.texels.x, part.texels.y);
@@ -333,6 +335,26 @@ void GlRenderer::renderLayer() {
   }
   for (const DrawBatch& batch : batcher_.layerBatches()) drawBatch(shadowProgram_, batch);
   glDisable(GL_SCISSOR_TEST);
+}
+
+// What the layer keeps under its new place moves over, in pieces as wide as the move, so that no
+// piece is copied onto texels it is still to be read from (a copy within one texture may not overlap).
+void GlRenderer::slideLayer() {
+  const glm::ivec2 moved = stillShadows_.slid();
+  const glm::ivec2 size = stillShadows_.view().texels;
+  const int axis = moved.x != 0 ? 0 : 1;
+  const int step = std::abs(moved[axis]), kept = size[axis] - step;
+  for (int done = 0; done < kept; done += step) {
+    const int width = std::min(step, kept - done);
+    // Texel t of the layer now is t + moved of before: the pieces start at the end read first.
+    const int to = moved[axis] > 0 ? done : size[axis] - done - width;
+    glm::ivec2 from(0), at(0), extent = size;
+    from[axis] = to + moved[axis];
+    at[axis] = to;
+    extent[axis] = width;
+    glCopyImageSubData(layerTexture_, GL_TEXTURE_2D, 0, from.x, from.y, 0, layerTexture_, GL_TEXTURE_2D, 0, at.x, at.y,
+                       0, extent.x, extent.y, 1);
+  }
 }
 
 void GlRenderer::renderShadowMap() {

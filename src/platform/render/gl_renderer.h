@@ -67,6 +67,7 @@ private:
   // The still layer's texture, grown to hold texels; false, logged once, when the driver refuses it.
   bool layerReady(glm::ivec2 texels);
   void beginShadowPass(GLuint framebuffer, const ShadowView& view);
+  void slideLayer();
   void renderLayer();
   void renderShadowMap();
   // The target the scene is drawn into: the window, or the smaller one below full scale.

@@ -27,6 +27,7 @@ struct FrameStats {
   int layerInstances = 0;         // items drawn into the still shadow layer, on the frames it is drawn again
   int layerRebuilds = 0;          // 1 on the frames the still shadow layer is drawn again whole
   int layerRepairs = 0;           // 1 on the frames it is drawn again where a caster left it
+  int layerSlides = 0;            // 1 on the frames it slides with the view
   int layerAdds = 0;              // 1 on the frames casters that settled are drawn into it
   glm::ivec2 shadowTexels{0, 0};  // the part of the shadow map rendered
   int sceneDrawCalls = 0;         // one instanced call per batch

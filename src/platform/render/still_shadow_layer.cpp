@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -11,6 +12,9 @@ namespace {
 // Texels the layer reaches past the frame's view on every side: about 15 m at the shipped shadow
 // distance, so a camera that follows a runner draws it again every few seconds.
 constexpr int kLayerMargin = 256;
+// The layer slides once the view is this many texels off its middle: a strip this wide is cheap to
+// draw, where drawing the whole layer again stalls a frame.
+constexpr int kSlideStep = 32;
 
 std::uint64_t mix(std::uint64_t h) {  // splitmix64's finaliser
   h = (h ^ (h >> 30)) * 0xbf58476d1ce4e5b9ull;
@@ -46,6 +50,8 @@ StillShadowLayer::Work StillShadowLayer::plan(const std::vector<Caster>& casters
   added_.clear();
 
   if (view_.empty() || !view_.covers(frame)) {
+    // A caster gone from where the layer keeps its shadow needs the repair below first.
+    if (!view_.empty() && !holdsAnyOf(seen) && slide(frame)) return Work::Slide;
     rebuild(seen, frame);
     return Work::Rebuild;
   }
@@ -68,6 +74,7 @@ StillShadowLayer::Work StillShadowLayer::plan(const std::vector<Caster>& casters
     repair_.viewProjection = view_.grid.viewProjection(low, high - low);
     return Work::Repair;
   }
+  if (slide(frame)) return Work::Slide;
   std::vector<Held> settled;
   for (std::size_t i = 0; i < seen.size(); ++i)
     if (ages_[i].second >= kSettleFrames && !inLayer(seen[i].key)) settled.push_back(held(seen[i]));
@@ -88,6 +95,49 @@ void StillShadowLayer::rebuild(const std::vector<Caster>& seen, const ShadowView
   held_.clear();
   for (std::size_t i = 0; i < seen.size(); ++i)
     if (ages_[i].second >= kSettleFrames) held_.push_back(held(seen[i]));
+}
+
+// Whether the layer holds a caster this frame lacks.
+bool StillShadowLayer::holdsAnyOf(const std::vector<Caster>& seen) const {
+  auto next = seen.begin();
+  for (const Held& h : held_) {
+    while (next != seen.end() && next->key < h.key) ++next;
+    if (next == seen.end() || next->key != h.key) return true;
+  }
+  return false;
+}
+
+// Along the one axis on which the view has moved off the layer's middle, the layer moves to have
+// it in the middle again, keeping its size. False when the view is near the middle, or when that
+// is not one strip to draw (both axes at once, a view grown past the layer, a jump past all of it).
+bool StillShadowLayer::slide(const ShadowView& frame) {
+  if (!(view_.grid == frame.grid)) return false;
+  int axis = -1;
+  for (int a = 0; a < 2; ++a) {
+    const int low = frame.origin[a] - view_.origin[a];
+    const int high = view_.origin[a] + view_.texels[a] - (frame.origin[a] + frame.texels[a]);
+    if (low >= kLayerMargin - kSlideStep && high >= kLayerMargin - kSlideStep) continue;
+    if (axis >= 0) return false;
+    axis = a;
+  }
+  if (axis < 0) return false;
+  const int extent = view_.texels[axis];
+  glm::ivec2 moved(0);
+  moved[axis] = frame.origin[axis] - (extent - frame.texels[axis]) / 2 - view_.origin[axis];
+  // A narrow move would be copied over in as many narrow pieces.
+  if (std::abs(moved[axis]) < kSlideStep / 2 || std::abs(moved[axis]) >= extent) return false;
+  ShadowView next = view_;
+  next.origin += moved;
+  if (!next.covers(frame)) return false;
+  next.viewProjection = next.grid.viewProjection(next.origin, next.texels);
+  // The strip the layer covers now and did not before.
+  repair_ = next;
+  repair_.texels[axis] = std::abs(moved[axis]);
+  if (moved[axis] > 0) repair_.origin[axis] = view_.origin[axis] + extent;
+  repair_.viewProjection = next.grid.viewProjection(repair_.origin, repair_.texels);
+  view_ = next;
+  slid_ = moved;
+  return true;
 }
 
 // The texels under the light's view of its box, a texel wider all round for rounding.

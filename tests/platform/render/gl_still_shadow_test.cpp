@@ -163,5 +163,26 @@ TEST_F(StillShadowTest, AViewThatMovesFarDrawsTheLayerAgain) {
   EXPECT_GT(changedPixels(far, draw(*full_, {things[0]})), 500) << "the far boxes and their shadows are in view";
 }
 
+// A camera that follows a runner: the layer slides along in strips, and every frame looks as with a
+// full pass, the strips' casters and what was moved over alike.
+TEST_F(StillShadowTest, AViewThatWalksSlidesTheLayerAlong) {
+  std::vector<Thing> things = yard();
+  for (int i = 1; i <= 12; ++i) things.push_back({1, at({4.0f * static_cast<float>(i), 1, (i % 3 - 1) * 3.0f})});
+  settle(things);
+  for (const Vec3 way : {Vec3(1, 0, 0), Vec3(-0.6f, 0, 0.8f)}) {
+    int slides = 0, rebuilds = 0;
+    Vec3 at(0);
+    for (int i = 1; i <= 60; ++i) {
+      at += 0.6f * way;
+      lookAt(at);
+      drawAndCompare(things, ("step " + std::to_string(i)).c_str());
+      slides += cached_->statsLastFrame().layerSlides;
+      rebuilds += cached_->statsLastFrame().layerRebuilds;
+    }
+    EXPECT_GE(slides, 2) << "along " << way.x << ", " << way.z;
+    EXPECT_EQ(rebuilds, 0) << "a walk never draws the whole layer again";
+  }
+}
+
 }  // namespace
 }  // namespace sw
