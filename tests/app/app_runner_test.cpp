@@ -87,13 +87,16 @@ TEST(AppRunner, BadOptionsAreRefusedWithTheReason) {
 }
 
 // Starts the game without a frame limit, sends the signal once it is running, and returns its
-// exit code.
+// exit code. The built-in player plays every level of both worlds: headless, one level is over
+// in a tenth of a second, and a run of one would end on its own before the signal.
 int stopWithSignal(int signal, const std::string& dump, bool windowed) {
   const std::string prefs = tempPath("signal.sqlite");
   std::filesystem::remove(prefs);
   std::vector<std::string> args{STONEWRIGHT_BIN,
                                 windowed ? "--mute" : "--headless",
                                 "--autoplay",
+                                "--levels",
+                                "1000",
                                 "--scene",
                                 "World1",
                                 "--prefs",
