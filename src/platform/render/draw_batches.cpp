@@ -109,7 +109,8 @@ void DrawBatcher::build(const Camera& camera, const DirectionalLight& light, int
   group(translucent, sceneBatches_, true, true);
   sceneInstances_ = static_cast<int>(instances_.size());
 
-  shadowView_ = light.castShadows ? fitShadowView(light, camera, lowest, highest, shadowMapSize) : ShadowView{};
+  shadowView_ = light.castShadows ? fitShadowView(light, camera, lowest, highest, shadowMapSize, &grid_) : ShadowView{};
+  if (!shadowView_.empty()) grid_ = shadowView_.grid;
   if (shadowView_.empty()) return;
   if (still) {
     casters_.clear();

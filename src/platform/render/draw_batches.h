@@ -85,6 +85,7 @@ private:
   std::vector<DrawBatch> layerBatches_;
   StillShadowLayer::Work layerWork_ = StillShadowLayer::Work::None;
   std::vector<StillShadowLayer::Caster> casters_;
+  ShadowGrid grid_;  // the last frame's, whose depth range the next keeps while it can
   std::vector<InstanceData> instances_;
   ShadowView shadowView_;
   int sceneInstances_ = 0;

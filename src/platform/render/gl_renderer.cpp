@@ -440,6 +440,8 @@ void GlRenderer::renderScene(bool shadows) {
   const Mat4 toMap = glm::scale(glm::translate(Mat4(1.0f), Vec3(0.5f * extent, 0.5f)), Vec3(0.5f * extent, 0.5f));
   const Mat4 shadowMatrix = toMap * shadow.viewProjection;
   glUniformMatrix4fv(p.uniform("uShadowMatrix"), 1, GL_FALSE, glm::value_ptr(shadowMatrix));
+  const float range = shadow.grid.farPlane - shadow.grid.nearPlane;
+  glUniform1f(p.uniform("uShadowBiasScale"), range > 0.0f ? light_.shadowBox.depth / range : 1.0f);
   Vec3 toLight = -glm::normalize(light_.direction);
   glUniform3f(p.uniform("uToLight"), toLight.x, toLight.y, toLight.z);
   setColor3(p.uniform("uLightColor"), light_.color, light_.intensity);

@@ -56,7 +56,7 @@ bool ShadowView::covers(const ShadowView& other) const {
 }
 
 ShadowView fitShadowView(const DirectionalLight& light, const Camera& camera, float lowest, float highest,
-                         int fullMapSize) {
+                         int fullMapSize, const ShadowGrid* before) {
   ShadowView result;
   if (fullMapSize <= 0 || lowest > highest) return result;
   const Vec3 direction = glm::normalize(light.direction);
@@ -69,11 +69,19 @@ ShadowView fitShadowView(const DirectionalLight& light, const Camera& camera, fl
   const Vec3 centre = Vec3(grid.view * Vec4(box.centre, 1.0f));
   const glm::ivec2 middle(glm::floor(Vec2(centre) / grid.texel));
   glm::ivec2 low = middle - fullMapSize / 2, high = middle + fullMapSize / 2;
-  // Its depth range centred on the box in steps of a sixteenth of the depth.
+  // Its depth range: the box's with room to move on either side, in steps of a sixteenth of the
+  // depth, and the one before while the box stays inside it.
   const float step = box.depth / 16.0f;
-  const float depthMiddle = std::round(-centre.z / step) * step;
-  grid.nearPlane = depthMiddle - box.depth * 0.5f;
-  grid.farPlane = depthMiddle + box.depth * 0.5f;
+  const float nearest = -centre.z - box.depth * 0.5f, farthest = -centre.z + box.depth * 0.5f;
+  if (before && before->view == grid.view && before->texel == grid.texel && before->nearPlane <= nearest &&
+      farthest <= before->farPlane) {
+    grid.nearPlane = before->nearPlane;
+    grid.farPlane = before->farPlane;
+  } else {
+    const float depthMiddle = std::round(-centre.z / step) * step;
+    grid.nearPlane = depthMiddle - box.depth * 0.75f;
+    grid.farPlane = depthMiddle + box.depth * 0.75f;
+  }
 
   std::vector<Vec3> seen = frustumInSlab(camera, lowest, highest);
   if (seen.empty()) return result;

@@ -66,8 +66,9 @@ struct ShadowView {
 // the heights of the visible receivers [lowest, highest], seen from the light. Texels keep the
 // size they have when the whole box spans fullMapSize, on a grid fixed in the world, so the
 // shadows look the same wherever the view is cut and do not shimmer as the camera moves. The depth
-// range moves in steps fixed in the world too, so that a cached layer of depth stays valid.
+// range, given the grid of the frame before, stays that grid's while the box lies inside it, so
+// that a cached layer of depth stays valid as the camera moves.
 ShadowView fitShadowView(const DirectionalLight& light, const Camera& camera, float lowest, float highest,
-                         int fullMapSize);
+                         int fullMapSize, const ShadowGrid* before = nullptr);
 
 }  // namespace sw

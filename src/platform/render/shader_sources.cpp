@@ -36,6 +36,8 @@ vec4 vertexTexel(int which) {
 const ShaderPair kSceneShader{"scene", kInstanceInputs + R"(
 uniform mat4 uViewProjection;
 uniform mat4 uShadowMatrix;  // world to shadow-map texture coordinates and depth
+// The bias below is in depth of a range as deep as the shadow box; the map's range may be deeper.
+uniform float uShadowBiasScale;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uSkyColor;
@@ -55,7 +57,7 @@ void main() {
   float diffuse = max(dot(n, uToLight), 0.0);
   vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
   vAmbient = vec4(aColor.rgb * ambient, aColor.a);
-  vDirect = vec4(aColor.rgb * uLightColor * diffuse, mix(0.0030, 0.0008, diffuse));
+  vDirect = vec4(aColor.rgb * uLightColor * diffuse, mix(0.0030, 0.0008, diffuse) * uShadowBiasScale);
   vWorld = world.xyz;
   vShadow = (uShadowMatrix * world).xyz;
   gl_Position = uViewProjection * world;

@@ -107,18 +107,20 @@ bool StillShadowLayer::holdsAnyOf(const std::vector<Caster>& seen) const {
   return false;
 }
 
-// Along the one axis on which the view has moved off the layer's middle, the layer moves to have
-// it in the middle again, keeping its size. False when the view is near the middle, or when that
-// is not one strip to draw (both axes at once, a view grown past the layer, a jump past all of it).
+// Along the axis on which the view has moved off the layer's middle, the layer moves to have it in
+// the middle again, keeping its size. False when the view is near the middle, or when one strip
+// does not make up what it lacks (a view grown past the layer, a jump past all of it).
 bool StillShadowLayer::slide(const ShadowView& frame) {
   if (!(view_.grid == frame.grid)) return false;
-  int axis = -1;
+  // Off the middle on both axes, the nearer edge goes first and the other on a later frame.
+  int axis = -1, nearest = kLayerMargin - kSlideStep;
   for (int a = 0; a < 2; ++a) {
     const int low = frame.origin[a] - view_.origin[a];
     const int high = view_.origin[a] + view_.texels[a] - (frame.origin[a] + frame.texels[a]);
-    if (low >= kLayerMargin - kSlideStep && high >= kLayerMargin - kSlideStep) continue;
-    if (axis >= 0) return false;
-    axis = a;
+    if (std::min(low, high) < nearest) {
+      nearest = std::min(low, high);
+      axis = a;
+    }
   }
   if (axis < 0) return false;
   const int extent = view_.texels[axis];

@@ -169,9 +169,9 @@ TEST_F(StillShadowTest, AViewThatWalksSlidesTheLayerAlong) {
   std::vector<Thing> things = yard();
   for (int i = 1; i <= 12; ++i) things.push_back({1, at({4.0f * static_cast<float>(i), 1, (i % 3 - 1) * 3.0f})});
   settle(things);
+  Vec3 at(0);
   for (const Vec3 way : {Vec3(1, 0, 0), Vec3(-0.6f, 0, 0.8f)}) {
     int slides = 0, rebuilds = 0;
-    Vec3 at(0);
     for (int i = 1; i <= 60; ++i) {
       at += 0.6f * way;
       lookAt(at);
