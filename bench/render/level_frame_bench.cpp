@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <memory>
 
 #include "app/auto_player.h"
 #include "app/registration.h"
@@ -113,24 +114,30 @@ void countDrawCalls(benchmark::State& state, const sw::Renderer& renderer) {
   state.counters["shadow_texels"] = stats.shadowTexels.x * stats.shadowTexels.y;
 }
 
-// Arguments: world index, level index, render scale in percent. Timed to the end of the GPU's
-// work, in a 1280 x 720 window.
-void BM_GlFrameLevel(benchmark::State& state) {
+// A 1280 x 720 window without vsync and its renderer, or false with the benchmark skipped.
+bool openGl(benchmark::State& state, const sw::GlRendererOptions& look, std::unique_ptr<sw::Window>& window,
+            std::unique_ptr<sw::GlRenderer>& renderer) {
   sw::WindowOptions options;
   options.vsync = false;
   std::string whyNot;
-  auto window = sw::Window::open(options, &whyNot);
+  window = sw::Window::open(options, &whyNot);
   if (!window) {
     state.SkipWithError(("no display: " + whyNot).c_str());
-    return;
+    return false;
   }
+  renderer = sw::GlRenderer::create(*window, look);
+  if (!renderer) state.SkipWithError("GlRenderer could not start");
+  return renderer != nullptr;
+}
+
+// Arguments: world index, level index, render scale in percent. Timed to the end of the GPU's
+// work, in a 1280 x 720 window.
+void BM_GlFrameLevel(benchmark::State& state) {
   sw::GlRendererOptions look;
   look.renderScale = static_cast<float>(state.range(2)) / 100.0f;
-  auto renderer = sw::GlRenderer::create(*window, look);
-  if (!renderer) {
-    state.SkipWithError("GlRenderer could not start");
-    return;
-  }
+  std::unique_ptr<sw::Window> window;
+  std::unique_ptr<sw::GlRenderer> renderer;
+  if (!openGl(state, look, window, renderer)) return;
   const glm::ivec2 size = window->drawableSize();
   LevelFrame level(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), {size.x, size.y});
   if (!level.ready()) {
@@ -161,22 +168,12 @@ BENCHMARK(BM_GlFrameLevel)
 // often the still shadow layer is drawn again, whole or in part. Argument: 1 to keep the layer, 0 for a full shadow
 // pass every frame.
 void BM_GlRaceFrameLevel(benchmark::State& state) {
-  sw::WindowOptions options;
-  options.vsync = false;
-  std::string whyNot;
-  auto window = sw::Window::open(options, &whyNot);
-  if (!window) {
-    state.SkipWithError(("no display: " + whyNot).c_str());
-    return;
-  }
   sw::GlRendererOptions look;
   look.renderScale = 0.5f;
   look.cacheStillShadows = state.range(0) != 0;
-  auto renderer = sw::GlRenderer::create(*window, look);
-  if (!renderer) {
-    state.SkipWithError("GlRenderer could not start");
-    return;
-  }
+  std::unique_ptr<sw::Window> window;
+  std::unique_ptr<sw::GlRenderer> renderer;
+  if (!openGl(state, look, window, renderer)) return;
   const glm::ivec2 size = window->drawableSize();
   sw::Random::seed(4);  // the same race with and without the layer
   LevelFrame level(kLargestWorld, kLargestLevel, {size.x, size.y}, true);
