@@ -51,7 +51,7 @@ StillShadowLayer::Work StillShadowLayer::plan(const std::vector<Caster>& casters
 
   if (view_.empty() || !view_.covers(frame)) {
     // A caster gone from where the layer keeps its shadow needs the repair below first.
-    if (!view_.empty() && !holdsAnyOf(seen) && slide(frame)) return Work::Slide;
+    if (!view_.empty() && !holdsCasterGoneFrom(seen) && slide(frame)) return Work::Slide;
     rebuild(seen, frame);
     return Work::Rebuild;
   }
@@ -98,7 +98,7 @@ void StillShadowLayer::rebuild(const std::vector<Caster>& seen, const ShadowView
 }
 
 // Whether the layer holds a caster this frame lacks.
-bool StillShadowLayer::holdsAnyOf(const std::vector<Caster>& seen) const {
+bool StillShadowLayer::holdsCasterGoneFrom(const std::vector<Caster>& seen) const {
   auto next = seen.begin();
   for (const Held& h : held_) {
     while (next != seen.end() && next->key < h.key) ++next;

@@ -55,7 +55,7 @@ private:
   };
   void rebuild(const std::vector<Caster>& seen, const ShadowView& frame);
   bool slide(const ShadowView& frame);
-  bool holdsAnyOf(const std::vector<Caster>& seen) const;
+  bool holdsCasterGoneFrom(const std::vector<Caster>& seen) const;
   Held held(const Caster& caster) const;
 
   std::vector<std::pair<std::uint64_t, int>> ages_;  // by key: the frames in a row it has come in, to kSettleFrames
