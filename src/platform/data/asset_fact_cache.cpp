@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 #include "platform/core/json_text.h"
 #include "platform/core/log.h"
@@ -18,27 +17,16 @@ namespace {
 // Raised whenever kept facts would be read differently.
 constexpr int kFormat = 1;
 
-void add(XXH3_state_t& state, std::string_view text) {
-  XXH3_64bits_update(&state, text.data(), text.size());
-  XXH3_64bits_update(&state, "", 1);  // so that "ab"+"c" and "a"+"bc" differ
-}
-
 // A renamed field or a new component type may read the same text differently.
 std::uint64_t typesHash() {
   std::vector<const TypeInfo*> types = TypeRegistry::instance().all();
   std::sort(types.begin(), types.end(), [](const TypeInfo* a, const TypeInfo* b) { return a->name < b->name; });
-  XXH3_state_t* state = XXH3_createState();
-  XXH3_64bits_reset(state);
+  std::string names;
   for (const TypeInfo* type : types) {
-    add(*state, type->name);
-    for (const auto& field : type->fields) {
-      add(*state, field.name);
-      add(*state, field.typeName);
-    }
+    names += type->name + '\0';
+    for (const auto& field : type->fields) names += field.name + '\0' + field.typeName + '\0';
   }
-  const std::uint64_t value = XXH3_64bits_digest(state);
-  XXH3_freeState(state);
-  return value;
+  return XXH3_64bits(names.data(), names.size());
 }
 
 }  // namespace
@@ -53,18 +41,12 @@ Json AssetFactCache::facts(const AssetResolver& assets, const std::string& asset
                            const std::function<Json()>& find) const {
   const std::string text = assets.readText(assetPath);
   if (types_ == 0) types_ = typesHash();
-  XXH3_state_t* state = XXH3_createState();
-  XXH3_64bits_reset(state);
-  XXH3_64bits_update(state, &kFormat, sizeof kFormat);
-  XXH3_64bits_update(state, &types_, sizeof types_);
-  add(*state, kind);
-  add(*state, text);
-  const std::uint64_t key = XXH3_64bits_digest(state);
-  XXH3_freeState(state);
+  // The text hashed with a seed made of everything else that decides the facts.
+  const std::string reader = std::to_string(kFormat) + '\0' + std::to_string(types_) + '\0' + kind;
+  const std::uint64_t key = XXH3_64bits_withSeed(text.data(), text.size(), XXH3_64bits(reader.data(), reader.size()));
 
   const std::string path = pathFor(key);
-  if (std::ifstream in{path, std::ios::binary}) {
-    const std::string kept{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (std::string kept; readFileWhole(path, kept)) {
     Json file;
     std::string problem;
     // The kind is kept too: a hash shared by two kinds would otherwise hand one the other's facts.

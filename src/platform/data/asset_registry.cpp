@@ -1,8 +1,8 @@
 #include "platform/data/asset_registry.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
+
+#include "platform/core/whole_file.h"
 
 namespace sw {
 
@@ -28,17 +28,10 @@ std::string AssetRegistry::filePath(const std::string& assetPath) const {
 }
 
 std::string AssetRegistry::readText(const std::string& assetPath) const {
-  std::string file = filePath(assetPath);
-  std::error_code error;
-  // A folder opens as a stream on some systems, with a size of its own.
-  std::ifstream in;
-  if (std::filesystem::is_regular_file(file, error)) in.open(file, std::ios::binary | std::ios::ate);
-  if (!in.is_open()) throw DataError(assetPath + ": cannot open " + file);
+  const std::string file = filePath(assetPath);
   // Read whole at its size: a stream copy of a building's text took longer than its hashing.
-  const std::streamoff size = in.tellg();
-  std::string text(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
-  in.seekg(0);
-  if (size < 0 || !in.read(text.data(), size)) throw DataError(assetPath + ": cannot read " + file);
+  std::string text;
+  if (!readFileWhole(file, text)) throw DataError(assetPath + ": cannot open " + file);
   return text;
 }
 

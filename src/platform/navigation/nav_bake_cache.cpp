@@ -3,12 +3,11 @@
 #include <DetourTileCacheBuilder.h>
 #include <xxhash.h>
 
-#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <string_view>
 
 #include "platform/core/log.h"
 #include "platform/core/whole_file.h"
@@ -41,7 +40,7 @@ private:
 
 class Reader {
 public:
-  explicit Reader(const std::vector<unsigned char>& bytes) : bytes_(bytes) {}
+  explicit Reader(std::string_view bytes) : bytes_(bytes) {}
   template <class T>
   bool read(T& v) {
     if (bytes_.size() - at_ < sizeof v) return false;
@@ -58,7 +57,7 @@ public:
   std::size_t at() const { return at_; }
 
 private:
-  const std::vector<unsigned char>& bytes_;
+  std::string_view bytes_;
   std::size_t at_ = 0;
 };
 
@@ -69,7 +68,7 @@ void put(std::vector<unsigned char>& out, const T& v) {
 }
 
 // A bake file is a megabyte: a byte at a time, its check took longer than building its tiles.
-std::uint64_t checksum(const unsigned char* data, std::size_t size) { return XXH3_64bits(data, size); }
+std::uint64_t checksum(const void* data, std::size_t size) { return XXH3_64bits(data, size); }
 
 }  // namespace
 
@@ -104,14 +103,8 @@ std::string NavBakeCache::pathFor(std::uint64_t key) const {
 bool NavBakeCache::load(std::uint64_t key, std::vector<NavTileLayer>& layers) const {
   layers.clear();
   const std::string path = pathFor(key);
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return false;
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return false;
-  std::vector<unsigned char> bytes(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)));
-  in.seekg(0);
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (!in) bytes.clear();
+  std::string bytes;
+  if (!readFileWhole(path, bytes)) return false;
   const auto refuse = [&](const char* why) {
     log::warning("navigation: ignoring the baked navmesh " + path + " (" + why + "); baking anew");
     layers.clear();

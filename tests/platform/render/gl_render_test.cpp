@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "gl_test_window.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/render/mesh_shapes.h"
 
@@ -24,11 +25,7 @@ class GlRenderTest : public ::testing::Test {
 protected:
   void SetUp() override {
     std::string whyNot;
-    WindowOptions options;
-    options.width = 640;
-    options.height = 360;
-    options.vsync = false;
-    window_ = Window::open(options, &whyNot);
+    window_ = test::openGlTestWindow(whyNot);
     if (!window_) GTEST_SKIP() << "no display for the GL test: " << whyNot;
     renderer_ = GlRenderer::create(*window_);
     ASSERT_TRUE(renderer_) << "GlRenderer could not start (see log)";

@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "gl_test_window.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/render/mesh_shapes.h"
 
@@ -37,11 +38,7 @@ class StillShadowTest : public ::testing::Test {
 protected:
   void SetUp() override {
     std::string whyNot;
-    WindowOptions options;
-    options.width = 640;
-    options.height = 360;
-    options.vsync = false;
-    window_ = Window::open(options, &whyNot);
+    window_ = test::openGlTestWindow(whyNot);
     if (!window_) GTEST_SKIP() << "no display for the GL test: " << whyNot;
     GlRendererOptions full;
     full.cacheStillShadows = false;
