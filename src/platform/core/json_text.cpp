@@ -1,6 +1,7 @@
 #include "platform/core/json_text.h"
 
 #include <nlohmann/json.hpp>
+#include <simdjson.h>
 
 #include <vector>
 
@@ -32,11 +33,51 @@ std::string fieldPath(const std::vector<Level>& levels) {
   return path;
 }
 
+// The values as nlohmann's parser makes them: an integer without a sign is unsigned, and of two
+// equal keys the later one holds.
+nlohmann::json toJson(simdjson::dom::element e) {
+  using Type = simdjson::dom::element_type;
+  switch (e.type()) {
+    case Type::OBJECT: {
+      nlohmann::json out = nlohmann::json::object();
+      auto& members = out.get_ref<nlohmann::json::object_t&>();
+      const simdjson::dom::object object = e.get_object().value_unsafe();
+      for (const auto [key, value] : object) members[std::string(key)] = toJson(value);
+      return out;
+    }
+    case Type::ARRAY: {
+      nlohmann::json out = nlohmann::json::array();
+      auto& elements = out.get_ref<nlohmann::json::array_t&>();
+      const simdjson::dom::array array = e.get_array().value_unsafe();
+      elements.reserve(array.size());
+      for (const simdjson::dom::element value : array) elements.push_back(toJson(value));
+      return out;
+    }
+    case Type::STRING: return std::string(e.get_string().value_unsafe());
+    case Type::INT64: {
+      const std::int64_t value = e.get_int64().value_unsafe();
+      if (value >= 0) return static_cast<std::uint64_t>(value);
+      return value;
+    }
+    case Type::UINT64: return e.get_uint64().value_unsafe();
+    case Type::DOUBLE: return e.get_double().value_unsafe();
+    case Type::BOOL: return e.get_bool().value_unsafe();
+    case Type::NULL_VALUE: return nullptr;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 bool parseJsonText(std::string_view text, nlohmann::json& out, std::string& problem) {
-  // Sound text, the usual case, is read without tracking (several times faster); only text that
-  // fails is read again with it, to say where.
+  // Sound text, the usual case, is read by simdjson (several times faster than nlohmann's parser,
+  // which is most of a level's load); text it refuses is read by nlohmann's parser, which takes a
+  // few things simdjson does not (integers beyond 64 bits) and says where a fault is.
+  thread_local simdjson::dom::parser fast;
+  if (simdjson::dom::element root; fast.parse(text.data(), text.size()).get(root) == simdjson::SUCCESS) {
+    out = toJson(root);
+    return true;
+  }
   try {
     out = nlohmann::json::parse(text);
     return true;
