@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
-#include <vector>
 
 #include "platform/audio/audio_device.h"
+#include "platform/core/whole_file.h"
 
 namespace sw {
 
@@ -45,11 +43,12 @@ std::string wavLayoutProblem(std::span<const std::uint8_t> bytes) {
 }  // namespace
 
 SoundClip SoundClip::load(const AudioDevice& device, const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("sound clip '" + path + "' cannot be opened: " + std::strerror(errno));
-  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) throw std::runtime_error("sound clip '" + path + "' cannot be read: " + std::strerror(errno));
-  return fromMemory(device, bytes, path);
+  std::string bytes;
+  errno = 0;
+  if (!readFileWhole(path, bytes))
+    throw std::runtime_error("sound clip '" + path + "' cannot be read" +
+                             (errno ? std::string(": ") + std::strerror(errno) : std::string()));
+  return fromMemory(device, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, path);
 }
 
 SoundClip SoundClip::fromMemory(const AudioDevice& device, std::span<const std::uint8_t> bytes,

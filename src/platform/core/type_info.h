@@ -1,8 +1,10 @@
 #pragma once
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -24,6 +26,14 @@ public:
   using std::runtime_error::runtime_error;
 };
 
+// When a file was last written and how long it is: what tells a changed file from an unchanged
+// one without reading it.
+struct FileStamp {
+  std::uintmax_t size = 0;
+  std::int64_t writtenNs = 0;  // nanoseconds on the file system's clock
+  std::int64_t ageNs = 0;      // since it was written, when asked
+};
+
 // Loads assets (templates, materials, clips, ...) by asset path for field values.
 class AssetResolver {
 public:
@@ -31,6 +41,8 @@ public:
   virtual std::shared_ptr<void> load(std::type_index type, const std::string& path) = 0;
   // The file's bytes as they stand, read now; throws DataError when it cannot be read.
   virtual std::string readText(const std::string& path) const = 0;
+  // The file's stamp, or none where the assets are not plain files or it cannot be had.
+  virtual std::optional<FileStamp> stamp(const std::string&) const { return std::nullopt; }
 };
 
 struct LoadContext {

@@ -20,6 +20,7 @@ public:
   // The file behind an asset path; throws DataError for absolute paths or ".." steps.
   std::string filePath(const std::string& assetPath) const;
   std::string readText(const std::string& assetPath) const override;
+  std::optional<FileStamp> stamp(const std::string& assetPath) const override;
 
   template <class T>
   void addLoader(std::function<std::shared_ptr<T>(AssetRegistry&, const std::string& path)> loader) {

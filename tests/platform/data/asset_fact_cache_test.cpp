@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -16,6 +17,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Counts the texts read, to show which answers came without reading the file.
+class CountingRegistry : public AssetRegistry {
+public:
+  using AssetRegistry::AssetRegistry;
+  std::string readText(const std::string& assetPath) const override {
+    ++reads;
+    return AssetRegistry::readText(assetPath);
+  }
+  mutable int reads = 0;
+};
+
 class AssetFactCacheTest : public ::testing::Test {
 protected:
   // The facts the cache hands back, counting the times they had to be found.
@@ -25,6 +37,17 @@ protected:
       return Json{{"length", registry.readText("site.json").size()}};
     });
   }
+  // Facts that tell texts of one length apart.
+  Json textOf(const AssetFactCache& cache) {
+    return cache.facts(registry, "site.json", "text", [&] {
+      ++found;
+      return Json(registry.readText("site.json"));
+    });
+  }
+  void writeSite(const std::string& text, fs::file_time_type written) {
+    assets.write("site.json", text);
+    fs::last_write_time(fs::path(assets.root()) / "site.json", written);
+  }
   std::vector<fs::path> keptFiles() const {
     std::vector<fs::path> files;
     if (fs::exists(kept))
@@ -33,7 +56,7 @@ protected:
   }
 
   AssetFolder assets;
-  AssetRegistry registry{assets.root()};
+  CountingRegistry registry{assets.root()};
   fs::path kept = fs::path(assets.root()) / "kept";
   int found = 0;
 };
@@ -56,6 +79,41 @@ TEST_F(AssetFactCacheTest, FactsAreFoundOncePerTextOfTheFile) {
   // Another kind of facts about the same text is found on its own.
   EXPECT_EQ(factsOf(cache, "other"), (Json{{"length", 3}}));
   EXPECT_EQ(found, 3);
+}
+
+TEST_F(AssetFactCacheTest, AnUnchangedFileIsAnsweredWithoutReadingIt) {
+  const fs::file_time_type now = fs::file_time_type::clock::now();
+  writeSite("abc", now - std::chrono::hours(1));
+  EXPECT_EQ(textOf(AssetFactCache(kept.string())), Json("abc"));
+  const int firstReads = registry.reads;
+  EXPECT_EQ(textOf(AssetFactCache(kept.string())), Json("abc"));  // a later start
+  EXPECT_EQ(registry.reads, firstReads);
+  EXPECT_EQ(found, 1);
+
+  // Text of the same length written later is another stamp: read, and its own facts.
+  writeSite("xyz", now - std::chrono::minutes(30));
+  EXPECT_EQ(textOf(AssetFactCache(kept.string())), Json("xyz"));
+  EXPECT_EQ(found, 2);
+
+  // A file written a moment ago may change again within the clock's step at the same length, so
+  // its stamp is not trusted yet: every start reads it, though its facts are kept.
+  writeSite("123", now);
+  EXPECT_EQ(textOf(AssetFactCache(kept.string())), Json("123"));
+  const int freshReads = registry.reads;
+  EXPECT_EQ(textOf(AssetFactCache(kept.string())), Json("123"));
+  EXPECT_GT(registry.reads, freshReads);
+  EXPECT_EQ(found, 3);
+
+  // A damaged stamp only costs the read.
+  writeSite("abc", now - std::chrono::hours(1));
+  for (const fs::path& file : keptFiles())
+    if (file.filename().string().starts_with("stamp-")) std::ofstream(file, std::ios::trunc) << "zz";
+  const int damagedReads = registry.reads;
+  EXPECT_EQ(textOf(AssetFactCache(kept.string())), Json("abc"));
+  EXPECT_GT(registry.reads, damagedReads);
+  EXPECT_EQ(found, 3);
+  EXPECT_EQ(textOf(AssetFactCache(kept.string())), Json("abc"));  // and the stamp kept again
+  EXPECT_EQ(registry.reads, damagedReads + 1);
 }
 
 TEST_F(AssetFactCacheTest, DamagedOrForeignKeptFilesAreFoundAnew) {
