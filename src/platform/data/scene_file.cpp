@@ -30,29 +30,61 @@ struct FileLoader {
     return parentPath + "/[" + std::to_string(index) + "]";
   }
 
-  // Asked of every key of every object: a handful of short texts compare faster than a tree lookup.
-  static bool isObjectKey(std::string_view key) {
-    static constexpr std::string_view keys[] = {"name",  "tag",        "layer",    "active",   "position", "rotation",
-                                                "scale", "components", "children", "template", "overrides"};
-    return std::find(std::begin(keys), std::end(keys), key) != std::end(keys);
+  // An object's own members, found in one pass over its keys; null where the file has none.
+  struct Members {
+    const Json* name = nullptr;
+    const Json* tag = nullptr;
+    const Json* layer = nullptr;
+    const Json* active = nullptr;
+    const Json* position = nullptr;
+    const Json* rotation = nullptr;
+    const Json* scale = nullptr;
+    const Json* components = nullptr;
+    const Json* children = nullptr;
+    const Json* templatePath = nullptr;
+    const Json* overrides = nullptr;
+
+    // The slot for a key, or null for a key objects do not have.
+    const Json** slot(std::string_view key) {
+      static constexpr std::pair<std::string_view, const Json * Members::*> keys[] = {
+          {"name", &Members::name},          {"tag", &Members::tag},
+          {"layer", &Members::layer},        {"active", &Members::active},
+          {"position", &Members::position},  {"rotation", &Members::rotation},
+          {"scale", &Members::scale},        {"components", &Members::components},
+          {"children", &Members::children},  {"template", &Members::templatePath},
+          {"overrides", &Members::overrides}};
+      for (const auto& [known, member] : keys)
+        if (known == key) return &(this->*member);
+      return nullptr;
+    }
+  };
+
+  Members membersOf(const Json& j, const std::string& where) const {
+    Members members;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      const Json** slot = members.slot(it.key());
+      if (!slot) fail(where, "unknown property \"" + it.key() + "\"");
+      *slot = &it.value();
+    }
+    return members;
   }
 
-  void readTransform(GameObject& obj, const Json& j, const std::string& where) {
+  void readTransform(GameObject& obj, const Members& j, const std::string& where) {
     try {
       LoadContext none;
-      if (auto it = j.find("position"); it != j.end()) {
+      if (j.position) {
         Vec3 v;
-        FieldCodec<Vec3>::load(v, *it, none);
+        FieldCodec<Vec3>::load(v, *j.position, none);
         obj.transform().setLocalPosition(v);
       }
-      if (auto it = j.find("rotation"); it != j.end()) {
+      if (j.rotation) {
         Quat q;
-        FieldCodec<Quat>::load(q, *it, none);
+        FieldCodec<Quat>::load(q, *j.rotation, none);
         obj.transform().setLocalRotation(q);
       }
-      if (auto it = j.find("scale"); it != j.end()) {
+      if (j.scale) {
         Vec3 v;
-        FieldCodec<Vec3>::load(v, *it, none);
+        FieldCodec<Vec3>::load(v, *j.scale, none);
         obj.transform().setLocalScale(v);
       }
     } catch (const FieldError& e) {
@@ -60,23 +92,23 @@ struct FileLoader {
     }
   }
 
-  void readProperties(GameObject& obj, const Json& j, const std::string& where) {
-    if (auto it = j.find("name"); it != j.end()) {
-      if (!it->is_string()) fail(where, "\"name\": expected a text");
-      obj.setName(it->get<std::string>());
+  void readProperties(GameObject& obj, const Members& j, const std::string& where) {
+    if (const Json* name = j.name) {
+      if (!name->is_string()) fail(where, "\"name\": expected a text");
+      obj.setName(name->get<std::string>());
     }
-    if (auto it = j.find("tag"); it != j.end()) {
-      if (!it->is_string()) fail(where, "\"tag\": expected a text");
-      obj.setTag(it->get<std::string>());
+    if (const Json* tag = j.tag) {
+      if (!tag->is_string()) fail(where, "\"tag\": expected a text");
+      obj.setTag(tag->get<std::string>());
     }
-    if (auto it = j.find("layer"); it != j.end()) {
-      if (!it->is_number_integer() || it->get<long long>() < 0 || it->get<long long>() > 31)
+    if (const Json* layer = j.layer) {
+      if (!layer->is_number_integer() || layer->get<long long>() < 0 || layer->get<long long>() > 31)
         fail(where, "\"layer\": expected an integer 0..31");
-      obj.setLayer(it->get<int>());
+      obj.setLayer(layer->get<int>());
     }
-    if (auto it = j.find("active"); it != j.end()) {
-      if (!it->is_boolean()) fail(where, "\"active\": expected true or false");
-      obj.setActive(it->get<bool>());
+    if (const Json* active = j.active) {
+      if (!active->is_boolean()) fail(where, "\"active\": expected true or false");
+      obj.setActive(active->get<bool>());
     }
     readTransform(obj, j, where);
   }
@@ -127,14 +159,15 @@ struct FileLoader {
       if (!overridden.insert(target).second)
         fail(where, "\"overrides\": " + it.key() + " names an object overridden already");
       if (!it->is_object()) fail(at, "override: expected an object");
-      Json properties = Json::object();
+      Members properties;
       for (auto f = it->begin(); f != it->end(); ++f) {
         std::size_t dot = f.key().find('.');
         if (dot == std::string::npos) {
-          if (!isObjectKey(f.key()) || f.key() == "components" || f.key() == "children" || f.key() == "template" ||
-              f.key() == "overrides")
+          const Json** slot = properties.slot(f.key());
+          if (!slot || slot == &properties.components || slot == &properties.children ||
+              slot == &properties.templatePath || slot == &properties.overrides)
             fail(at, "override of unknown property " + f.key());
-          properties[f.key()] = f.value();
+          *slot = &f.value();
           continue;
         }
         std::string typeName = f.key().substr(0, dot), fieldName = f.key().substr(dot + 1);
@@ -154,10 +187,9 @@ struct FileLoader {
     if (depth > kMaxObjectDepth)
       fail(where, "objects nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
     if (!j.is_object()) fail(where, "expected an object");
-    for (auto it = j.begin(); it != j.end(); ++it)
-      if (!isObjectKey(it.key())) fail(where, "unknown property \"" + it.key() + "\"");
+    const Members members = membersOf(j, where);
     GameObject* obj;
-    if (auto t = j.find("template"); t != j.end()) {
+    if (const Json* t = members.templatePath) {
       if (!t->is_string()) fail(where, "\"template\": expected an asset path");
       std::shared_ptr<Template> tmpl;
       try {
@@ -166,16 +198,16 @@ struct FileLoader {
         fail(where, std::string("\"template\": ") + e.what());
       }
       obj = scene.instantiate(*tmpl->root, parent);
-      if (j.contains("components")) fail(where, "an instance takes \"overrides\", not \"components\"");
+      if (members.components) fail(where, "an instance takes \"overrides\", not \"components\"");
     } else {
-      if (j.contains("overrides")) fail(where, "\"overrides\" needs a \"template\"");
+      if (members.overrides) fail(where, "\"overrides\" needs a \"template\"");
       obj = scene.createDormant("", parent);
     }
     if (!parent) roots.push_back(obj);
-    readProperties(*obj, j, where);
-    if (auto c = j.find("components"); c != j.end()) readComponents(*obj, *c, where);
-    if (auto o = j.find("overrides"); o != j.end()) applyOverrides(*obj, *o, where);
-    if (auto c = j.find("children"); c != j.end()) {
+    readProperties(*obj, members, where);
+    if (members.components) readComponents(*obj, *members.components, where);
+    if (members.overrides) applyOverrides(*obj, *members.overrides, where);
+    if (const Json* c = members.children) {
       if (!c->is_array()) fail(where, "\"children\": expected a list");
       for (std::size_t i = 0; i < c->size(); ++i) readObject((*c)[i], obj, childPath(where, (*c)[i], i), depth + 1);
     }
