@@ -290,19 +290,19 @@ struct FieldCodec<std::vector<V>> {
     if (!j.is_array()) throw FieldError{"", "expected a list"};
     list.clear();
     list.resize(j.size());
-    std::string outer = ctx.where;
+    // Each element's place is appended to the field's and taken off again, without new texts.
+    const std::size_t outer = ctx.where.size();
     for (std::size_t i = 0; i < j.size(); ++i) {
-      std::string index = "[" + std::to_string(i) + "]";
-      ctx.where = outer + index;
+      ctx.where.append("[").append(std::to_string(i)).append("]");
       try {
         FieldCodec<V>::load(list[i], j[i], ctx);
       } catch (FieldError& e) {
-        e.path = index + e.path;
-        ctx.where = outer;
+        e.path = "[" + std::to_string(i) + "]" + e.path;
+        ctx.where.resize(outer);
         throw;
       }
+      ctx.where.resize(outer);
     }
-    ctx.where = outer;
   }
   static void copy(std::vector<V>& d, const std::vector<V>& s, CopyContext& ctx) {
     d.resize(s.size());
@@ -386,22 +386,22 @@ struct FieldCodec<R> {
   static void load(R& v, const Json& j, LoadContext& ctx) {
     if (!j.is_object()) throw FieldError{"", "expected an object"};
     const auto& fields = RecordFields<R>::get();
-    std::string outer = ctx.where;
+    const std::size_t outer = ctx.where.size();
     for (auto it = j.begin(); it != j.end(); ++it) {
       const FieldInfo<R>* f = nullptr;
       for (const auto& candidate : fields)
         if (candidate.name == it.key()) f = &candidate;
       if (!f) throw FieldError{"." + it.key(), "unknown field"};
-      ctx.where = outer + "." + it.key();
+      ctx.where.append(".").append(it.key());
       try {
         f->load(v, it.value(), ctx);
       } catch (FieldError& e) {
         e.path = "." + it.key() + e.path;
-        ctx.where = outer;
+        ctx.where.resize(outer);
         throw;
       }
+      ctx.where.resize(outer);
     }
-    ctx.where = outer;
   }
   static void copy(R& d, const R& s, CopyContext& ctx) {
     for (const auto& f : RecordFields<R>::get()) f.copy(d, s, ctx);

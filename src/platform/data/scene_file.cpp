@@ -114,7 +114,8 @@ struct FileLoader {
   }
 
   void loadField(Component& c, const FieldInfo<Component>& f, const Json& value, const std::string& where) {
-    ctx.where = where + ": " + c.type().name + "." + f.name;
+    // Built in place: a level's files load thousands of fields, and a new text for each showed.
+    ctx.where.assign(where).append(": ").append(c.type().name).append(".").append(f.name);
     try {
       f.load(c, value, ctx);
     } catch (const FieldError& e) {
