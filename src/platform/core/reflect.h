@@ -218,11 +218,11 @@ struct FieldCodec<Ref<T>> {
   static void copy(Ref<T>& d, const Ref<T>& s, CopyContext& ctx) {
     T* target = s.get();
     if constexpr (std::is_same_v<T, GameObject>) {
-      auto it = ctx.objects.find(target);
-      d = it != ctx.objects.end() ? it->second : target;
+      GameObject* copy = ctx.copyOf(target);
+      d = copy ? copy : target;
     } else {
-      auto it = ctx.components.find(target);
-      d = it != ctx.components.end() ? static_cast<T*>(it->second) : target;
+      Component* copy = ctx.copyOf(static_cast<const Component*>(target));
+      d = copy ? static_cast<T*>(copy) : target;
     }
   }
 };

@@ -98,20 +98,19 @@ void cloneTree(Scene& scene, const GameObject& src, GameObject* parent, CopyCont
   dst->setLayer(src.layer());
   dst->setActive(src.activeSelf());
   dst->transform().copyLocalFrom(src.transform());
-  ctx.objects[&src] = dst;
+  ctx.objects.emplace_back(&src, dst);
   for (const auto& c : src.components()) {
     if (c->destroyed()) continue;
     Component* copy = dst->addComponent(c->type());
     copy->setEnabled(c->enabled());
-    ctx.components[c.get()] = copy;
     pairs.emplace_back(c.get(), copy);
   }
   for (GameObject* child : src.children())
     if (!child->destroyed()) cloneTree(scene, *child, dst, ctx, pairs);
 }
 
-// Objects and components of a subtree, so a copy's maps are sized once: a level's scenery is a
-// thousand objects, and growing the maps was a third of copying it.
+// Objects and components of a subtree, so a copy's lists are sized once: a level's scenery is a
+// thousand objects.
 std::pair<std::size_t, std::size_t> treeSize(const GameObject& root) {
   std::pair<std::size_t, std::size_t> size{1, root.components().size()};
   for (const GameObject* child : root.children()) {
@@ -131,12 +130,14 @@ GameObject* Scene::instantiate(const GameObject& original, GameObject* parent) {
     std::vector<std::pair<const Component*, Component*>> pairs;
     const auto [objects, components] = treeSize(original);
     ctx.objects.reserve(objects);
-    ctx.components.reserve(components);
     pairs.reserve(components);
     cloneTree(*this, original, parent, ctx, pairs);
+    copy = ctx.objects.front().second;
+    // The context's pairs are sorted to be looked up; the fields are copied in creation order.
+    ctx.components = pairs;
+    ctx.sort();
     for (auto& [src, dst] : pairs)
       for (const auto& field : src->type().fields) field.copy(*dst, *src, ctx);
-    copy = ctx.objects[&original];
   }
   awaken(*copy);
   return copy;

@@ -1,5 +1,7 @@
 #include "platform/core/type_info.h"
 
+#include <algorithm>
+
 namespace sw {
 
 const FieldInfo<Component>* TypeInfo::findField(std::string_view field) const {
@@ -43,5 +45,23 @@ std::vector<const TypeInfo*> TypeRegistry::all() const {
   for (const auto& t : types_) list.push_back(t.get());
   return list;
 }
+
+namespace {
+template <class Pairs, class T>
+auto findCopy(const Pairs& pairs, const T* original) -> decltype(pairs.front().second) {
+  const auto at = std::lower_bound(pairs.begin(), pairs.end(), original,
+                                   [](const auto& pair, const T* key) { return pair.first < key; });
+  return at != pairs.end() && at->first == original ? at->second : nullptr;
+}
+}  // namespace
+
+void CopyContext::sort() {
+  std::sort(objects.begin(), objects.end());
+  std::sort(components.begin(), components.end());
+}
+
+GameObject* CopyContext::copyOf(const GameObject* original) const { return findCopy(objects, original); }
+
+Component* CopyContext::copyOf(const Component* original) const { return findCopy(components, original); }
 
 }  // namespace sw

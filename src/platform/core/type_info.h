@@ -61,10 +61,17 @@ struct SaveContext {
   bool assetContents = false;
 };
 
-// Maps originals to their copies so references inside a copied subtree point at the copy.
+// Maps originals to their copies so references inside a copied subtree point at the copy. Pairs
+// are added as the subtree is copied and sorted once before any field is copied: a level's scenery
+// is a thousand objects, and a node per pair in a hash map was a tenth of copying it.
 struct CopyContext {
-  std::unordered_map<const GameObject*, GameObject*> objects;
-  std::unordered_map<const Component*, Component*> components;
+  std::vector<std::pair<const GameObject*, GameObject*>> objects;
+  std::vector<std::pair<const Component*, Component*>> components;
+
+  void sort();
+  // The copy of an original inside the subtree, or null for one outside it.
+  GameObject* copyOf(const GameObject* original) const;
+  Component* copyOf(const Component* original) const;
 };
 
 template <class Owner>
