@@ -29,6 +29,7 @@ public:
 // When a file was last written and how long it is: what tells a changed file from an unchanged
 // one without reading it.
 struct FileStamp {
+  std::string file;  // where it lies, so that two asset folders never share a stamp
   std::uintmax_t size = 0;
   std::int64_t writtenNs = 0;  // nanoseconds on the file system's clock
   std::int64_t ageNs = 0;      // since it was written, when asked

@@ -83,7 +83,8 @@ Json AssetFactCache::facts(const AssetResolver& assets, const std::string& asset
   std::string stampPath;
   std::optional<std::uint64_t> stampedKey;
   if (stamp) {
-    const std::string named = assetPath + '\0' + std::to_string(stamp->size) + '\0' + std::to_string(stamp->writtenNs);
+    const std::string named =
+        stamp->file + '\0' + std::to_string(stamp->size) + '\0' + std::to_string(stamp->writtenNs);
     stampPath = keptFile("stamp", XXH3_64bits_withSeed(named.data(), named.size(), seed), ".txt");
     std::string keyText;
     if (readFileWhole(stampPath, keyText) && keyText.size() == 16 && (stampedKey = fromHex(keyText)))

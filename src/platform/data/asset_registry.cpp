@@ -40,14 +40,15 @@ std::string AssetRegistry::readText(const std::string& assetPath) const {
 std::optional<FileStamp> AssetRegistry::stamp(const std::string& assetPath) const {
   using Clock = std::filesystem::file_time_type::clock;
   std::error_code error;
-  const std::filesystem::directory_entry entry(filePath(assetPath), error);
+  std::string file = filePath(assetPath);
+  const std::filesystem::directory_entry entry(file, error);
   if (error || !entry.is_regular_file(error)) return std::nullopt;
   const std::uintmax_t size = entry.file_size(error);
   if (error) return std::nullopt;
   const std::filesystem::file_time_type written = entry.last_write_time(error);
   if (error) return std::nullopt;
   const auto ns = [](Clock::duration d) { return std::chrono::duration_cast<std::chrono::nanoseconds>(d).count(); };
-  return FileStamp{size, ns(written.time_since_epoch()), ns(Clock::now() - written)};
+  return FileStamp{std::move(file), size, ns(written.time_since_epoch()), ns(Clock::now() - written)};
 }
 
 std::shared_ptr<void> AssetRegistry::load(std::type_index type, const std::string& path) {
