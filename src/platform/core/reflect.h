@@ -8,6 +8,7 @@
 #include <cmath>
 #include <concepts>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -67,6 +68,14 @@ Json writeVector(const V& v) {
   Json a = Json::array();
   for (int i = 0; i < N; ++i) a.push_back(jsonFloat(v[i]));
   return a;
+}
+// The asset path an asset field names, or none for null; a field that cannot be an asset path,
+// or one read where no assets are at hand, is an error.
+inline std::optional<std::string> assetPath(const Json& j, const LoadContext& ctx) {
+  if (j.is_null()) return std::nullopt;
+  if (!j.is_string()) throw FieldError{"", "expected an asset path or null"};
+  if (!ctx.assets) throw FieldError{"", "assets cannot be loaded here"};
+  return j.get<std::string>();
 }
 }  // namespace detail
 
@@ -240,20 +249,18 @@ struct FieldCodec<Asset<T>> {
     return nullptr;
   }
   static void load(Asset<T>& a, const Json& j, LoadContext& ctx) {
-    if (j.is_null()) {
+    const std::optional<std::string> path = detail::assetPath(j, ctx);
+    if (!path) {
       a = {};
       return;
     }
-    if (!j.is_string()) throw FieldError{"", "expected an asset path or null"};
-    if (!ctx.assets) throw FieldError{"", "assets cannot be loaded here"};
-    std::string path = j.get<std::string>();
     std::shared_ptr<void> loaded;
     try {
-      loaded = ctx.assets->load(typeid(T), path);
+      loaded = ctx.assets->load(typeid(T), *path);
     } catch (const std::exception& e) {
       throw FieldError{"", e.what()};
     }
-    a = Asset<T>(std::static_pointer_cast<T>(loaded), path);
+    a = Asset<T>(std::static_pointer_cast<T>(loaded), *path);
   }
   static void copy(Asset<T>& d, const Asset<T>& s, CopyContext&) { d = s; }
 };
@@ -267,13 +274,8 @@ struct FieldCodec<DeferredAsset<T>> {
     return FieldCodec<Asset<T>>::save(a.get(), ctx);
   }
   static void load(DeferredAsset<T>& a, const Json& j, LoadContext& ctx) {
-    if (j.is_null()) {
-      a = {};
-      return;
-    }
-    if (!j.is_string()) throw FieldError{"", "expected an asset path or null"};
-    if (!ctx.assets) throw FieldError{"", "assets cannot be loaded here"};
-    a = DeferredAsset<T>(*ctx.assets, j.get<std::string>());
+    const std::optional<std::string> path = detail::assetPath(j, ctx);
+    a = path ? DeferredAsset<T>(*ctx.assets, *path) : DeferredAsset<T>();
   }
   static void copy(DeferredAsset<T>& d, const DeferredAsset<T>& s, CopyContext&) { d = s; }
 };

@@ -51,9 +51,7 @@ std::uint64_t typesHash() {
 std::string AssetFactCache::pathFor(std::uint64_t key) const { return keptFile("facts", key, ".json"); }
 
 std::string AssetFactCache::keptFile(const char* kind, std::uint64_t key, const char* extension) const {
-  char name[48];
-  std::snprintf(name, sizeof name, "%s-%016llx%s", kind, static_cast<unsigned long long>(key), extension);
-  return (std::filesystem::path(folder_) / name).string();
+  return (std::filesystem::path(folder_) / (kind + ("-" + toHex(key)) + extension)).string();
 }
 
 std::optional<Json> AssetFactCache::kept(std::uint64_t key, const std::string& assetPath,

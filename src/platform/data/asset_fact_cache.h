@@ -13,8 +13,8 @@ namespace sw {
 // reads files with, so that a later start knows them without building the asset. A kept file
 // that is damaged or made for other text is ignored and the facts found anew; a folder that cannot
 // be written only costs the time. An engine service: without it the facts are found every time.
-// Beside the facts, each file's stamp (its size and when it was written) names the hash of its
-// text, so that an unchanged file is not even read; an edit shows as another stamp.
+// Beside the facts, each file's stamp (where it lies, its size and when it was written) names the
+// hash of its text, so that an unchanged file is not even read; an edit shows as another stamp.
 class AssetFactCache {
 public:
   explicit AssetFactCache(std::string folder) : folder_(std::move(folder)) {}
@@ -24,9 +24,9 @@ public:
   // read, and whatever `find` throws (nothing is kept then).
   Json facts(const AssetResolver& assets, const std::string& assetPath, const std::string& kind,
              const std::function<Json()>& find) const;
-  std::string pathFor(std::uint64_t key) const;
 
 private:
+  std::string pathFor(std::uint64_t key) const;
   std::string keptFile(const char* kind, std::uint64_t key, const char* extension) const;
   std::optional<Json> kept(std::uint64_t key, const std::string& assetPath, const std::string& kind) const;
 
