@@ -55,6 +55,9 @@ void AudioDevice::open() const {
                  "); playing silently on the dummy driver");
   }
   open_ = true;
+  // The mixer marks a paused channel with SDL's tick count, and a count of 0 reads as not paused:
+  // where the sound is SDL's first part (headless), a pause in its first millisecond would not hold.
+  while (SDL_GetTicks64() == 0) SDL_Delay(1);
   mixChannels_ = Mix_AllocateChannels(std::max(1, settings_.mixChannels));
   if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
     log::warning(std::string("audio: no OGG decoder, only WAV clips will load: ") + Mix_GetError());
