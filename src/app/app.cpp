@@ -368,6 +368,11 @@ int App::finish() {
     return 128 + g_stopSignal;
   }
   if (p.exitCode) return p.exitCode;
+  if (p.platform && p.platform->screenshotOutstanding()) {
+    log::error("the run ended at frame " + std::to_string(p.framesRun) + ", before the frame --screenshot waits for (" +
+               std::to_string(std::max(p.options.frames, 1)) + "): no screenshot written to " + p.options.screenshot);
+    return 1;
+  }
   return p.platform && p.platform->screenshotFailed() ? 1 : 0;
 }
 

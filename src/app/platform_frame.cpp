@@ -169,7 +169,8 @@ void PlatformFrame::render(Scene& scene) {
   renderer_.endFrame();
   if (shotDue) {
     auto* gl = dynamic_cast<GlRenderer*>(&renderer_);
-    if (!gl || !writePng(screenshotFile_, gl->readPixels())) {
+    screenshotWritten_ = gl && writePng(screenshotFile_, gl->readPixels());
+    if (!screenshotWritten_) {
       log::error("cannot write the screenshot " + screenshotFile_);
       screenshotFailed_ = true;
     }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/core/math.h"
 #include "platform/render/camera.h"
@@ -104,6 +105,21 @@ TEST_F(DemoScreenshot, TheTitleLabelDrawsTextInsideItsRectangle) {
   // Outside the panel the sky shows, bright blue and without text.
   Rgb sky = pixel(700, 690);
   EXPECT_GT(sky.b, sky.r);
+}
+
+// The built-in player gives up on the level after half a second, long before frame 1000.
+TEST(ScreenshotOfARunThatEndsSooner, IsReportedAsNotWritten) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: run under xvfb-run";
+  const std::string file = tempPath("never.png");
+  std::string out;
+  EXPECT_EQ(runGame("--autoplay --max-seconds 0.5 --frames 1000 --mute --window 640x360 --screenshot " + file +
+                        " --prefs " + tempPath("sooner.sqlite"),
+                    &out),
+            1);
+  EXPECT_NE(out.find("before the frame --screenshot waits for (1000): no screenshot written to " + file),
+            std::string::npos)
+      << out;
+  EXPECT_FALSE(std::filesystem::exists(file));
 }
 
 }  // namespace
