@@ -37,6 +37,7 @@ PlatformFrame::PlatformFrame(Engine& engine, Renderer& renderer, Window* window,
 
 void PlatformFrame::requestScreenshot(std::string file, std::uint64_t atFrame) {
   screenshotFile_ = std::move(file);
+  shot_ = Shot::Waiting;
   screenshotFrame_ = atFrame;
 }
 
@@ -142,12 +143,12 @@ void PlatformFrame::pollEvents() {
 }
 
 void PlatformFrame::render(Scene& scene) {
-  const bool shotDue = !screenshotFile_.empty() && engine_.clock().frameCount == screenshotFrame_;
+  const bool shotDue = shot_ == Shot::Waiting && engine_.clock().frameCount == screenshotFrame_;
   if (!window_) {
     // Nothing is shown without a window, so no draw list is built: that is most of a headless frame.
     if (shotDue) {
       log::error("a screenshot needs a window: run without --headless (under xvfb-run if no display)");
-      screenshotFailed_ = true;
+      shot_ = Shot::Failed;
     }
     return;
   }
@@ -169,11 +170,8 @@ void PlatformFrame::render(Scene& scene) {
   renderer_.endFrame();
   if (shotDue) {
     auto* gl = dynamic_cast<GlRenderer*>(&renderer_);
-    screenshotWritten_ = gl && writePng(screenshotFile_, gl->readPixels());
-    if (!screenshotWritten_) {
-      log::error("cannot write the screenshot " + screenshotFile_);
-      screenshotFailed_ = true;
-    }
+    shot_ = gl && writePng(screenshotFile_, gl->readPixels()) ? Shot::Written : Shot::Failed;
+    if (shot_ == Shot::Failed) log::error("cannot write the screenshot " + screenshotFile_);
   }
   const Uint64 presentStart = SDL_GetPerformanceCounter();
   window_->swapBuffers();

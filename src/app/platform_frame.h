@@ -22,9 +22,9 @@ public:
 
   // Writes a PNG of the frame drawn at the given frame count (1-based).
   void requestScreenshot(std::string file, std::uint64_t atFrame);
-  bool screenshotFailed() const { return screenshotFailed_; }
+  bool screenshotFailed() const { return shot_ == Shot::Failed; }
   // Requested, and the run has not reached its frame (it ended sooner).
-  bool screenshotOutstanding() const { return !screenshotFile_.empty() && !screenshotWritten_ && !screenshotFailed_; }
+  bool screenshotOutstanding() const { return shot_ == Shot::Waiting; }
   // Screen insets in pixels ("L,T,R,B"), as a phone would report them.
   void setSafeAreaInsets(std::string insets) { safeAreaInsets_ = std::move(insets); }
   // Off for scripted runs (a frame limit): their result must not depend on where the focus went.
@@ -62,8 +62,7 @@ private:
   std::uint64_t framesDrawn_ = 0;
   std::string screenshotFile_;
   std::uint64_t screenshotFrame_ = 0;
-  bool screenshotWritten_ = false;
-  bool screenshotFailed_ = false;
+  enum class Shot { None, Waiting, Written, Failed } shot_ = Shot::None;
   std::string safeAreaInsets_;
 };
 

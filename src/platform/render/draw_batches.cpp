@@ -110,8 +110,8 @@ void DrawBatcher::build(const Camera& camera, const DirectionalLight& light, int
   sceneInstances_ = static_cast<int>(instances_.size());
 
   shadowView_ = light.castShadows ? fitShadowView(light, camera, lowest, highest, shadowMapSize, &grid_) : ShadowView{};
-  if (!shadowView_.empty()) grid_ = shadowView_.grid;
   if (shadowView_.empty()) return;
+  grid_ = shadowView_.grid;
   if (still) {
     casters_.clear();
     for (Item& item : items_)
