@@ -7,6 +7,11 @@ set(SW_APP_ID org.stonewright.Stonewright)
 set(SW_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/stonewright)
 
 install(TARGETS stonewright RUNTIME DESTINATION games)
+# A stripped install also drops the compilers' notes, as Debian's own packaging does.
+install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+  execute_process(COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment --remove-section=.note
+    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/games/stonewright\" COMMAND_ERROR_IS_FATAL ANY)
+endif()")
 # The window icon is read from the hicolor theme once installed, so the assets' copy stays behind.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/stonewright
   PATTERN icons EXCLUDE)
