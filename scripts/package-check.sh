@@ -60,7 +60,7 @@ root=
 cleanup() {
   rm -rf "$unpacked"
   [ -n "$root" ] || return 0
-  for m in var/cache/apt/archives dev/shm proc; do
+  for m in var/cache/apt/archives dev/pts dev/shm proc; do
     mountpoint -q "$root/$m" && umount "$root/$m"
   done
   rm -rf --one-file-system "$root"
@@ -86,6 +86,7 @@ root=$(mktemp -d /var/tmp/stonewright-root.XXXXXX)
 tar -C "$root" -xf "$base"
 mount -t proc proc "$root/proc"
 mount -t tmpfs tmpfs "$root/dev/shm"
+mount -t devpts -o newinstance,ptmxmode=0666 devpts "$root/dev/pts"
 mount --bind "$archives" "$root/var/cache/apt/archives"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive "$@"; }
