@@ -38,6 +38,12 @@ protected:
     delete prefix_;
   }
 
+  // The installed binary, run from another folder with no asset override.
+  static int runInstalled(const std::string& arguments, std::string* output) {
+    return run("cd / && env -u STONEWRIGHT_ASSETS " + (*prefix_ / "games/stonewright").string() + " " + arguments,
+               output);
+  }
+
   static inline fs::path* prefix_ = nullptr;
   static inline bool installed_ = false;
 };
@@ -87,10 +93,7 @@ TEST_F(Installed, BinaryPlaysFromItsPrefixWithoutTheSourceTree) {
   ASSERT_TRUE(installed_);
   const std::string prefs = tempPath("installed.sqlite");
   std::string output;
-  // From another folder, with no asset override: the binary finds its own share folder.
-  const int code = run("cd / && env -u STONEWRIGHT_ASSETS " + (*prefix_ / "games/stonewright").string() +
-                           " --headless --frames 30 --verbose --prefs " + prefs,
-                       &output);
+  const int code = runInstalled("--headless --frames 30 --verbose --prefs " + prefs, &output);
   EXPECT_EQ(code, 0) << output;
   EXPECT_NE(output.find("assets from " + fs::weakly_canonical(*prefix_ / "share/stonewright").string()),
             std::string::npos)
@@ -102,9 +105,7 @@ TEST_F(Installed, WindowTakesItsIconFromTheMenusIcons) {
   ASSERT_TRUE(installed_);
   const std::string prefs = tempPath("installed-window.sqlite");
   std::string output;
-  const int code = run("cd / && env -u STONEWRIGHT_ASSETS " + (*prefix_ / "games/stonewright").string() +
-                           " --frames 2 --mute --window 320x240 --prefs " + prefs,
-                       &output);
+  const int code = runInstalled("--frames 2 --mute --window 320x240 --prefs " + prefs, &output);
   EXPECT_EQ(code, 0) << output;
   EXPECT_EQ(output.find("readPng"), std::string::npos) << output;
   fs::remove(prefs);
