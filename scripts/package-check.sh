@@ -39,11 +39,18 @@ fi
 say "building the Release package"
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 flags() { echo "$(dpkg-buildflags --get "$1") $(dpkg-buildflags --get CPPFLAGS)"; }
-cmake --preset release -DCMAKE_C_FLAGS="$(flags CFLAGS)" -DCMAKE_CXX_FLAGS="$(flags CXXFLAGS)" \
-  -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
-cmake --build --preset release -j "$jobs"
-rm -f build/release/stonewright_*.deb
-(cd build/release && cpack -G DEB >/dev/null)
+build_log=build/release/package-check-build.log
+mkdir -p build/release
+if ! {
+  cmake --preset release -DCMAKE_C_FLAGS="$(flags CFLAGS)" -DCMAKE_CXX_FLAGS="$(flags CXXFLAGS)" \
+    -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" &&
+    cmake --build --preset release -j "$jobs" &&
+    rm -f build/release/stonewright_*.deb &&
+    (cd build/release && cpack -G DEB)
+} >"$build_log" 2>&1; then
+  tail -n 40 "$build_log" >&2
+  fail "the build (all of it in $build_log)"
+fi
 debs=(build/release/stonewright_*.deb)
 deb="$PWD/${debs[0]}"
 say "package: $deb ($(du -k "$deb" | cut -f1) KiB)"
@@ -60,10 +67,12 @@ root=
 cleanup() {
   rm -rf "$unpacked"
   [ -n "$root" ] || return 0
+  local mounted=0
   for m in var/cache/apt/archives dev/pts dev/shm proc; do
-    mountpoint -q "$root/$m" && umount "$root/$m"
+    if mountpoint -q "$root/$m"; then umount "$root/$m" || umount --lazy "$root/$m" || mounted=1; fi
   done
-  rm -rf --one-file-system "$root"
+  # The package cache is bound in from the same disk: never delete through a mount left behind.
+  if [ "$mounted" -eq 0 ]; then rm -rf --one-file-system "$root"; else say "left $root: still mounted"; fi
 }
 trap cleanup EXIT
 dpkg-deb -x "$deb" "$unpacked"
@@ -131,39 +140,15 @@ wait $game
 EOF
 as_player 'xvfb-run -a -s "-screen 0 1280x720x24" sh windowed.sh' || fail "the windowed run"
 python3 - "$root/home/player/shot.png" <<'EOF' || fail "the screenshot"
-import struct, sys, zlib
-data = open(sys.argv[1], "rb").read()
-if data[:8] != b"\x89PNG\r\n\x1a\n":
-    sys.exit("not a PNG")
-pos, idat = 8, b""
-while pos < len(data):
-    length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-    if kind == b"IHDR":
-        width, height, depth, colour = struct.unpack(">IIBB", data[pos + 8:pos + 18])
-    if kind == b"IDAT":
-        idat += data[pos + 8:pos + 8 + length]
-    pos += 12 + length
-bpp = {2: 3, 6: 4}[colour]
-raw, stride = zlib.decompress(idat), width * bpp
-# A rendered scene has sky, ground, characters and labels: many colours, none covering nearly all.
-counts, prev, at = {}, bytearray(stride), 0
-for _ in range(height):
-    kind, row = raw[at], bytearray(raw[at + 1:at + 1 + stride])
-    at += 1 + stride
-    for x in range(stride):
-        a = row[x - bpp] if x >= bpp else 0
-        b, c = prev[x], (prev[x - bpp] if x >= bpp else 0)
-        if kind == 1: row[x] = (row[x] + a) & 255
-        elif kind == 2: row[x] = (row[x] + b) & 255
-        elif kind == 3: row[x] = (row[x] + (a + b) // 2) & 255
-        elif kind == 4:
-            p = a + b - c
-            pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-            row[x] = (row[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-    for x in range(0, stride, bpp * 4):
-        key = bytes(row[x:x + 3])
-        counts[key] = counts.get(key, 0) + 1
-    prev = row
+import sys
+sys.path.insert(0, "tools/review")
+from level_shots import read_png
+width, height, rows = read_png(sys.argv[1])
+# A rendered scene has ground, characters and labels: many colours, none covering nearly all.
+counts = {}
+for row in rows:
+    for x in range(0, len(row), 3 * 4):
+        counts[row[x:x + 3]] = counts.get(row[x:x + 3], 0) + 1
 top = max(counts.values()) / sum(counts.values())
 if len(counts) < 50 or top > 0.9:
     sys.exit("%dx%d picture looks blank: %d colours, the commonest on %.0f%%" % (width, height, len(counts), top * 100))
