@@ -72,6 +72,17 @@ std::string locateAssets() {
   return SW_ASSET_DIR;
 }
 
+// A build run from its tree has the icon among its assets; an installed game has it only where the
+// menus look for it, in the hicolor theme beside its share folder.
+std::string windowIcon(const std::string& assetFolder) {
+  const std::filesystem::path own = std::filesystem::path(assetFolder) / "icons" / "stonewright.png";
+  std::error_code error;
+  if (std::filesystem::exists(own, error)) return own.string();
+  return (std::filesystem::path(assetFolder).parent_path() / "icons" / "hicolor" / "256x256" / "apps" /
+          "org.stonewright.Stonewright.png")
+      .string();
+}
+
 std::string assetRoot() {
   std::string root = locateAssets();
   log::debug("assets from " + root);
@@ -181,7 +192,7 @@ int App::Parts::openOutputs() {
     shape.width = settings.window.width;
     shape.height = settings.window.height;
     shape.fullscreen = settings.fullscreen;
-    shape.iconPath = assetFolder + "/icons/stonewright.png";
+    shape.iconPath = windowIcon(assetFolder);
     std::string why;
     window = Window::open(shape, &why);
     if (!window) {

@@ -65,7 +65,7 @@ std::optional<std::string> text(std::string& target, const std::string& value) {
 
 const std::vector<OptionRow>& optionTable() {
   static const std::vector<OptionRow> rows = {
-      {"--help", nullptr, "show this list", [](Options& o, const std::string&) { return flag(o.help); }},
+      {"--help", nullptr, "list the options and keys", [](Options& o, const std::string&) { return flag(o.help); }},
       {"--version", nullptr, "show the game's version", [](Options& o, const std::string&) { return flag(o.version); }},
       {"--headless", nullptr, "run without a window, at a fixed frame time of 1/60 s",
        [](Options& o, const std::string&) { return flag(o.headless); }},
@@ -132,6 +132,26 @@ const std::vector<OptionRow>& optionTable() {
   return rows;
 }
 
+const char* const kKeys =
+    "Escape or the gamepad's Start pauses, F11 or Alt+Enter toggles fullscreen, F3 shows frame times.";
+
+// Text as roff shows it: backslashes kept, a dash that starts a word (an option) a minus sign, and
+// no line taken for a request.
+std::string roff(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\\')
+      out += "\\e";
+    else if (c == '-' && (i == 0 || text[i - 1] == ' ' || text[i - 1] == '-'))
+      out += "\\-";
+    else
+      out += c;
+  }
+  if (out.starts_with('.') || out.starts_with('\'')) out.insert(0, "\\&");
+  return out;
+}
+
 }  // namespace
 
 std::string helpText() {
@@ -141,8 +161,41 @@ std::string helpText() {
     left.resize(std::max<std::size_t>(left.size() + 1, 25), ' ');
     text += left + row.help + "\n";
   }
-  return text +
-         "\nKeys: Escape or the gamepad's Start pauses, F11 or Alt+Enter toggles fullscreen, F3 shows frame times.\n";
+  return text + "\nKeys: " + kKeys + "\n";
+}
+
+std::string manPage(const std::string& version) {
+  std::string page = ".TH STONEWRIGHT 6 \"\" \"stonewright " + roff(version) +
+                     "\" \"Games\"\n"
+                     ".SH NAME\n"
+                     "stonewright \\- 3D casual race game: crack stones, carry bricks, build first\n"
+                     ".SH SYNOPSIS\n"
+                     ".B stonewright\n"
+                     "[\\fIoptions\\fR]\n"
+                     ".SH DESCRIPTION\n"
+                     "Steer your builder to the stones of your colour, crack them and carry the bricks to the "
+                     "building site before the rival builders do. Without options the game opens its window at "
+                     "the saved level.\n"
+                     ".SH OPTIONS\n";
+  for (const OptionRow& row : optionTable()) {
+    page += ".TP\n\\fB" + roff(row.name) + "\\fR";
+    if (row.value) page += " \\fI" + roff(row.value) + "\\fR";
+    page += "\n" + roff(row.help) + "\n";
+  }
+  return page + ".SH KEYS\n" + roff(kKeys) +
+         "\n"
+         ".SH FILES\n"
+         ".TP\n"
+         ".I $XDG_DATA_HOME/stonewright/\n"
+         "(by default \\fI~/.local/share/stonewright/\\fR) holds the saved progress and settings "
+         "(\\fIprefs.sqlite\\fR), the log (\\fIstonewright.log\\fR), the analytics "
+         "(\\fIanalytics.jsonl\\fR) and the caches of baked navigation meshes (\\fInavmesh/\\fR) "
+         "and building checks (\\fIfacts/\\fR). A run with \\fB\\-\\-prefs\\fR keeps its analytics "
+         "and caches beside that file instead.\n"
+         ".SH ENVIRONMENT\n"
+         ".TP\n"
+         ".B STONEWRIGHT_ASSETS\n"
+         "a folder of game assets to run on instead of the installed ones\n";
 }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {

@@ -44,5 +44,7 @@ struct Options {
 // Parses the command line; on a bad option returns nothing and fills error with one line.
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
 std::string helpText();
+// The manual page stonewright.6, written from the option table --help lists.
+std::string manPage(const std::string& version);
 
 }  // namespace sw::app
