@@ -4,8 +4,8 @@
 
 #include "camera/main_camera.h"
 #include "flow/main_game.h"
-#include "flow/progress.h"
-#include "flow/vocabulary.h"
+#include "game_base/progress.h"
+#include "game_base/vocabulary.h"
 #include "platform/animation/animator.h"
 #include "platform/core/random.h"
 #include "platform/core/reflect.h"

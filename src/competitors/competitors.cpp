@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "building/building.h"
-#include "flow/vocabulary.h"
+#include "game_base/vocabulary.h"
 #include "platform/core/log.h"
 #include "platform/core/reflect.h"
 #include "platform/core/scene.h"

@@ -2,7 +2,7 @@
 #include <array>
 #include <vector>
 
-#include "flow/vocabulary.h"
+#include "game_base/vocabulary.h"
 #include "platform/audio/sound_clip.h"
 #include "platform/core/asset.h"
 #include "player/brick_carrier.h"

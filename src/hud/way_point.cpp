@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "flow/main_game.h"
-#include "flow/vocabulary.h"
+#include "game_base/vocabulary.h"
 #include "platform/core/scene.h"
 #include "platform/render/camera_component.h"
 #include "platform/render/mesh_renderer.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "flow/vocabulary.h"
+#include "game_base/vocabulary.h"
 #include "platform/audio/sound_clip.h"
 #include "platform/core/asset.h"
 #include "platform/physics/rigid_body.h"

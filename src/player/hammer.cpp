@@ -1,7 +1,7 @@
 #include "player/hammer.h"
 
 #include "building/building.h"
-#include "flow/vocabulary.h"
+#include "game_base/vocabulary.h"
 #include "platform/core/reflect.h"
 
 namespace sw {

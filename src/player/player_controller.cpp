@@ -1,7 +1,7 @@
 #include "player/player_controller.h"
 
 #include "flow/main_game.h"
-#include "flow/vocabulary.h"
+#include "game_base/vocabulary.h"
 #include "platform/core/reflect.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"

@@ -3,7 +3,7 @@
 
 #include "approx.h"
 #include "building/building.h"
-#include "flow/vocabulary.h"
+#include "game_base/vocabulary.h"
 #include "platform/audio/wav_file.h"
 #include "platform/core/scene.h"
 #include "platform/navigation/nav_agent.h"

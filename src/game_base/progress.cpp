@@ -1,9 +1,9 @@
-#include "flow/progress.h"
+#include "game_base/progress.h"
 
 #include <algorithm>
 #include <limits>
 
-#include "flow/vocabulary.h"
+#include "game_base/vocabulary.h"
 #include "platform/core/engine.h"
 
 namespace sw {
