@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "game_base/level_context.h"
+#include "game_base/level_result.h"
 #include "platform/core/asset.h"
 #include "platform/core/component.h"
 #include "platform/core/sequence.h"
@@ -11,8 +13,6 @@
 #include "platform/render/mesh_renderer.h"
 
 namespace sw {
-
-class MainGame;
 
 // The level's one building site: lays the bricks that characters deliver, one per occupied
 // roster slot per build tick, each in the colour of the character that delivered it; once every
@@ -47,12 +47,17 @@ public:
   std::vector<Ref<MeshRenderer>> Model_Final;
   std::vector<Ref<MeshRenderer>> Flag;
   Asset<Material> Texture_ModelFinal;
-  MainGame* MG = nullptr;
+  Ref<LevelContext> MG;  // the level's context, found when the site is created
   ContainsBonus Bonus = ContainsBonus::None;
 
   static void reflect(Reflect<Building>& r);
 
   int bricksLeftToLay() const { return static_cast<int>(ListBricks.size()) - LengthBuildBrick; }
+  // The race's result as far as the end has come.
+  const LevelResult& result() const { return Result; }
+  // The bricks each roster slot has laid so far, told by the colour codes recorded as they were
+  // laid (the repaint at the end turns them all into the winner's).
+  std::vector<LevelResult::Laid> laidBySlot() const;
   void ManageSystem(int Length, GameObject* Object);
   void SearchCompetitors(GameObject* Object);
   // A character has reached its result point; the last arrival starts the completion.
@@ -68,6 +73,7 @@ protected:
 
 private:
   void ManageBuild(GameObject* Competitor);
+  void PublishLaid();
   void BuildingComplete();
   Sequence AnimationBuild();
   void GiveResults();
@@ -76,6 +82,8 @@ private:
   Sequence ShowAnimationBonusCoins();
   void MoveBonusCoins();
   void ManageExplodeFinal();
+
+  LevelResult Result;
 };
 
 template <>

@@ -66,7 +66,7 @@ void Competitors::ManageStone(GameObject* Object) {
 void Competitors::Move(bool value) {
   if (StopMove) return;
   if (NMA && NMA->enabled()) NMA->setStopped(!value);
-  setAnimatorFlag(AM, vocab::anim::Run, value);
+  setAnimatorFlag(AM.get(), vocab::anim::Run, value);
 }
 
 void Competitors::fixedUpdate() {
@@ -84,7 +84,7 @@ void Competitors::DetectStone() {
   if (IsCraft) return;
   Move(false);
   ++LengthCraft;
-  fireAnimatorTrigger(AM, vocab::anim::Rock);
+  fireAnimatorTrigger(AM.get(), vocab::anim::Rock);
   if (DefaultStone) faceAtOwnHeight(transform(), DefaultStone->transform().position());
   IsCraft = true;
 }
@@ -123,11 +123,11 @@ void Competitors::Build(bool value) {
 
 void Competitors::BricksDischarge() {
   if (LengthListBrick >= 1) {
-    if (!animatorFlag(AM, vocab::anim::Build)) {
+    if (!animatorFlag(AM.get(), vocab::anim::Build)) {
       Build(true);
       Move(false);
       if (NMA) NMA->setEnabled(false);
-      setAnimatorFlag(AM, vocab::anim::Build, true);
+      setAnimatorFlag(AM.get(), vocab::anim::Build, true);
     }
     --LengthListBrick;
   }
@@ -139,7 +139,7 @@ void Competitors::EmptyBricks() {
   Build(false);
   if (NMA) NMA->setEnabled(true);
   gameObject().setTag(vocab::tag::Empty);
-  setAnimatorFlag(AM, vocab::anim::Build, false);
+  setAnimatorFlag(AM.get(), vocab::anim::Build, false);
   ++LengthOfTrip;
   ManageLengthCraft();
   ManageCraft();
@@ -160,8 +160,8 @@ void Competitors::ManageGoToPointResult(const Vec3& point) {
     NMA->setDestination(Point_Result);
   }
   gameObject().setTag(vocab::tag::Empty);
-  setAnimatorFlag(AM, vocab::anim::Run, true);
-  setAnimatorFlag(AM, vocab::anim::Build, false);
+  setAnimatorFlag(AM.get(), vocab::anim::Run, true);
+  setAnimatorFlag(AM.get(), vocab::anim::Build, false);
   GoToPointResult = true;
   hideBrickSlots(ListBrick);
 }
@@ -169,12 +169,12 @@ void Competitors::ManageGoToPointResult(const Vec3& point) {
 void Competitors::Result(bool value) {
   if (value) {
     if (Crown) Crown->setActive(true);
-    fireAnimatorTrigger(AM, vocab::anim::Victory);
+    fireAnimatorTrigger(AM.get(), vocab::anim::Victory);
     return;
   }
   if (Hammer) Hammer->setActive(false);
   if (FX_Tear) FX_Tear->setActive(true);
-  fireAnimatorTrigger(AM, vocab::anim::Lose);
+  fireAnimatorTrigger(AM.get(), vocab::anim::Lose);
 }
 
 void Competitors::update() {

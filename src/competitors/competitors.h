@@ -50,6 +50,8 @@ public:
   void Result(bool value) override;
   int kindLayer() const override;
   void ManageLengthCraft();
+  // Knocked over with bricks on its back it falls; with an empty bag it turns drunk.
+  void KnockedOver(GameObject* By) override;
   void Fall();
   void Drunk(GameObject* Point);
 

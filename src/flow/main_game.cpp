@@ -6,6 +6,7 @@
 #include "camera/main_camera.h"
 #include "competitors/competitors.h"
 #include "game_base/engine_service.h"
+#include "game_base/level_result.h"
 #include "game_base/progress.h"
 #include "game_base/vocabulary.h"
 #include "hud/way_point.h"
@@ -260,19 +261,20 @@ void MainGame::ManageLevelProgress() {
   if (LevelProgress) LevelProgress->Text = vocab::LevelLabelPrefix + std::to_string(levelCounter());
 }
 
-void MainGame::ManageHaptic(const std::string& Type) {
+void MainGame::ManageHaptic(Haptic pattern) {
   Haptics* haptics = engineService<Haptics>();
   if (!haptics) return;
-  if (Type == vocab::haptic::Light)
-    haptics->lightImpact(false);
-  else if (Type == vocab::haptic::Medium)
-    haptics->mediumImpact(false);
-  else if (Type == vocab::haptic::Heavy)
-    haptics->heavyImpact(false);
-  else if (Type == vocab::haptic::Vibrate)
-    haptics->vibrate();
-  else if (Type == vocab::haptic::Failure)
-    haptics->failure(false);
+  switch (pattern) {
+    case Haptic::Light: haptics->lightImpact(false); break;
+    case Haptic::Medium: haptics->mediumImpact(false); break;
+    case Haptic::Heavy: haptics->heavyImpact(false); break;
+    case Haptic::Vibrate: haptics->vibrate(); break;
+    case Haptic::Failure: haptics->failure(false); break;
+  }
+}
+
+void MainGame::ManageHaptic(const std::string& Type) {
+  if (const std::optional<Haptic> pattern = hapticNamed(Type)) ManageHaptic(*pattern);
 }
 
 void MainGame::ManageSoundEffect(AudioSourceComponent* Source, const SoundClip* Clip) {
@@ -282,14 +284,8 @@ void MainGame::ManageSoundEffect(AudioSourceComponent* Source, const SoundClip* 
 void MainGame::ManageMenu() {
   if (PanelMenu) PanelMenu->setActive(false);
   if (WayPoint) WayPoint->setActive(true);
-  for (const Ref<GameObject>& character : ListCompetitors) {
-    if (!character) continue;
-    if (character->layer() == vocab::layer::Competitor) {
-      if (auto* competitor = character->getComponent<Competitors>()) competitor->Play();
-    } else if (character->layer() == vocab::layer::Player) {
-      if (auto* player = character->getComponent<Character>()) player->Play();
-    }
-  }
+  for (const Ref<GameObject>& character : ListCompetitors)
+    if (BrickCarrier* carrier = carrierOn(character.get())) carrier->Play();
   if (auto* analytics = engineService<PublisherAnalytics>()) analytics->levelStarted(levelCounter());
 }
 
@@ -302,13 +298,15 @@ void MainGame::ManageListResult(GameObject* Object, int Length) {
   if (PanelResult && !PanelResult->activeInHierarchy()) PanelResult->setActive(true);
   if (!Object || Length < 0 || static_cast<std::size_t>(Length) >= ListResult.size()) return;
   GameObject* row = ListResult[static_cast<std::size_t>(Length)].get();
-  if (Object->layer() == vocab::layer::Competitor) {
-    if (row) row->setActive(true);
-    if (auto* competitor = Object->getComponent<Competitors>()) competitor->ManageBrickCollected(row);
-  } else if (Object->layer() == vocab::layer::Player) {
-    if (row) row->setActive(true);
-    if (auto* player = Object->getComponent<Character>()) player->ManageBrickCollected(row);
-  }
+  BrickCarrier* carrier = carrierOn(Object);
+  if (!carrier) return;
+  if (row) row->setActive(true);
+  carrier->ManageBrickCollected(row);
+}
+
+void MainGame::ShowResults(const LevelResult& result) {
+  for (std::size_t place = 0; place < result.ranking.size(); ++place)
+    ManageListResult(result.ranking[place].get(), static_cast<int>(place));
 }
 
 void MainGame::Win() {
@@ -318,14 +316,14 @@ void MainGame::Win() {
   if (auto* analytics = engineService<PublisherAnalytics>()) analytics->levelCompleted();
   // The reward lands in the hand together with the fanfare.
   ManageSoundEffect(AS.get(), ClipWin.get());
-  ManageHaptic(vocab::haptic::Heavy);
+  ManageHaptic(Haptic::Heavy);
   startSequence(ShowPanelAfter(PanelWin, 1));
 }
 
 void MainGame::Lose() {
   if (auto* analytics = engineService<PublisherAnalytics>()) analytics->levelFailed();
   ManageSoundEffect(AS.get(), ClipLose.get());
-  ManageHaptic(vocab::haptic::Failure);
+  ManageHaptic(Haptic::Failure);
   startSequence(ShowPanelAfter(PanelLose, 3));
 }
 

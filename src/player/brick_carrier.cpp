@@ -1,7 +1,6 @@
 #include "player/brick_carrier.h"
 
 #include "building/building.h"
-#include "flow/main_game.h"
 #include "game_base/vocabulary.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -40,8 +39,13 @@ void BrickCarrier::start() {
   AS = gameObject().getComponent<AudioSourceComponent>();
   AM = gameObject().getComponent<Animator>();
   NMA = gameObject().getComponent<NavAgent>();
-  GameObject* game = scene().findWithTag(vocab::tag::MainGame);
-  MG = game ? game->getComponent<MainGame>() : nullptr;
+  MG = levelContext(scene());
+}
+
+GameObject* BrickCarrier::nextBrickSlot(int& index) const {
+  index = LengthListBrick;
+  if (index < 0 || index >= static_cast<int>(ListBrick.size())) return nullptr;
+  return ListBrick[static_cast<std::size_t>(index)].get();
 }
 
 void BrickCarrier::ManageColor(const std::string& Type, const std::shared_ptr<Material>& Material) {
@@ -82,7 +86,7 @@ void BrickCarrier::WatchResultRun() {
 }
 
 void BrickCarrier::Stop() {
-  setAnimatorFlag(AM, vocab::anim::Run, false);
+  setAnimatorFlag(AM.get(), vocab::anim::Run, false);
   transform().setPosition(atOwnHeight(transform(), Point_Result));
   transform().setLocalEulerAngles(kResultHeading);
   if (NMA) NMA->setEnabled(false);

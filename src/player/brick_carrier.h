@@ -3,21 +3,21 @@
 #include <string>
 #include <vector>
 
+#include "game_base/level_context.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio_source_component.h"
 #include "platform/core/reflect.h"
 #include "platform/navigation/nav_agent.h"
 #include "platform/render/body_renderer.h"
 #include "platform/render/material.h"
+#include "resources/brick_receiver.h"
 
 namespace sw {
-
-class MainGame;
 
 // What the player character and a competitor are alike: a character of one palette colour that
 // cracks stones, carries their bricks on its back, hands them to the site and walks to its result
 // point at the end. The site, the rock bursts and the level assembly deal with this one kind.
-class BrickCarrier : public Component {
+class BrickCarrier : public BrickReceiver {
 public:
   Ref<GameObject> Hammer;
   Ref<GameObject> Crown;
@@ -31,7 +31,7 @@ public:
   float Radius = 1.5f;
   float CurrentBricksCollected = 0;
   Vec3 Point_Result{0};
-  Animator* AM = nullptr;
+  Ref<Animator> AM;
   bool IsCraft = false;
   bool IsBuild = false;
   bool StopMove = false;
@@ -39,11 +39,11 @@ public:
   bool GoToPointResult = false;
   bool CountBricksCollected = false;
   int Mask_Stone = 0;
-  NavAgent* NMA = nullptr;
+  Ref<NavAgent> NMA;
   std::shared_ptr<Material> Original_Material;
   Ref<BodyRenderer> Body;
-  AudioSourceComponent* AS = nullptr;
-  MainGame* MG = nullptr;
+  Ref<AudioSourceComponent> AS;
+  Ref<LevelContext> MG;
 
   virtual void Play() = 0;
   virtual void ManageStone(GameObject* Object) = 0;
@@ -52,12 +52,18 @@ public:
   virtual void ManageGoToPointResult(const Vec3& Point) = 0;
   virtual void Result(bool Value) = 0;
 
+  // The player ran into this character (the player itself is never knocked over).
+  virtual void KnockedOver(GameObject* By) { (void)By; }
+
   void ManageColor(const std::string& Type, const std::shared_ptr<Material>& Material);
-  void ChargeBricks();
+  void ChargeBricks() override;
   void ManageBrickCollected(GameObject* Object);
 
   // The layer that tells this kind of character apart (player 9, competitor 10).
-  virtual int kindLayer() const = 0;
+  int kindLayer() const override = 0;
+  bool receivesBricks() const override { return !StopMove; }
+  GameObject* nextBrickSlot(int& index) const override;
+  const std::shared_ptr<Material>& brickMaterial() const override { return Original_Material; }
 
 protected:
   // The shared fields, registered by each kind's own reflect.

@@ -2,8 +2,6 @@
 
 #include "building/building.h"
 #include "camera/main_camera.h"
-#include "competitors/competitors.h"
-#include "flow/main_game.h"
 #include "game_base/vocabulary.h"
 #include "platform/core/reflect.h"
 #include "platform/core/scene.h"
@@ -56,7 +54,7 @@ void Character::Play() { Playing = true; }
 void Character::Move(bool Value) {
   if (StopMove) return;
   IsDrag = Value;
-  setAnimatorFlag(AM, vocab::anim::Run, Value);
+  setAnimatorFlag(AM.get(), vocab::anim::Run, Value);
 }
 
 void Character::ManageStone(GameObject* Object) {
@@ -81,8 +79,8 @@ void Character::SearchStone() {
 void Character::DetectStone() {
   if (IsCraft) return;
   moveBag(CarryBag.get(), CarryBagWithoutRig.get());
-  setAnimatorFlag(AM, vocab::anim::Run, false);
-  fireAnimatorTrigger(AM, vocab::anim::Rock);
+  setAnimatorFlag(AM.get(), vocab::anim::Run, false);
+  fireAnimatorTrigger(AM.get(), vocab::anim::Rock);
   if (DefaultStone) faceAtOwnHeight(transform(), DefaultStone->transform().position());
   if (RB) RB->setKinematic(true);
   IsCraft = true;
@@ -92,8 +90,8 @@ void Character::CrackingStone() {
   GameObject* stone = DefaultStone.get();
   if (!stone) return;
   if (MG) {
-    MG->ManageHaptic(vocab::haptic::Light);
-    MG->ManageSoundEffect(AS, ClipRock.get());
+    MG->ManageHaptic(Haptic::Light);
+    MG->ManageSoundEffect(AS.get(), ClipRock.get());
   }
   if (auto* cracked = stone->getComponent<Stone>()) cracked->SmashingStones(&gameObject());
   DefaultStone = nullptr;
@@ -135,23 +133,23 @@ void Character::Build(bool Value) {
 
 void Character::BricksDischarge() {
   if (LengthListBrick >= 1) {
-    if (!animatorFlag(AM, vocab::anim::Build)) {
+    if (!animatorFlag(AM.get(), vocab::anim::Build)) {
       Build(true);
-      setAnimatorFlag(AM, vocab::anim::Run, false);
-      setAnimatorFlag(AM, vocab::anim::Build, true);
+      setAnimatorFlag(AM.get(), vocab::anim::Run, false);
+      setAnimatorFlag(AM.get(), vocab::anim::Build, true);
     }
     // A clip still playing is not restarted.
-    if (MG && AS && !AS->isPlaying()) MG->ManageSoundEffect(AS, ClipBuilding.get());
+    if (MG && AS && !AS->isPlaying()) MG->ManageSoundEffect(AS.get(), ClipBuilding.get());
     --LengthListBrick;
   }
   setBrickSlotActive(ListBrick, LengthListBrick, false);
 }
 
 void Character::EmptyBricks() {
-  if (!animatorFlag(AM, vocab::anim::Build)) return;
+  if (!animatorFlag(AM.get(), vocab::anim::Build)) return;
   Build(false);
   gameObject().setTag(vocab::tag::Empty);
-  setAnimatorFlag(AM, vocab::anim::Build, false);
+  setAnimatorFlag(AM.get(), vocab::anim::Build, false);
 }
 
 void Character::DroppedCompetitors() {
@@ -159,12 +157,8 @@ void Character::DroppedCompetitors() {
   const std::vector<Collider*> hits = overlapSphere(scene(), transform().position() + kSearchLift, kKnockOverRadius,
                                                     static_cast<std::uint32_t>(Mask_Competitors));
   for (Collider* hit : hits) {
-    auto* competitor = hit->gameObject().getComponent<Competitors>();
-    if (!competitor || competitor->StopMove) continue;
-    if (competitor->LengthListBrick >= 1)
-      competitor->Fall();
-    else
-      competitor->Drunk(&gameObject());
+    auto* other = hit->gameObject().getComponent<BrickCarrier>();
+    if (other && !other->StopMove) other->KnockedOver(&gameObject());
   }
 }
 
@@ -179,8 +173,8 @@ void Character::ManageGoToPointResult(const Vec3& Point) {
     NMA->setEnabled(true);
     NMA->setDestination(Point_Result);
   }
-  setAnimatorFlag(AM, vocab::anim::Run, true);
-  setAnimatorFlag(AM, vocab::anim::Build, false);
+  setAnimatorFlag(AM.get(), vocab::anim::Run, true);
+  setAnimatorFlag(AM.get(), vocab::anim::Build, false);
   if (GameObject* camera = scene().findWithTag(vocab::tag::MainCamera))
     if (auto* follow = camera->getComponent<MainCamera>()) follow->ManageAICharacter();
   GoToPointResult = true;
@@ -190,10 +184,10 @@ void Character::ManageGoToPointResult(const Vec3& Point) {
 void Character::Result(bool Value) {
   if (Value) {
     if (Crown) Crown->setActive(true);
-    fireAnimatorTrigger(AM, vocab::anim::Victory);
+    fireAnimatorTrigger(AM.get(), vocab::anim::Victory);
     return;
   }
-  fireAnimatorTrigger(AM, vocab::anim::Shoot);
+  fireAnimatorTrigger(AM.get(), vocab::anim::Shoot);
   if (Building) faceAtOwnHeight(transform(), Building->transform().position());
 }
 

@@ -16,7 +16,7 @@ public:
   Ref<GameObject> CarryBagWithoutRig;
   bool IsDrag = false;
   int Mask_Competitors = vocab::layer::mask(vocab::layer::Competitor);
-  RigidBody* RB = nullptr;
+  Ref<RigidBody> RB;
   Asset<SoundClip> ClipRock;
   Asset<SoundClip> ClipBuilding;
 

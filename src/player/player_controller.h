@@ -8,7 +8,7 @@ namespace sw {
 class CapsuleCollider;
 class Character;
 class Joystick;
-class MainGame;
+class LevelContext;
 class RigidBody;
 
 // Steers the player character from the joystick's two axes.
@@ -35,7 +35,7 @@ private:
   bool FirstDrag = false;
   Ref<sw::Joystick> Joystick;
   Ref<sw::Character> Character;
-  Ref<MainGame> MG;
+  Ref<LevelContext> MG;
   Ref<CapsuleCollider> capsule_;  // gone once the result run starts
   // Where the character last stood on something, to come back to should it ever fall off.
   Vec3 lastSafe_{0};
