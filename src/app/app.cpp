@@ -361,6 +361,8 @@ int App::finish() {
     log::error("cannot write the scene dump to " + p.options.dumpScene);
     p.exitCode = 1;
   }
+  if (p.exitCode == 0 && p.options.stateHash && p.engine.scene())
+    std::cout << "state hash " << stateHashText(stateHash(*p.engine.scene())) << std::endl;
   p.engine.quit();
   p.engine.setScene(nullptr);
   if (g_stopSignal) {
