@@ -123,7 +123,7 @@ void MainGame::onCreate() {
   ManageMaterials();
   ManageStones();
   ManageBuilding();
-  ManageCharacters(kindText(currentWorld().TypeCharacter[static_cast<std::size_t>(currentLevelIndex())]));
+  ManageCharacters(currentWorld().TypeCharacter[static_cast<std::size_t>(currentLevelIndex())]);
   ManageDataCity();
   ManageLevelProgress();
   if (Haptics* haptics = engineService<Haptics>()) haptics->initialise();
@@ -189,16 +189,17 @@ void MainGame::ManageBuilding() {
   DefaultBuilding = scene().instantiate(*site->root, position, site->root->transform().localRotation());
 }
 
-void MainGame::ManageCharacters(const std::string& Type) {
+void MainGame::ManageCharacters(TypeCharacters Kind) {
   ListCompetitors.clear();
   std::size_t competitorNumber = 0;
   const std::vector<Asset<Template>>* templates = nullptr;
-  if (Type == vocab::kind::Human)
-    templates = &Human;
-  else if (Type == vocab::kind::Stickman)
-    templates = &Stickman;
-  else
-    return;
+  switch (Kind) {
+    case TypeCharacters::Human: templates = &Human; break;
+    case TypeCharacters::Stickman: templates = &Stickman; break;
+    default: return;
+  }
+  // The carriers take their colour by the kind's name, as the data names it.
+  const std::string Type = kindText(Kind);
 
   Building* site = DefaultBuilding ? DefaultBuilding->getComponent<Building>() : nullptr;
   for (int s = 0; s < numberOfCompetitors(); ++s) {

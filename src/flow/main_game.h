@@ -54,7 +54,7 @@ public:
   void ManageMaterials();
   void ManageStones();
   void ManageBuilding();
-  void ManageCharacters(const std::string& Type);
+  void ManageCharacters(TypeCharacters Kind);
   void ManageDataCity();
   void ManageLevelProgress();
 

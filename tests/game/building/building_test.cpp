@@ -119,45 +119,24 @@ protected:
     GameObject* crown = scene->createObject("Crown", o);
     crown->setActive(false);
     const std::string code = "RGBA(0." + std::to_string(slot) + "00, 0.000, 0.000, 1.000)";
-    if (slot == 0) {
-      auto* c = o->addComponent<Character>();
-      c->ListBrick = bag;
-      c->CodeColor = code;
-      c->Original_Material = material;
-      c->Crown = crown;
-      c->Building = site;
-    } else {
-      auto* c = o->addComponent<Competitors>();
-      c->ListBrick = bag;
-      c->CodeColor = code;
-      c->Original_Material = material;
-      c->Crown = crown;
-      c->Building = site;
-    }
+    BrickCarrier* c =
+        slot == 0 ? static_cast<BrickCarrier*>(o->addComponent<Character>()) : o->addComponent<Competitors>();
+    c->ListBrick = bag;
+    c->CodeColor = code;
+    c->Original_Material = material;
+    c->Crown = crown;
+    c->Building = site;
     building->ManageSystem(slot, o);
     return o;
   }
 
-  void giveBricks(int slot, int count) {
-    GameObject* o = characters[static_cast<std::size_t>(slot)];
-    if (auto* c = o->getComponent<Character>()) c->LengthListBrick = count;
-    if (auto* c = o->getComponent<Competitors>()) c->LengthListBrick = count;
+  BrickCarrier& carrierOf(int slot) const {
+    return *characters[static_cast<std::size_t>(slot)]->getComponent<BrickCarrier>();
   }
-  int bricksOf(int slot) const {
-    GameObject* o = characters[static_cast<std::size_t>(slot)];
-    if (auto* c = o->getComponent<Character>()) return c->LengthListBrick;
-    return o->getComponent<Competitors>()->LengthListBrick;
-  }
-  std::shared_ptr<Material> materialOf(int slot) const {
-    GameObject* o = characters[static_cast<std::size_t>(slot)];
-    if (auto* c = o->getComponent<Character>()) return c->Original_Material;
-    return o->getComponent<Competitors>()->Original_Material;
-  }
-  std::string codeOf(int slot) const {
-    GameObject* o = characters[static_cast<std::size_t>(slot)];
-    if (auto* c = o->getComponent<Character>()) return c->CodeColor;
-    return o->getComponent<Competitors>()->CodeColor;
-  }
+  void giveBricks(int slot, int count) { carrierOf(slot).LengthListBrick = count; }
+  int bricksOf(int slot) const { return carrierOf(slot).LengthListBrick; }
+  std::shared_ptr<Material> materialOf(int slot) const { return carrierOf(slot).Original_Material; }
+  std::string codeOf(int slot) const { return carrierOf(slot).CodeColor; }
   // Frames until the physics clock has passed `seconds` more.
   void runPhysicsSeconds(double seconds) {
     const double until = Time::fixedTime() + seconds;
@@ -174,11 +153,7 @@ protected:
     for (const Ref<GameObject>& brick : building->ListBricks) brick->setActive(true);
     for (int i = 0; i < kSlots; ++i) building->ManageDetectPointResult();
   }
-  int collectedOf(int slot) const {
-    GameObject* o = characters[static_cast<std::size_t>(slot)];
-    if (auto* c = o->getComponent<Character>()) return c->BricksCollected;
-    return o->getComponent<Competitors>()->BricksCollected;
-  }
+  int collectedOf(int slot) const { return carrierOf(slot).BricksCollected; }
   void frames(int count) {
     for (int i = 0; i < count; ++i) engine.frame(1.0 / 60);
   }
