@@ -33,7 +33,7 @@
 #include "platform/services/haptics.h"
 #include "platform/storage/preference_store.h"
 #include "platform/storage/user_folder.h"
-#include "platform/ui/safe_area.h"
+#include "platform/ui/safe_area_anchors.h"
 #include "source_assets.h"
 
 namespace sw::app {
