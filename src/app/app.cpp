@@ -18,6 +18,7 @@
 #include "app/registration.h"
 #include "app/session.h"
 #include "flow/level_check.h"
+#include "game_base/progress.h"
 #include "platform/audio/audio_device.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -206,7 +207,7 @@ int App::Parts::openInput() {
   input = std::make_unique<MoveInput>(FloatingJoystick::Settings{});
   try {
     // The run a recording belongs to: the level it starts on, the seed and the frame clock.
-    const RecordingIdentity run{prefs->getInt("World"), prefs->getInt("Level"), options.seed,
+    const RecordingIdentity run{worldIndex(*prefs), levelIndex(*prefs), options.seed,
                                 options.headless ? kHeadlessFrameSeconds : 0.0};
     if (!options.replay.empty()) input->startReplay(options.replay, run);
     if (!options.record.empty()) input->startRecording(options.record, run);

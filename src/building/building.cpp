@@ -369,7 +369,7 @@ void Building::UnKinematicBricks() {
   if (MainCamera* camera = mainCamera(scene())) camera->ShakeCamera();
 }
 
-void Building::GetDataBuilding(int /*Length*/, const std::shared_ptr<Material>& Material) {
+void Building::GetDataBuilding(const std::shared_ptr<Material>& Material) {
   if (Cadre_Building) Cadre_Building->setActive(false);
   if (Building_Complete) {
     Building_Complete->setActive(true);

@@ -65,7 +65,7 @@ public:
   // The thrown hammer has reached the site: the prepared bricks fall.
   void UnKinematicBricks();
   // Turns a restored copy into an inert finished city building; Material goes on the flags.
-  void GetDataBuilding(int Length, const std::shared_ptr<Material>& Material);
+  void GetDataBuilding(const std::shared_ptr<Material>& Material);
 
 protected:
   void onCreate() override;

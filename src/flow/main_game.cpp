@@ -85,7 +85,7 @@ bool MainGame::handOverToStoredWorld() {
   Engine* engine = Engine::current();
   const std::string wanted = worldSceneName(worldIndex());
   const std::string& name = scene().name();
-  if (!engine || !name.starts_with("World") || name == wanted) return false;
+  if (!engine || !name.starts_with(vocab::WorldScenePrefix) || name == wanted) return false;
   const std::vector<std::string>& build = engine->buildScenes();
   if (std::find(build.begin(), build.end(), wanted) == build.end()) return false;
   log::info("The saved progress is in " + wanted + ", not " + name + "; opening " + wanted);
@@ -254,7 +254,7 @@ void MainGame::ManageDataCity() {
     std::shared_ptr<Material> material;
     for (const Asset<Material>& candidate : Materials)
       if (candidate && approxEqual(candidate->color, recorded)) material = candidate.shared();
-    if (auto* city = copy->getComponent<Building>()) city->GetDataBuilding(n, material);
+    if (auto* city = copy->getComponent<Building>()) city->GetDataBuilding(material);
   }
 }
 

@@ -312,7 +312,7 @@ TEST_F(BuildingTest, RestoredCopyBecomesAnInertFinishedCityBuilding) {
   building->SizeCollider = Vec3(4, 3, 5);
   auto winner = std::make_shared<Material>();
 
-  building->GetDataBuilding(0, winner);
+  building->GetDataBuilding(winner);
   EXPECT_FALSE(cadre->activeSelf());
   EXPECT_TRUE(complete->activeSelf());
   EXPECT_EQ(flagRenderer->sharedMaterial(), winner);
