@@ -25,20 +25,20 @@ public:
   Ref<GameObject> Cadre_Building;
   std::vector<Ref<GameObject>> ListBricks;
   Ref<GameObject> Building_Complete;
-  std::vector<Ref<GameObject>> Competitors;  // the delivery roster, one slot per character
-  std::vector<Ref<GameObject>> OriginalCompetitors;
-  std::vector<Ref<GameObject>> ListFinalCompetitors;
+  std::vector<Ref<GameObject>> Competitors;           // the delivery roster, one slot per character
+  std::vector<Ref<GameObject>> OriginalCompetitors;   // the characters by roster slot, as assembled
+  std::vector<Ref<GameObject>> ListFinalCompetitors;  // the characters by place once ranked, first place first
   std::vector<Ref<GameObject>> ListBonusCoins;
   std::vector<Ref<GameObject>> Point_Tower;
   std::vector<Ref<GameObject>> Point_Result;
   Ref<GameObject> Point_Coins;
-  std::vector<std::string> ListBrickCodeColors;
+  std::vector<std::string> ListBrickCodeColors;  // the colour code of every brick laid, in laying order
   float Timer = 0.5f;
-  double Rate = 0;
-  int LengthBuildBrick = 0;
-  int LengthRole = 0;
-  int LengthFinalAnimation = 0;
-  int LengthDetectPointResult = 0;
+  double Rate = 0;                  // the physics-clock time the next build tick is due
+  int LengthBuildBrick = 0;         // bricks laid so far: the index of the next brick to lay
+  int LengthRole = 0;               // the roster slot the next build tick starts at
+  int LengthFinalAnimation = 0;     // the index of the brick the repaint turned last
+  int LengthDetectPointResult = 0;  // arrivals at the result points so far
   Vec3 OffSetCamera{0};
   Vec3 AngleCamera{0};
   Vec3 SizeCollider{1};
@@ -58,6 +58,7 @@ public:
   // The bricks each roster slot has laid so far, told by the colour codes recorded as they were
   // laid (the repaint at the end turns them all into the winner's).
   std::vector<LevelResult::Laid> laidBySlot() const;
+  // Puts the character Object in roster slot Length.
   void ManageSystem(int Length, GameObject* Object);
   void SearchCompetitors(GameObject* Object);
   // A character has reached its result point; the last arrival starts the completion.

@@ -24,9 +24,9 @@ public:
   Ref<GameObject> FX_Tear;
   std::vector<Ref<GameObject>> ListPointStone;
   Ref<GameObject> Point_Tower;
-  int RangeCraft = 0;
-  int LengthCraft = 0;
-  int LengthOfFall = 0;
+  int RangeCraft = 0;    // the trip's allowance: stones it may crack past the first before it delivers
+  int LengthCraft = 0;   // stones cracked on this trip
+  int LengthOfFall = 0;  // falls in this level
   bool IsDroppOff = false;
   bool IsDrunk = false;
   bool GoToBuilding = false;

@@ -22,7 +22,7 @@ public:
   // Set by the level designer, in declaration order.
   std::vector<Asset<Template>> Human;
   std::vector<Asset<Template>> Stickman;
-  std::vector<Ref<GameObject>> ListResult;
+  std::vector<Ref<GameObject>> ListResult;  // the result rows, first place first
   std::vector<Ref<GameObject>> Levels;
   Ref<GameObject> PanelResult;
   Ref<GameObject> PanelWin;
@@ -42,9 +42,9 @@ public:
   std::vector<Ref<GameObject>> AllStone;
   Ref<GameObject> MainCamera;
   Ref<GameObject> DefaultBuilding;
-  std::vector<Ref<GameObject>> ListCompetitors;
+  std::vector<Ref<GameObject>> ListCompetitors;  // the characters by roster slot, the player in slot 0
   Ref<GameObject> Point_Building;
-  Ref<AudioSourceComponent> AS;
+  Ref<AudioSourceComponent> AS;  // its own audio source, for the win and lose sounds
 
   static void reflect(Reflect<MainGame>& r);
 

@@ -25,7 +25,7 @@ protected:
 
 private:
   Ref<GameObject> Cam;
-  Ref<LevelContext> MG;
+  Ref<LevelContext> MG;  // the level's context, which names the player
 };
 
 }  // namespace sw

@@ -41,7 +41,7 @@ private:
   Vec2 Pos_Building{0.0f};
   Vec2 Pos_Rock{0.0f};
   bool Stop = false;
-  Ref<LevelContext> MG;
+  Ref<LevelContext> MG;  // the level's context: the player, its colour and the stone groups
 };
 
 }  // namespace sw

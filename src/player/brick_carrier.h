@@ -26,12 +26,12 @@ public:
   Ref<GameObject> TextBrickCollected;
   Ref<GameObject> DefaultStone;
   std::string CodeColor;
-  int LengthListBrick = 0;
-  int BricksCollected = 0;
+  int LengthListBrick = 0;  // bricks in the bag: the index of the slot the next brick fills
+  int BricksCollected = 0;  // the result row's total: bricks laid, after the ranking's tie-break
   float Radius = 1.5f;
   float CurrentBricksCollected = 0;
   Vec3 Point_Result{0};
-  Ref<Animator> AM;
+  Ref<Animator> AM;  // the animator of its own object
   bool IsCraft = false;
   bool IsBuild = false;
   bool StopMove = false;
@@ -39,11 +39,11 @@ public:
   bool GoToPointResult = false;
   bool CountBricksCollected = false;
   int Mask_Stone = 0;
-  Ref<NavAgent> NMA;
+  Ref<NavAgent> NMA;  // the navigation agent of its own object
   std::shared_ptr<Material> Original_Material;
   Ref<BodyRenderer> Body;
-  Ref<AudioSourceComponent> AS;
-  Ref<LevelContext> MG;
+  Ref<AudioSourceComponent> AS;  // the audio source of its own object
+  Ref<LevelContext> MG;          // the level's context (haptics, sound, the level's course)
 
   virtual void Play() = 0;
   virtual void ManageStone(GameObject* Object) = 0;

@@ -16,7 +16,7 @@ public:
   Ref<GameObject> CarryBagWithoutRig;
   bool IsDrag = false;
   int Mask_Competitors = vocab::layer::mask(vocab::layer::Competitor);
-  Ref<RigidBody> RB;
+  Ref<RigidBody> RB;  // the physics body of its own object
   Asset<SoundClip> ClipRock;
   Asset<SoundClip> ClipBuilding;
 
