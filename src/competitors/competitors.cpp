@@ -4,13 +4,16 @@
 
 #include "building/building.h"
 #include "game_base/vocabulary.h"
+#include "platform/animation/animator.h"
+#include "platform/audio/audio_source_component.h"
 #include "platform/core/log.h"
-#include "platform/core/reflect.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
+#include "platform/navigation/nav_agent.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/mesh_renderer.h"
+#include "player/brick_carrier_fields.h"
 #include "player/carrier.h"
 #include "resources/stone.h"
 

@@ -2,6 +2,7 @@
 
 #include "game_base/engine_service.h"
 #include "platform/core/log.h"
+#include "platform/core/reflect.h"
 #include "platform/core/time.h"
 #include "platform/services/app_events.h"
 

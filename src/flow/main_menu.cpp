@@ -3,6 +3,7 @@
 #include "game_base/engine_service.h"
 #include "game_base/progress.h"
 #include "game_base/vocabulary.h"
+#include "platform/core/reflect.h"
 #include "platform/services/analytics.h"
 
 namespace sw {

@@ -4,6 +4,7 @@
 
 #include "game_base/level_context.h"
 #include "game_base/vocabulary.h"
+#include "platform/core/reflect.h"
 #include "platform/core/scene.h"
 #include "platform/render/camera_component.h"
 #include "platform/render/mesh_renderer.h"

@@ -2,11 +2,15 @@
 
 #include "building/building.h"
 #include "game_base/vocabulary.h"
+#include "platform/animation/animator.h"
+#include "platform/audio/audio_source_component.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
+#include "platform/navigation/nav_agent.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_system.h"
+#include "platform/render/body_renderer.h"
 #include "player/carrier.h"
 #include "resources/stone.h"
 

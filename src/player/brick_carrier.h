@@ -4,15 +4,15 @@
 #include <vector>
 
 #include "game_base/level_context.h"
-#include "platform/animation/animator.h"
-#include "platform/audio/audio_source_component.h"
-#include "platform/core/reflect.h"
-#include "platform/navigation/nav_agent.h"
-#include "platform/render/body_renderer.h"
-#include "platform/render/material.h"
 #include "resources/brick_receiver.h"
 
 namespace sw {
+
+class Animator;
+class AudioSourceComponent;
+class BodyRenderer;
+class NavAgent;
+class Material;
 
 // What the player character and a competitor are alike: a character of one palette colour that
 // cracks stones, carries their bricks on its back, hands them to the site and walks to its result
@@ -66,7 +66,7 @@ public:
   const std::shared_ptr<Material>& brickMaterial() const override { return Original_Material; }
 
 protected:
-  // The shared fields, registered by each kind's own reflect.
+  // The shared fields, registered by each kind's own reflect (player/brick_carrier_fields.h).
   template <class T>
   static void reflectCarrier(Reflect<T>& r);
 
@@ -94,31 +94,5 @@ private:
 // The character on an object, found by its layer as the site and the bursts tell them apart; null
 // on any other layer.
 BrickCarrier* carrierOn(GameObject* object);
-
-template <class T>
-void BrickCarrier::reflectCarrier(Reflect<T>& r) {
-  // The shared members are members of T too; the conversion lets the field table name them so.
-  const auto own = []<class V>(V BrickCarrier::*member) -> V T::* { return member; };
-  r.field("Hammer", own(&BrickCarrier::Hammer))
-      .field("Crown", own(&BrickCarrier::Crown))
-      .field("Building", own(&BrickCarrier::Building))
-      .field("ListBrick", own(&BrickCarrier::ListBrick))
-      .field("TextBrickCollected", own(&BrickCarrier::TextBrickCollected))
-      .field("DefaultStone", own(&BrickCarrier::DefaultStone))
-      .field("CodeColor", own(&BrickCarrier::CodeColor))
-      .field("LengthListBrick", own(&BrickCarrier::LengthListBrick))
-      .field("BricksCollected", own(&BrickCarrier::BricksCollected))
-      .field("Radius", own(&BrickCarrier::Radius))
-      .field("CurrentBricksCollected", own(&BrickCarrier::CurrentBricksCollected))
-      .field("Point_Result", own(&BrickCarrier::Point_Result))
-      .field("IsCraft", own(&BrickCarrier::IsCraft))
-      .field("IsBuild", own(&BrickCarrier::IsBuild))
-      .field("StopMove", own(&BrickCarrier::StopMove))
-      .field("Playing", own(&BrickCarrier::Playing))
-      .field("GoToPointResult", own(&BrickCarrier::GoToPointResult))
-      .field("CountBricksCollected", own(&BrickCarrier::CountBricksCollected))
-      .field("Mask_Stone", own(&BrickCarrier::Mask_Stone))
-      .field("Body", own(&BrickCarrier::Body));
-}
 
 }  // namespace sw

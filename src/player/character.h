@@ -2,10 +2,11 @@
 #include "game_base/vocabulary.h"
 #include "platform/audio/sound_clip.h"
 #include "platform/core/asset.h"
-#include "platform/physics/rigid_body.h"
 #include "player/brick_carrier.h"
 
 namespace sw {
+
+class RigidBody;
 
 // The player character: its colour, the stone it cracks, the bricks in its bag and the flags
 // that the joystick, the building site and the end of the race read.

@@ -2,9 +2,10 @@
 #include <memory>
 
 #include "platform/core/component.h"
-#include "platform/render/material.h"
 
 namespace sw {
+
+class Material;
 
 // What a rock burst needs of the character it flies into. The characters stand on the resources,
 // so they answer this instead of the burst knowing them.

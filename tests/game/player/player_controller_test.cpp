@@ -2,6 +2,7 @@
 
 #include "approx.h"
 #include "game_base/vocabulary.h"
+#include "platform/animation/animator.h"
 #include "platform/data/scene_file.h"
 #include "platform/physics/rigid_body.h"
 #include "player_fixture.h"
