@@ -410,6 +410,36 @@ TEST_F(BuildingTest, PlayerWinRepaintsInRealTimeThenShowsTheModelAndMovesOn) {
   Time::setTimeScale(1);
 }
 
+TEST_F(BuildingTest, TheResultRecordKeepsWhatEachSlotLaidThroughTheRepaint) {
+  dressTheSite();
+  EXPECT_FALSE(building->result().constructionEnded);
+  EXPECT_TRUE(building->result().ranking.empty());
+  finishLaidBy({1, 0, 0, 0});
+  const LevelResult& result = building->result();
+  ASSERT_TRUE(result.constructionEnded);
+  ASSERT_EQ(result.laid.size(), static_cast<std::size_t>(kSlots));
+  for (int slot = 0; slot < kSlots; ++slot)
+    EXPECT_EQ(result.laid[static_cast<std::size_t>(slot)].character.get(), characters[static_cast<std::size_t>(slot)]);
+  EXPECT_EQ(result.ranking, building->ListFinalCompetitors);
+  EXPECT_EQ(result.outcome, LevelResult::Outcome::Racing);
+
+  frames(4);  // the repaint, then the results
+  EXPECT_EQ(result.outcome, LevelResult::Outcome::Won);
+  EXPECT_EQ(building->ListBrickCodeColors, std::vector<std::string>(4, codeOf(0)));
+  EXPECT_EQ(result.bricksLaidBy(characters[0]), 3);
+  EXPECT_EQ(result.bricksLaidBy(characters[1]), 1);
+  EXPECT_EQ(result.bricksLaidBy(characters[2]), 0);
+  EXPECT_EQ(result.bricksLaidBy(nullptr), 0);
+}
+
+TEST_F(BuildingTest, TheResultRecordTellsALostRace) {
+  dressTheSite();
+  finishLaidBy({2, 2, 0, 2});
+  frames(4);
+  EXPECT_EQ(building->result().ranking[0].get(), characters[2]);
+  EXPECT_EQ(building->result().outcome, LevelResult::Outcome::Lost);
+}
+
 TEST_F(BuildingTest, CompetitorWinPreparesTheCollapseAndTheHammerBringsItDown) {
   RecordingHaptics haptics;
   engine.provide<Haptics>(&haptics);
