@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game_base/construction_site.h"
 #include "game_base/level_context.h"
 #include "game_base/level_result.h"
 #include "platform/core/asset.h"
@@ -17,7 +18,7 @@ namespace sw {
 // The level's one building site: lays the bricks that characters deliver, one per occupied
 // roster slot per build tick, each in the colour of the character that delivered it; once every
 // character stands on its result point, ranks them and plays the end of the level.
-class Building : public Component {
+class Building : public ConstructionSite {
 public:
   enum class ContainsBonus { None = 0, Yes = 1 };
 
@@ -60,11 +61,11 @@ public:
   std::vector<LevelResult::Laid> laidBySlot() const;
   // Puts the character Object in roster slot Length.
   void ManageSystem(int Length, GameObject* Object);
-  void SearchCompetitors(GameObject* Object);
+  void SearchCompetitors(GameObject* Object) override;
   // A character has reached its result point; the last arrival starts the completion.
-  void ManageDetectPointResult();
+  void ManageDetectPointResult() override;
   // The thrown hammer has reached the site: the prepared bricks fall.
-  void UnKinematicBricks();
+  void UnKinematicBricks() override;
   // Turns a restored copy into an inert finished city building; Material goes on the flags.
   void GetDataBuilding(const std::shared_ptr<Material>& Material);
 

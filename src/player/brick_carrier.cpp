@@ -1,6 +1,6 @@
 #include "player/brick_carrier.h"
 
-#include "building/building.h"
+#include "game_base/construction_site.h"
 #include "game_base/vocabulary.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio_source_component.h"
@@ -96,7 +96,7 @@ void BrickCarrier::Stop() {
   if (NMA) NMA->setEnabled(false);
   GoToPointResult = false;
   if (Building)
-    if (auto* site = Building->getComponent<sw::Building>()) site->ManageDetectPointResult();
+    if (auto* site = Building->getComponent<ConstructionSite>()) site->ManageDetectPointResult();
 }
 
 }  // namespace sw

@@ -1,7 +1,7 @@
 #include "player/character.h"
 
-#include "building/building.h"
 #include "camera/main_camera.h"
+#include "game_base/construction_site.h"
 #include "game_base/vocabulary.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio_source_component.h"
@@ -127,7 +127,7 @@ void Character::onCollisionBegin(const Collision& collision) {
   if (StopMove || IsBuild || LengthListBrick < 1) return;
   GameObject* other = collision.other;
   if (!other || !other->compareTag(vocab::tag::Building)) return;
-  if (auto* site = other->getComponent<sw::Building>()) site->SearchCompetitors(&gameObject());
+  if (auto* site = other->getComponent<ConstructionSite>()) site->SearchCompetitors(&gameObject());
 }
 
 void Character::Build(bool Value) {

@@ -30,12 +30,11 @@ const std::map<std::string, std::set<std::string>> kPlatformUses = {
     {"services", {"core", "data", "render", "ui", "input"}},
 };
 
-// The game's floors, lowest first. The ground floor holds what every actor shares (the vocabulary,
-// the progress, the level's context and result); the level's assembly stands on top. The player's
-// characters and the site share a floor: carriers deliver to the site, and the site sends them to
-// their result points.
+// The game's floors, lowest first: the ground floor holds what every actor shares (the vocabulary,
+// the progress, the level's context, site and result), the level's assembly stands on top. Folders
+// that had to include each other would share a floor; none do.
 const std::vector<std::set<std::string>> kGameFloors = {
-    {"game_base"}, {"camera"}, {"resources"}, {"player", "building"}, {"competitors"}, {"hud"}, {"flow"},
+    {"game_base"}, {"camera"}, {"resources"}, {"player"}, {"building"}, {"competitors"}, {"hud"}, {"flow"},
 };
 
 // The floor of a game folder, or -1 for a folder on none.
@@ -119,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"platform/input", "platform/ui", true}, Case{"player", "platform/physics", true},
                       Case{"player", "flow", false}, Case{"flow", "app", false}, Case{"app", "player", true},
                       Case{"game_base", "player", false}, Case{"resources", "player", false},
-                      Case{"hud", "player", true}, Case{"flow", "competitors", true}, Case{"player", "building", true},
+                      Case{"hud", "player", true}, Case{"flow", "competitors", true}, Case{"player", "building", false},
                       Case{"building", "player", true}, Case{"competitors", "game_base", true}));
 
 }  // namespace
