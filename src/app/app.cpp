@@ -18,6 +18,7 @@
 #include "app/registration.h"
 #include "app/session.h"
 #include "flow/level_check.h"
+#include "game_base/progress.h"
 #include "platform/audio/audio_device.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -33,7 +34,7 @@
 #include "platform/services/haptics.h"
 #include "platform/storage/preference_store.h"
 #include "platform/storage/user_folder.h"
-#include "platform/ui/safe_area.h"
+#include "platform/ui/safe_area_anchors.h"
 #include "source_assets.h"
 
 namespace sw::app {
@@ -217,7 +218,7 @@ int App::Parts::openInput() {
   input = std::make_unique<MoveInput>(FloatingJoystick::Settings{});
   try {
     // The run a recording belongs to: the level it starts on, the seed and the frame clock.
-    const RecordingIdentity run{prefs->getInt("World"), prefs->getInt("Level"), options.seed,
+    const RecordingIdentity run{worldIndex(*prefs), levelIndex(*prefs), options.seed,
                                 options.headless ? kHeadlessFrameSeconds : 0.0};
     if (!options.replay.empty()) input->startReplay(options.replay, run);
     if (!options.record.empty()) input->startRecording(options.record, run);
@@ -372,6 +373,8 @@ int App::finish() {
     log::error("cannot write the scene dump to " + p.options.dumpScene);
     p.exitCode = 1;
   }
+  if (p.exitCode == 0 && p.options.stateHash && p.engine.scene())
+    std::cout << "state hash " << stateHashText(stateHash(*p.engine.scene())) << std::endl;
   p.engine.quit();
   p.engine.setScene(nullptr);
   if (g_stopSignal) {

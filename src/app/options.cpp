@@ -84,6 +84,8 @@ const std::vector<OptionRow>& optionTable() {
        [](Options& o, const std::string& v) { return text(o.prefs, v); }},
       {"--dump-scene", "FILE", "write the live scene as JSON after the last frame",
        [](Options& o, const std::string& v) { return text(o.dumpScene, v); }},
+      {"--state-hash", nullptr, "print the hash of the live scene's state after the last frame",
+       [](Options& o, const std::string&) { return flag(o.stateHash); }},
       {"--screenshot", "FILE", "write a PNG of the window after the last frame (with --frames)",
        [](Options& o, const std::string& v) { return text(o.screenshot, v); }},
       {"--record", "FILE", "write the joystick axes of every frame",

@@ -26,6 +26,7 @@ struct Options {
   std::uint64_t seed = 1;
   std::string prefs;
   std::string dumpScene;
+  bool stateHash = false;
   std::string screenshot;
   std::string record;
   std::string replay;

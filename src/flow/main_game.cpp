@@ -5,9 +5,10 @@
 #include "building/building.h"
 #include "camera/main_camera.h"
 #include "competitors/competitors.h"
-#include "flow/engine_service.h"
-#include "flow/progress.h"
-#include "flow/vocabulary.h"
+#include "game_base/engine_service.h"
+#include "game_base/level_result.h"
+#include "game_base/progress.h"
+#include "game_base/vocabulary.h"
 #include "hud/way_point.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -84,7 +85,7 @@ bool MainGame::handOverToStoredWorld() {
   Engine* engine = Engine::current();
   const std::string wanted = worldSceneName(worldIndex());
   const std::string& name = scene().name();
-  if (!engine || !name.starts_with("World") || name == wanted) return false;
+  if (!engine || !name.starts_with(vocab::WorldScenePrefix) || name == wanted) return false;
   const std::vector<std::string>& build = engine->buildScenes();
   if (std::find(build.begin(), build.end(), wanted) == build.end()) return false;
   log::info("The saved progress is in " + wanted + ", not " + name + "; opening " + wanted);
@@ -122,7 +123,7 @@ void MainGame::onCreate() {
   ManageMaterials();
   ManageStones();
   ManageBuilding();
-  ManageCharacters(kindText(currentWorld().TypeCharacter[static_cast<std::size_t>(currentLevelIndex())]));
+  ManageCharacters(currentWorld().TypeCharacter[static_cast<std::size_t>(currentLevelIndex())]);
   ManageDataCity();
   ManageLevelProgress();
   if (Haptics* haptics = engineService<Haptics>()) haptics->initialise();
@@ -188,16 +189,17 @@ void MainGame::ManageBuilding() {
   DefaultBuilding = scene().instantiate(*site->root, position, site->root->transform().localRotation());
 }
 
-void MainGame::ManageCharacters(const std::string& Type) {
+void MainGame::ManageCharacters(TypeCharacters Kind) {
   ListCompetitors.clear();
   std::size_t competitorNumber = 0;
   const std::vector<Asset<Template>>* templates = nullptr;
-  if (Type == vocab::kind::Human)
-    templates = &Human;
-  else if (Type == vocab::kind::Stickman)
-    templates = &Stickman;
-  else
-    return;
+  switch (Kind) {
+    case TypeCharacters::Human: templates = &Human; break;
+    case TypeCharacters::Stickman: templates = &Stickman; break;
+    default: return;
+  }
+  // The carriers take their colour by the kind's name, as the data names it.
+  const std::string Type = kindText(Kind);
 
   Building* site = DefaultBuilding ? DefaultBuilding->getComponent<Building>() : nullptr;
   for (int s = 0; s < numberOfCompetitors(); ++s) {
@@ -252,7 +254,7 @@ void MainGame::ManageDataCity() {
     std::shared_ptr<Material> material;
     for (const Asset<Material>& candidate : Materials)
       if (candidate && approxEqual(candidate->color, recorded)) material = candidate.shared();
-    if (auto* city = copy->getComponent<Building>()) city->GetDataBuilding(n, material);
+    if (auto* city = copy->getComponent<Building>()) city->GetDataBuilding(material);
   }
 }
 
@@ -260,19 +262,20 @@ void MainGame::ManageLevelProgress() {
   if (LevelProgress) LevelProgress->Text = vocab::LevelLabelPrefix + std::to_string(levelCounter());
 }
 
-void MainGame::ManageHaptic(const std::string& Type) {
+void MainGame::ManageHaptic(Haptic pattern) {
   Haptics* haptics = engineService<Haptics>();
   if (!haptics) return;
-  if (Type == vocab::haptic::Light)
-    haptics->lightImpact(false);
-  else if (Type == vocab::haptic::Medium)
-    haptics->mediumImpact(false);
-  else if (Type == vocab::haptic::Heavy)
-    haptics->heavyImpact(false);
-  else if (Type == vocab::haptic::Vibrate)
-    haptics->vibrate();
-  else if (Type == vocab::haptic::Failure)
-    haptics->failure(false);
+  switch (pattern) {
+    case Haptic::Light: haptics->lightImpact(false); break;
+    case Haptic::Medium: haptics->mediumImpact(false); break;
+    case Haptic::Heavy: haptics->heavyImpact(false); break;
+    case Haptic::Vibrate: haptics->vibrate(); break;
+    case Haptic::Failure: haptics->failure(false); break;
+  }
+}
+
+void MainGame::ManageHaptic(const std::string& Type) {
+  if (const std::optional<Haptic> pattern = hapticNamed(Type)) ManageHaptic(*pattern);
 }
 
 void MainGame::ManageSoundEffect(AudioSourceComponent* Source, const SoundClip* Clip) {
@@ -282,14 +285,8 @@ void MainGame::ManageSoundEffect(AudioSourceComponent* Source, const SoundClip* 
 void MainGame::ManageMenu() {
   if (PanelMenu) PanelMenu->setActive(false);
   if (WayPoint) WayPoint->setActive(true);
-  for (const Ref<GameObject>& character : ListCompetitors) {
-    if (!character) continue;
-    if (character->layer() == vocab::layer::Competitor) {
-      if (auto* competitor = character->getComponent<Competitors>()) competitor->Play();
-    } else if (character->layer() == vocab::layer::Player) {
-      if (auto* player = character->getComponent<Character>()) player->Play();
-    }
-  }
+  for (const Ref<GameObject>& character : ListCompetitors)
+    if (BrickCarrier* carrier = carrierOn(character.get())) carrier->Play();
   if (auto* analytics = engineService<PublisherAnalytics>()) analytics->levelStarted(levelCounter());
 }
 
@@ -302,13 +299,15 @@ void MainGame::ManageListResult(GameObject* Object, int Length) {
   if (PanelResult && !PanelResult->activeInHierarchy()) PanelResult->setActive(true);
   if (!Object || Length < 0 || static_cast<std::size_t>(Length) >= ListResult.size()) return;
   GameObject* row = ListResult[static_cast<std::size_t>(Length)].get();
-  if (Object->layer() == vocab::layer::Competitor) {
-    if (row) row->setActive(true);
-    if (auto* competitor = Object->getComponent<Competitors>()) competitor->ManageBrickCollected(row);
-  } else if (Object->layer() == vocab::layer::Player) {
-    if (row) row->setActive(true);
-    if (auto* player = Object->getComponent<Character>()) player->ManageBrickCollected(row);
-  }
+  BrickCarrier* carrier = carrierOn(Object);
+  if (!carrier) return;
+  if (row) row->setActive(true);
+  carrier->ManageBrickCollected(row);
+}
+
+void MainGame::ShowResults(const LevelResult& result) {
+  for (std::size_t place = 0; place < result.ranking.size(); ++place)
+    ManageListResult(result.ranking[place].get(), static_cast<int>(place));
 }
 
 void MainGame::Win() {
@@ -318,14 +317,14 @@ void MainGame::Win() {
   if (auto* analytics = engineService<PublisherAnalytics>()) analytics->levelCompleted();
   // The reward lands in the hand together with the fanfare.
   ManageSoundEffect(AS.get(), ClipWin.get());
-  ManageHaptic(vocab::haptic::Heavy);
+  ManageHaptic(Haptic::Heavy);
   startSequence(ShowPanelAfter(PanelWin, 1));
 }
 
 void MainGame::Lose() {
   if (auto* analytics = engineService<PublisherAnalytics>()) analytics->levelFailed();
   ManageSoundEffect(AS.get(), ClipLose.get());
-  ManageHaptic(vocab::haptic::Failure);
+  ManageHaptic(Haptic::Failure);
   startSequence(ShowPanelAfter(PanelLose, 3));
 }
 

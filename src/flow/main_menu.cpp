@@ -1,8 +1,9 @@
 #include "flow/main_menu.h"
 
-#include "flow/engine_service.h"
-#include "flow/progress.h"
-#include "flow/vocabulary.h"
+#include "game_base/engine_service.h"
+#include "game_base/progress.h"
+#include "game_base/vocabulary.h"
+#include "platform/core/reflect.h"
 #include "platform/services/analytics.h"
 
 namespace sw {

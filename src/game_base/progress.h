@@ -12,9 +12,11 @@ inline constexpr int kWorldCount = 2;
 // they change only through the progress transitions.
 PreferenceStore& preferences();
 // "World" when it names a world, else 0. A text, a number out of range or a missing key all
-// read as the first world.
+// read as the first world. Without a store, of the running engine's.
+int worldIndex(PreferenceStore& store);
 int worldIndex();
 // "Level" when it is not negative, else 0; whether the world has that level is for its scene.
+int levelIndex(PreferenceStore& store);
 int levelIndex();
 // "LevelProgress" when it is not negative, else 0.
 int levelCounter();
