@@ -60,19 +60,19 @@ void MainGame::reflect(Reflect<MainGame>& r) {
       .method("TryAgain", &MainGame::TryAgain);
 }
 
-const sw::LevelSystem& MainGame::currentWorld() const { return LevelSystem[static_cast<std::size_t>(worldIndex())]; }
+const sw::LevelSystem& MainGame::currentWorld() const { return LevelSystem[static_cast<std::size_t>(world_)]; }
 
-int MainGame::currentLevelIndex() const { return levelIndex(); }
+int MainGame::currentLevelIndex() const { return level_; }
 
 int MainGame::numberOfCompetitors() const {
-  const int w = worldIndex(), l = levelIndex();
+  const int w = world_, l = level_;
   if (w < 0 || static_cast<std::size_t>(w) >= LevelSystem.size() || l < 0) return 0;
   const std::vector<int>& counts = LevelSystem[static_cast<std::size_t>(w)].NumberOfCompetitors;
   return static_cast<std::size_t>(l) < counts.size() ? counts[static_cast<std::size_t>(l)] : 0;
 }
 
 bool MainGame::configured() const {
-  const int w = worldIndex(), l = levelIndex();
+  const int w = world_, l = level_;
   if (w < 0 || static_cast<std::size_t>(w) >= LevelSystem.size() || l < 0) return false;
   const sw::LevelSystem& world = LevelSystem[static_cast<std::size_t>(w)];
   const auto level = static_cast<std::size_t>(l);
@@ -82,7 +82,7 @@ bool MainGame::configured() const {
 
 bool MainGame::handOverToStoredWorld() {
   Engine* engine = Engine::current();
-  const std::string wanted = worldSceneName(worldIndex());
+  const std::string wanted = worldSceneName(world_);
   const std::string& name = scene().name();
   if (!engine || !name.starts_with("World") || name == wanted) return false;
   const std::vector<std::string>& build = engine->buildScenes();
@@ -94,7 +94,7 @@ bool MainGame::handOverToStoredWorld() {
 void MainGame::repairStoredProgress() {
   // A controller added in code gets its configuration afterwards: there is nothing to repair.
   if (configured() || LevelSystem.empty() || Levels.empty()) return;
-  const int world = static_cast<std::size_t>(worldIndex()) < LevelSystem.size() ? worldIndex() : 0;
+  const int world = static_cast<std::size_t>(world_) < LevelSystem.size() ? world_ : 0;
   log::warning("Saved progress World " + std::to_string(preferences().getInt(vocab::pref::World)) + ", Level " +
                std::to_string(preferences().getInt(vocab::pref::Level)) + " names no level of scene " + scene().name() +
                "; starting world " + std::to_string(world) + " at its first level");
@@ -103,9 +103,16 @@ void MainGame::repairStoredProgress() {
     store.setInt(vocab::pref::World, world);
     store.setInt(vocab::pref::Level, 0);
   });
+  readProgress();
+}
+
+void MainGame::readProgress() {
+  world_ = worldIndex();
+  level_ = levelIndex();
 }
 
 void MainGame::onCreate() {
+  readProgress();
   if (handOverToStoredWorld()) return;
   repairStoredProgress();
   // A controller in a scene of another kind has no level to assemble. The scene's level data was
@@ -113,7 +120,7 @@ void MainGame::onCreate() {
   if (!scene().name().starts_with(vocab::WorldScenePrefix)) return;
   if (!configured()) {
     // Only a store that cannot be written keeps such progress past the repair.
-    log::error("Saved progress World " + std::to_string(worldIndex()) + ", Level " + std::to_string(levelIndex()) +
+    log::error("Saved progress World " + std::to_string(world_) + ", Level " + std::to_string(level_) +
                " names no level of scene " + scene().name() + ", and the store cannot be written to start it over");
     return;
   }
@@ -323,6 +330,7 @@ void MainGame::Win() {
 }
 
 void MainGame::Lose() {
+  preferences().checkpoint();  // the building record was just written
   if (auto* analytics = engineService<PublisherAnalytics>()) analytics->levelFailed();
   ManageSoundEffect(AS.get(), ClipLose.get());
   ManageHaptic(vocab::haptic::Failure);
