@@ -26,6 +26,19 @@ namespace {
 
 std::string cityKey(const char* prefix, int levelIndex) { return prefix + std::to_string(levelIndex); }
 
+// Far past any level: a record out there was not written by a finished building, and a building
+// there would leave the characters standing where they cannot walk.
+constexpr float kFarthestCityRecord = 1e5f;
+
+Vec3 cityPosition(int levelIndex) {
+  const std::string key = cityKey(vocab::pref::DataBuildingPosition, levelIndex);
+  const Vec3 position = preferences().getVector(key);
+  if (glm::all(glm::lessThanEqual(glm::abs(position), Vec3(kFarthestCityRecord)))) return position;
+  log::warning("Preference '" + key + "' places a building more than " + std::to_string(int(kFarthestCityRecord)) +
+               " units away; restoring it at the origin");
+  return Vec3(0);
+}
+
 }  // namespace
 
 void MainGame::reflect(Reflect<MainGame>& r) {
@@ -243,7 +256,7 @@ void MainGame::ManageDataCity() {
     const Asset<Template>& record = currentWorld().ListBuilding[static_cast<std::size_t>(n)].get();
     if (!record || !record->root) continue;
     GameObject* copy = scene().instantiate(*record->root, Vec3(0), record->root->transform().localRotation());
-    copy->transform().setPosition(preferences().getVector(cityKey(vocab::pref::DataBuildingPosition, n)));
+    copy->transform().setPosition(cityPosition(n));
 
     if (n == currentLevelIndex() - 1)
       if (auto* previous = copy->getComponent<Building>())

@@ -554,16 +554,18 @@ TEST_F(MainGameOutcomeTest, ProgressWrittenDuringTheAssemblyDoesNotMoveTheLevel)
 }
 
 TEST_F(MainGameOutcomeTest, MalformedCityRecordsRestoreAtTheOriginWithoutColour) {
-  store_.setInt(vocab::pref::Level, 1);
-  store_.setString("DataBuildingPosition0", "{\"x\": 1, \"y\":");
-  store_.setString("DataBuildingColor0", "{\"r\": \"red\", \"g\": 0, \"b\": 0, \"a\": 1}");
-  load(3);
-  GameObject* city = nullptr;
-  for (GameObject* o : scene().objects())
-    if (o->getComponent<Building>() && o != game_->DefaultBuilding.get()) city = o;
-  ASSERT_NE(city, nullptr);
-  EXPECT_TRUE(approxEqual(city->transform().position(), Vec3(0)));
-  EXPECT_EQ(city->find("Flag")->getComponent<MeshRenderer>()->sharedMaterial(), nullptr);
+  for (const char* position : {"{\"x\": 1, \"y\":", R"({"x": 3.4e38, "y": 0, "z": 0})", R"({"x": 0, "y": -1e6, "z": 0})"}) {
+    store_.setInt(vocab::pref::Level, 1);
+    store_.setString("DataBuildingPosition0", position);
+    store_.setString("DataBuildingColor0", "{\"r\": \"red\", \"g\": 0, \"b\": 0, \"a\": 1}");
+    load(3);
+    GameObject* city = nullptr;
+    for (GameObject* o : scene().objects())
+      if (o->getComponent<Building>() && o != game_->DefaultBuilding.get()) city = o;
+    ASSERT_NE(city, nullptr);
+    EXPECT_TRUE(approxEqual(city->transform().position(), Vec3(0))) << position;
+    EXPECT_EQ(city->find("Flag")->getComponent<MeshRenderer>()->sharedMaterial(), nullptr);
+  }
 }
 
 TEST_F(MainGameOutcomeTest, AWorldSceneOpenedForTheOtherWorldHandsOverToIt) {
