@@ -13,6 +13,7 @@
 #include "app/app.h"
 #include "app/pause_menu.h"
 #include "app/platform_frame.h"
+#include "app/save_notice.h"
 #include "app/session.h"
 #include "flow/main_game.h"
 #include "platform/core/engine.h"
@@ -415,6 +416,43 @@ TEST_P(AppWindow, TheHudKeepsClearOfANotchedPhonesInsets) {
   key(SDLK_ESCAPE);
   const ScreenRect panel = object("/Pause Menu").getComponent<UiRect>()->screenRect();
   EXPECT_EQ(panel, canvas);
+}
+
+// A second copy of the game on the same store plays, and says once, inside the safe area and
+// below the level label, that its progress will not be saved.
+TEST_P(AppWindow, ASecondCopyOnTheStoreSaysItsProgressWillNotBeSaved) {
+  EXPECT_FALSE(app_->platform().saveNotice().visible());
+  app_->finish();
+  app_.reset();
+  PreferenceStore firstCopy(prefs_);
+  Options options;
+  options.prefs = prefs_;
+  options.mute = true;
+  options.window = WindowSize{GetParam().width, GetParam().height};
+  options.safeArea = "30,90,30,60";
+  app_ = std::make_unique<App>(options);
+  ASSERT_EQ(app_->start(), 0);
+  frames(3);
+  const SaveNotice& notice = app_->platform().saveNotice();
+  ASSERT_TRUE(notice.visible());
+  EXPECT_NE(notice.text().find("progress will not be saved"), std::string::npos) << notice.text();
+  const CanvasSystem& canvas = scene().system<CanvasSystem>();
+  const ScreenRect strip = SaveNotice::strip(canvas.safeArea(), canvas.pixelScale(), notice.text());
+  const ScreenRect safe = canvas.safeArea();
+  EXPECT_TRUE(safe.contains(strip.min()) && safe.contains(strip.max()));
+  const ScreenRect label = object("/Canvas/Level Progress").getComponent<UiRect>()->screenRect();
+  EXPECT_LE(strip.max().y, label.min().y) << "the label stays readable";
+  const Image shot = screenshot("not-saved");
+  EXPECT_GE(textContrast(shot, strip, SaveNotice::kTextColor), 4.5);
+  // No glyph runs past the strip's ends.
+  int outside = 0;
+  for (int y = static_cast<int>(strip.min().y); y < static_cast<int>(strip.max().y); ++y)
+    for (int x = 0; x < shot.width; ++x) {
+      if (x >= strip.min().x - 2 && x <= strip.max().x + 2) continue;
+      const std::uint8_t* p = shot.pixel(x, y);
+      outside += std::abs(p[0] - 255) < 20 && std::abs(p[1] - 235) < 20 && std::abs(p[2] - 140) < 20 ? 1 : 0;
+    }
+  EXPECT_EQ(outside, 0);
 }
 
 TEST_P(AppWindow, RestartReloadsTheLevelRunningAndQuitEndsTheRun) {

@@ -430,7 +430,8 @@ std::optional<PreferenceStore::StoredValue> PreferenceStore::read(std::string_vi
 int PreferenceStore::upsert(std::string_view key, std::optional<int> integer, std::optional<std::string_view> text) {
   StatementUse use(upsert_.get());
   int rc = use.bindText(1, key);
-  if (rc == SQLITE_OK) rc = integer ? sqlite3_bind_int(upsert_.get(), 2, *integer) : sqlite3_bind_null(upsert_.get(), 2);
+  if (rc == SQLITE_OK)
+    rc = integer ? sqlite3_bind_int(upsert_.get(), 2, *integer) : sqlite3_bind_null(upsert_.get(), 2);
   if (rc == SQLITE_OK) rc = text ? use.bindText(3, *text) : sqlite3_bind_null(upsert_.get(), 3);
   if (rc == SQLITE_OK) rc = sqlite3_step(upsert_.get());
   return rc;
@@ -454,8 +455,7 @@ void PreferenceStore::write(std::string_view key, std::optional<int> integer, st
                    std::string(key) + "'");
       continue;
     }
-    if (keepInMemory(rc, "Cannot save preference '" + std::string(key) + "' to " + path_))
-      upsert(key, integer, text);
+    if (keepInMemory(rc, "Cannot save preference '" + std::string(key) + "' to " + path_)) upsert(key, integer, text);
     return;
   }
 }

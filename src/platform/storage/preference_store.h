@@ -90,7 +90,7 @@ private:
   bool readOnly_ = false;
   std::string notSaved_;
   int transactionDepth_ = 0;
-  int failed_ = 0;        // the first failed write of the running transaction
+  int failed_ = 0;  // the first failed write of the running transaction
   int writerLock_ = -1;
   // Declared before the statements so the statements are finalized first.
   std::unique_ptr<sqlite3, DatabaseCloser> db_;

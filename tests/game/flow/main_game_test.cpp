@@ -554,7 +554,8 @@ TEST_F(MainGameOutcomeTest, ProgressWrittenDuringTheAssemblyDoesNotMoveTheLevel)
 }
 
 TEST_F(MainGameOutcomeTest, MalformedCityRecordsRestoreAtTheOriginWithoutColour) {
-  for (const char* position : {"{\"x\": 1, \"y\":", R"({"x": 3.4e38, "y": 0, "z": 0})", R"({"x": 0, "y": -1e6, "z": 0})"}) {
+  for (const char* position :
+       {"{\"x\": 1, \"y\":", R"({"x": 3.4e38, "y": 0, "z": 0})", R"({"x": 0, "y": -1e6, "z": 0})"}) {
     store_.setInt(vocab::pref::Level, 1);
     store_.setString("DataBuildingPosition0", position);
     store_.setString("DataBuildingColor0", "{\"r\": \"red\", \"g\": 0, \"b\": 0, \"a\": 1}");
