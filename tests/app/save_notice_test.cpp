@@ -21,8 +21,8 @@ TEST(SaveNotice, ShowsTheFirstReasonForAWhileAndNeverAgain) {
 }
 
 TEST(SaveNotice, TheStripStaysInsideSmallAndNotchedSafeAreas) {
-  for (const ScreenRect& safe : {ScreenRect{{0, 0}, {1280, 720}}, ScreenRect{{30, 60}, {660, 1130}},
-                                 ScreenRect{{0, 0}, {320, 240}}}) {
+  for (const ScreenRect& safe :
+       {ScreenRect{{0, 0}, {1280, 720}}, ScreenRect{{30, 60}, {660, 1130}}, ScreenRect{{0, 0}, {320, 240}}}) {
     for (float scale : {1.0f, 2.0f}) {
       const ScreenRect strip =
           SaveNotice::strip(safe, scale, "Another copy of Stonewright is running: progress will not be saved");
