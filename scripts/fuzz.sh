@@ -11,7 +11,7 @@ build="$repo/build/fuzz"
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   targets=(fuzz_scene_loader fuzz_clip fuzz_controller fuzz_material fuzz_sound fuzz_recording fuzz_stored_value fuzz_scene_list
-    fuzz_world_scene fuzz_json_text)
+    fuzz_world_scene fuzz_json_text fuzz_nav_bake fuzz_kept_facts)
 fi
 
 cd "$repo"

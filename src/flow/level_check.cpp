@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_set>
 
 #include "building/building.h"
 #include "camera/main_camera.h"
@@ -28,12 +29,13 @@ public:
   void add(const std::string& path, const std::string& what) {
     std::string line = file_ + ": " + path + ": " + what;
     // A template used by several levels is reported once.
-    if (std::find(lines_.begin(), lines_.end(), line) == lines_.end()) lines_.push_back(std::move(line));
+    if (seen_.insert(line).second) lines_.push_back(std::move(line));
   }
 
 private:
   std::string file_;
   std::vector<std::string>& lines_;
+  std::unordered_set<std::string> seen_;
 };
 
 // A problem inside a template, reached from a field of the scene object at `path`.
@@ -315,11 +317,25 @@ void checkGame(Report& report, Sites& sites, const Found& found, const MainGame&
     report.add(gamePath, "the MainGame object is tagged \"" + game.gameObject().tag() + "\", not \"MainGame\"");
   // The level is assembled when the controller is created, which an inactive object never is.
   if (!activeInScene(game.gameObject())) report.add(gamePath, "the MainGame object is inactive");
-  std::map<std::string, std::size_t> codes;
+  // Each repeated colour once, with its first two places and how many more there are.
+  struct Places {
+    std::size_t first = 0, second = 0, count = 0;
+  };
+  std::map<std::string, Places> codes;
+  std::vector<std::string> repeated;
   for (std::size_t i = 0; i < game.Colors.size(); ++i) {
     const std::string code = colorCode(game.Colors[i]);
-    auto [first, fresh] = codes.emplace(code, i);
-    if (!fresh) report.add(gamePath, "Colors" + at(first->second) + " and Colors" + at(i) + " are both " + code);
+    auto [entry, fresh] = codes.try_emplace(code, Places{i, 0, 0});
+    Places& places = entry->second;
+    if (!fresh && ++places.count == 1) {
+      places.second = i;
+      repeated.push_back(code);
+    }
+  }
+  for (const std::string& code : repeated) {
+    const Places& places = codes[code];
+    report.add(gamePath, "Colors" + at(places.first) + " and Colors" + at(places.second) + " are both " + code +
+                             (places.count > 1 ? " (and " + std::to_string(places.count - 1) + " more entries)" : ""));
   }
   // Every palette material is painted with the colour of its index.
   if (game.Colors.size() < game.Materials.size())
