@@ -1,6 +1,9 @@
 // A kept facts file (and the stamp that names it) as anything beside the store could leave it:
 // the facts of an asset must come back as the kept ones or as found anew, without fault, and a
 // kept file that is not the facts of that asset must never be taken for them.
+#include <nlohmann/json.hpp>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -8,8 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <nlohmann/json.hpp>
-#include <unistd.h>
 
 #include "platform/core/log.h"
 #include "platform/data/asset_fact_cache.h"

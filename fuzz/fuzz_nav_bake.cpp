@@ -3,6 +3,7 @@
 // and not only the checksum. A small level must then bake (from the file or anew), carve an
 // obstacle and answer a path query without fault.
 #include <DetourNavMeshQuery.h>
+#include <unistd.h>
 #include <xxhash.h>
 
 #include <cstdint>
@@ -12,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "platform/core/log.h"
 #include "platform/navigation/nav_bake.h"

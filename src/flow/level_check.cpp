@@ -1,6 +1,7 @@
 #include "flow/level_check.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <unordered_set>
 
@@ -14,6 +15,8 @@
 #include "platform/core/reflect.h"
 #include "platform/data/asset_fact_cache.h"
 #include "platform/navigation/nav_agent.h"
+#include "platform/navigation/nav_area.h"
+#include "platform/physics/box_collider.h"
 #include "player/character.h"
 #include "player/player_controller.h"
 
@@ -57,6 +60,7 @@ struct SiteFacts {
   bool building = false;     // the root carries a Building
   std::vector<bool> towers;  // Building.Point_Tower, each entry set or not
   std::size_t results = 0;   // Building.Point_Result's entries
+  std::size_t bricks = 0;    // Building.ListBricks' entries
 
   static SiteFacts of(const Template& site) {
     SiteFacts facts;
@@ -66,11 +70,13 @@ struct SiteFacts {
       facts.building = true;
       for (const Ref<GameObject>& point : b->Point_Tower) facts.towers.push_back(static_cast<bool>(point));
       facts.results = b->Point_Result.size();
+      facts.bricks = b->ListBricks.size();
     }
     return facts;
   }
   Json save() const {
-    return {{"root", root}, {"tag", tag}, {"building", building}, {"towers", towers}, {"results", results}};
+    return {{"root", root},     {"tag", tag},         {"building", building},
+            {"towers", towers}, {"results", results}, {"bricks", bricks}};
   }
   // Kept facts are written by this same code; anything else in the file is damage.
   static SiteFacts load(const Json& j) {
@@ -80,6 +86,7 @@ struct SiteFacts {
     facts.building = j.at("building").get<bool>();
     facts.towers = j.at("towers").get<std::vector<bool>>();
     facts.results = j.at("results").get<std::size_t>();
+    facts.bricks = j.at("bricks").get<std::size_t>();
     return facts;
   }
 };
@@ -103,7 +110,7 @@ private:
     try {
       const AssetFactCache* cache = engineService<AssetFactCache>();
       if (site.read() || !cache || !site.resolver()) return read();
-      const Json kept = cache->facts(*site.resolver(), site.path(), "building site 1", [&] { return read().save(); });
+      const Json kept = cache->facts(*site.resolver(), site.path(), "building site 2", [&] { return read().save(); });
       try {
         return SiteFacts::load(kept);
       } catch (const Json::exception&) {
@@ -144,12 +151,17 @@ struct Found {
   std::vector<const MainGame*> games;
   int gameTags = 0;
   std::vector<const GameObject*> cameras, markers, stones;
+  std::vector<const NavArea*> grounds;  // walkable navigation areas
 
   explicit Found(const Scene& world) {
     const TypeInfo* game = TypeRegistry::instance().find(typeid(MainGame));
+    const TypeInfo* area = TypeRegistry::instance().find(typeid(NavArea));
     for (const GameObject* object : world.objects()) {
-      for (const auto& component : object->components())
+      for (const auto& component : object->components()) {
         if (&component->type() == game) games.push_back(static_cast<const MainGame*>(component.get()));
+        if (&component->type() == area && static_cast<const NavArea*>(component.get())->Kind == NavAreaKind::Walkable)
+          grounds.push_back(static_cast<const NavArea*>(component.get()));
+      }
       const std::string& tag = object->tag();
       if (tag == vocab::tag::MainGame) ++gameTags;
       if (tag == vocab::tag::MainCamera) cameras.push_back(object);
@@ -164,6 +176,31 @@ int countBelow(const std::vector<const GameObject*>& tagged, const GameObject& r
   for (const GameObject* object : tagged)
     if (object != &root && within(*object, root) && activeBelow(*object, root)) ++count;
   return count;
+}
+
+std::string describe(const Vec3& v) {
+  char text[96];
+  std::snprintf(text, sizeof text, "(%g, %g, %g)", v.x, v.y, v.z);
+  return text;
+}
+
+bool allAbove(const Vec3& v, float least) { return v.x > least && v.y > least && v.z > least; }
+
+// The ground a level is walked on: flattened to nothing, it holds no one and bakes no path.
+void checkGrounds(Report& report, const Found& found, const GameObject& root, std::size_t l) {
+  constexpr float kFlat = 1e-4f;
+  for (const NavArea* area : found.grounds) {
+    const GameObject& ground = area->gameObject();
+    if (!within(ground, root) || !activeBelow(ground, root)) continue;
+    const std::string where = "Levels" + at(l) + " ground: ";
+    if (!allAbove(glm::abs(ground.transform().lossyScale()), kFlat))
+      report.add(ground.path(), where + "its scale is " + describe(ground.transform().lossyScale()) +
+                                    "; a ground scaled to nothing cannot be walked on");
+    if (!(area->Size.x > kFlat && area->Size.z > kFlat))
+      report.add(ground.path(), where + "NavArea.Size is " + describe(area->Size) + ", which has no area");
+    if (const auto* box = ground.getComponent<BoxCollider>(); box && !allAbove(box->Size, kFlat))
+      report.add(ground.path(), where + "BoxCollider.Size is " + describe(box->Size) + ", which holds no one up");
+  }
 }
 
 // What a competitor needs to run its race: an agent to walk, an animator whose clips make the
@@ -242,6 +279,7 @@ void checkSite(Report& report, Sites& sites, const std::string& gamePath, const 
     if (!facts.towers[t]) in.add("Building.Point_Tower" + at(t) + " is not set");
   if (facts.results < n)
     in.add("Building.Point_Result has " + std::to_string(facts.results) + " entries, but " + count);
+  if (facts.bricks == 0) in.add("Building.ListBricks is empty: the race would be over before a brick is laid");
   if (l == 0 || !world.ListBuilding[l - 1].named()) return;
   // The characters of a later level start on the result points of the building before.
   const DeferredAsset<Template>& before = world.ListBuilding[l - 1];
@@ -266,6 +304,7 @@ void checkLevel(Report& report, Sites& sites, const Found& found, const MainGame
     if (markers != 1)
       report.add(root.path(), "Levels" + at(l) + " holds " + std::to_string(markers) +
                                   " active markers tagged \"Point Building\", not 1");
+    checkGrounds(report, found, root, l);
     if (const int groups = countBelow(found.stones, root); number >= 1 && groups < number)
       report.add(root.path(), count + ", but Levels" + at(l) + " holds " + std::to_string(groups) +
                                   " active stone groups (tagged \"Stone\")");

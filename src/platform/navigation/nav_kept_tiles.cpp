@@ -59,11 +59,12 @@ std::string meshProblem(const NavTileLayer& layer, const NavTileLimits& limits, 
   const auto h = at<dtMeshHeader>(data, 0);
   if (h.magic != DT_NAVMESH_MAGIC || h.version != DT_NAVMESH_VERSION) return "a navmesh tile is of another format";
   if (h.x != layer.tx || h.y != layer.tz || h.layer != tlayer) return "a navmesh tile names another place";
-  const int counts[] = {h.polyCount,      h.vertCount,      h.maxLinkCount, h.detailMeshCount,
+  const int counts[] = {h.polyCount,       h.vertCount,      h.maxLinkCount, h.detailMeshCount,
                         h.detailVertCount, h.detailTriCount, h.bvNodeCount,  h.offMeshConCount};
   for (int count : counts)
     if (count < 0 || count > (1 << 20)) return "a navmesh tile has a count out of range";
-  if (h.polyCount < 1 || h.polyCount > limits.maxPolys || h.vertCount < 3) return "a navmesh tile's polygons do not fit";
+  if (h.polyCount < 1 || h.polyCount > limits.maxPolys || h.vertCount < 3)
+    return "a navmesh tile's polygons do not fit";
   // The bake makes no off-mesh links, and a detail mesh for every polygon.
   if (h.offMeshConCount != 0 || h.detailMeshCount != h.polyCount) return "a navmesh tile is not laid out as baked";
   if (!finite(h.bmin, 3) || !finite(h.bmax, 3) || !std::isfinite(h.bvQuantFactor) || !(h.bvQuantFactor > 0) ||

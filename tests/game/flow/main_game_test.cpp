@@ -38,7 +38,7 @@ class MainGameTest : public FlowFixture {
 protected:
   MainGameTest() {
     files_.write("templates/Site.json", R"({"name": "Site", "tag": "Building", "rotation": [0, 30, 0],
-      "components": [{"type": "Building", "Point_Tower": ["/Site/T0", "/Site/T1"],
+      "components": [{"type": "Building", "ListBricks": ["/Site/T0"], "Point_Tower": ["/Site/T0", "/Site/T1"],
                       "Point_Result": ["/Site/R0", "/Site/R1", "/Site/R2"], "Flag": ["/Site/Flag"]}],
       "children": [{"name": "T0", "position": [1, 0, 0]}, {"name": "T1", "position": [2, 0, 0]},
                    {"name": "Flag", "components": [{"type": "MeshHolder"}, {"type": "MeshRenderer"}]},
@@ -540,7 +540,7 @@ protected:
 TEST_F(MainGameOutcomeTest, ProgressWrittenDuringTheAssemblyDoesNotMoveTheLevel) {
   TypeRegistry::instance().add<ProgressMover>("ProgressMover");
   files_.write("templates/Site.json", R"({"name": "Site", "tag": "Building",
-      "components": [{"type": "Building", "Point_Tower": ["/Site/T0", "/Site/T1"],
+      "components": [{"type": "Building", "ListBricks": ["/Site/T0"], "Point_Tower": ["/Site/T0", "/Site/T1"],
                       "Point_Result": ["/Site/R0", "/Site/R1", "/Site/R2"]}, {"type": "ProgressMover"}],
       "children": [{"name": "T0"}, {"name": "T1"}, {"name": "R0"}, {"name": "R1"}, {"name": "R2"}]})");
   store_.setInt(vocab::pref::Level, 1);
