@@ -266,6 +266,10 @@ int App::Parts::openFirstScene() {
     log::error(e.what());
     return 1;
   }
+  if (const std::vector<std::string> problems = checkBuildScenes(*assets, engine.buildScenes()); !problems.empty()) {
+    for (const std::string& line : problems) log::error(line);
+    return 1;
+  }
   engine.setSceneFactory([this](const std::string& name) -> std::unique_ptr<Scene> {
     auto scene = std::make_unique<Scene>(name);
     platform->prepareScene(*scene);

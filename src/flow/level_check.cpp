@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <unordered_set>
 
@@ -14,6 +15,8 @@
 #include "platform/animation/animator.h"
 #include "platform/core/reflect.h"
 #include "platform/data/asset_fact_cache.h"
+#include "platform/data/scene_file.h"
+#include "platform/data/scene_list.h"
 #include "platform/navigation/nav_agent.h"
 #include "platform/navigation/nav_area.h"
 #include "platform/physics/box_collider.h"
@@ -418,6 +421,58 @@ int worldIndexOfScene(const std::string& sceneName) {
       !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
     return -1;
   return std::stoi(digits) - 1;
+}
+
+namespace {
+
+// Thrown by the check of a scene read only to be checked: nothing in it is to be created.
+struct Checked {};
+
+std::vector<std::string> problemsOfWorldFile(AssetRegistry& assets, const std::string& name) {
+  const std::string file = "scenes/" + name + ".json";
+  std::vector<std::string> problems;
+  try {
+    Scene scratch(name);
+    loadSceneFile(scratch, assets, file, [&](const Scene& scene, const std::string& fileName) {
+      problems = checkWorldScene(scene, fileName, worldIndexOfScene(scene.name()));
+      throw Checked{};
+    });
+  } catch (const Checked&) {
+  } catch (const DataError& e) {
+    problems = {e.what()};
+  }
+  return problems;
+}
+
+}  // namespace
+
+std::vector<std::string> checkBuildScenes(AssetRegistry& assets, const std::vector<std::string>& scenes) {
+  std::vector<std::string> lines;
+  const AssetFactCache* cache = engineService<AssetFactCache>();
+  for (const std::string& name : scenes) {
+    const std::string file = "scenes/" + name + ".json";
+    std::error_code missing;
+    if (!std::filesystem::is_regular_file(assets.filePath(file), missing)) {
+      lines.push_back(std::string(kSceneListFile) + ": names the scene " + name + ", but there is no file " + file);
+      continue;
+    }
+    if (!name.starts_with(vocab::WorldScenePrefix)) continue;
+    std::vector<std::string> problems;
+    try {
+      if (!cache) throw Checked{};
+      const Json kept =
+          cache->facts(assets, file, "world check 1", [&] { return Json(problemsOfWorldFile(assets, name)); });
+      problems = kept.get<std::vector<std::string>>();
+    } catch (const Checked&) {
+      problems = problemsOfWorldFile(assets, name);
+    } catch (const Json::exception&) {
+      problems = problemsOfWorldFile(assets, name);
+    } catch (const DataError& e) {
+      problems = {e.what()};
+    }
+    lines.insert(lines.end(), problems.begin(), problems.end());
+  }
+  return lines;
 }
 
 void refuseUnplayableWorld(const Scene& scene, const std::string& fileName) {
