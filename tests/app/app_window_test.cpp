@@ -455,6 +455,28 @@ TEST_P(AppWindow, ASecondCopyOnTheStoreSaysItsProgressWillNotBeSaved) {
   EXPECT_EQ(outside, 0);
 }
 
+TEST_P(AppWindow, AStoredWindowLargerThanTheDisplayIsFittedToIt) {
+  app_->finish();
+  app_.reset();
+  {
+    PreferenceStore store(prefs_);
+    store.setInt("Settings.WindowWidth", 20000);
+    store.setInt("Settings.WindowHeight", 20000);
+  }
+  Options options;
+  options.prefs = prefs_;
+  options.mute = true;
+  app_ = std::make_unique<App>(options);
+  ASSERT_EQ(app_->start(), 0);
+  SDL_Rect usable{};
+  ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
+  int width = 0, height = 0;
+  SDL_GetWindowSize(app_->window()->sdlWindow(), &width, &height);
+  EXPECT_LE(width, usable.w);
+  EXPECT_LE(height, usable.h);
+  EXPECT_GE(width, 320);
+}
+
 TEST_P(AppWindow, RestartReloadsTheLevelRunningAndQuitEndsTheRun) {
   // A reloaded scene may land at the old one's address; its objects are new all the same.
   const Ref<GameObject> before = &object("/Canvas");
