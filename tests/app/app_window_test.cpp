@@ -112,6 +112,21 @@ protected:
     app_.reset();  // one audio device and window at a time
   }
 
+  void stop() {
+    app_->finish();
+    app_.reset();
+  }
+  // On the same store and window, as a phone with a notch and rounded corners.
+  void startNotched() {
+    Options options;
+    options.prefs = prefs_;
+    options.mute = true;
+    options.window = WindowSize{GetParam().width, GetParam().height};
+    options.safeArea = "30,90,30,60";
+    app_ = std::make_unique<App>(options);
+    ASSERT_EQ(app_->start(), 0);
+    frames(3);
+  }
   void frames(int n) {
     for (int i = 0; i < n; ++i) ASSERT_TRUE(app_->step());
   }
@@ -398,16 +413,8 @@ TEST_P(AppWindow, TheLevelLabelTheBagCountAndTheDropOffAreaStandOutFromTheWorld)
 }
 
 TEST_P(AppWindow, TheHudKeepsClearOfANotchedPhonesInsets) {
-  app_->finish();
-  app_.reset();
-  Options options;
-  options.prefs = prefs_;
-  options.mute = true;
-  options.window = WindowSize{GetParam().width, GetParam().height};
-  options.safeArea = "30,90,30,60";
-  app_ = std::make_unique<App>(options);
-  ASSERT_EQ(app_->start(), 0);
-  frames(3);
+  stop();
+  startNotched();
   // Fitted once, when the level's objects were made: against this window and these insets.
   const ScreenRect canvas = object("/Canvas").getComponent<UiRect>()->screenRect();
   EXPECT_EQ(canvas, (ScreenRect{{30, 60}, {GetParam().width - 60.0f, GetParam().height - 150.0f}}));
@@ -422,17 +429,9 @@ TEST_P(AppWindow, TheHudKeepsClearOfANotchedPhonesInsets) {
 // below the level label, that its progress will not be saved.
 TEST_P(AppWindow, ASecondCopyOnTheStoreSaysItsProgressWillNotBeSaved) {
   EXPECT_FALSE(app_->platform().saveNotice().visible());
-  app_->finish();
-  app_.reset();
+  stop();
   PreferenceStore firstCopy(prefs_);
-  Options options;
-  options.prefs = prefs_;
-  options.mute = true;
-  options.window = WindowSize{GetParam().width, GetParam().height};
-  options.safeArea = "30,90,30,60";
-  app_ = std::make_unique<App>(options);
-  ASSERT_EQ(app_->start(), 0);
-  frames(3);
+  startNotched();
   const SaveNotice& notice = app_->platform().saveNotice();
   ASSERT_TRUE(notice.visible());
   EXPECT_NE(notice.text().find("progress will not be saved"), std::string::npos) << notice.text();
@@ -456,8 +455,7 @@ TEST_P(AppWindow, ASecondCopyOnTheStoreSaysItsProgressWillNotBeSaved) {
 }
 
 TEST_P(AppWindow, AStoredWindowLargerThanTheDisplayIsFittedToIt) {
-  app_->finish();
-  app_.reset();
+  stop();
   {
     PreferenceStore store(prefs_);
     store.setInt("Settings.WindowWidth", 20000);
