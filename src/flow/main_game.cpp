@@ -132,7 +132,7 @@ void MainGame::onCreate() {
   // checked when its file was read (refuseUnplayableWorld).
   if (!scene().name().starts_with(vocab::WorldScenePrefix)) return;
   if (!configured()) {
-    // Only a store that cannot be written keeps such progress past the repair.
+    // Only a store whose writes fail even in memory keeps such progress past the repair.
     log::error("Saved progress World " + std::to_string(world_) + ", Level " + std::to_string(level_) +
                " names no level of scene " + scene().name() + ", and the store cannot be written to start it over");
     return;
