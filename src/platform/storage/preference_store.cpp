@@ -39,7 +39,7 @@ struct Connection {
 struct OpenAttempt {
   std::optional<Connection> connection;
   bool damaged = false;   // the file is there but is no usable preference store
-  bool readOnly = false;  // the file or its folder cannot be written
+  bool readOnly = false;  // the file cannot take writes now (read-only, locked, a full disk)
   std::string problem;
   int code = SQLITE_OK;
 };
