@@ -153,7 +153,11 @@ struct App::Parts {
 // The log, the stop signals and the random seed: what the whole process shares.
 int App::Parts::startProcess() {
   if (options.verbose) log::setLevel(log::Level::Debug);
-  if (std::string folder = userDataFolder(); !folder.empty()) log::openFile(folder + "stonewright.log");
+  // A run with its own store keeps its log beside it, as it does its analytics.
+  if (!options.prefs.empty())
+    log::openFile(std::filesystem::path(options.prefs).replace_filename("stonewright.log").string());
+  else if (std::string folder = userDataFolder(); !folder.empty())
+    log::openFile(folder + "stonewright.log");
   catchStopSignals();
   Random::seed(options.seed);
   return 0;
@@ -179,6 +183,12 @@ int App::Parts::openStoreAndAssets() {
   prefs = std::make_unique<PreferenceStore>(options.prefs.empty() ? PreferenceStore::defaultPath() : options.prefs);
   registerComponentTypes();
   assetFolder = assetRoot();
+  std::error_code missing;
+  if (!std::filesystem::is_regular_file(std::filesystem::path(assetFolder) / kSceneListFile, missing)) {
+    log::error("no game assets in " + assetFolder + " (no " + kSceneListFile +
+               "); set STONEWRIGHT_ASSETS to the folder that holds them");
+    return 1;
+  }
   assets = std::make_unique<AssetRegistry>(assetFolder);
   addAssetLoaders(*assets);
   return 0;
@@ -190,8 +200,11 @@ int App::Parts::openOutputs() {
     renderer = std::make_unique<NullRenderer>();
   } else {
     WindowOptions shape;
-    shape.width = settings.window.width;
-    shape.height = settings.window.height;
+    // A size kept from a larger display, or damaged, is fitted to this one.
+    SDL_Rect usable{0, 0, settings.window.width, settings.window.height};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    shape.width = std::min(settings.window.width, std::max(usable.w, kSmallestWindow));
+    shape.height = std::min(settings.window.height, std::max(usable.h, kSmallestWindow));
     shape.fullscreen = settings.fullscreen;
     shape.iconPath = windowIcon(assetFolder);
     std::string why;
@@ -237,19 +250,16 @@ void App::Parts::provideServices() {
   engine.provide<AppEvents>(&appEvents);
   haptics = std::make_unique<GamepadHaptics>(input->gamepads());
   engine.provide<Haptics>(haptics.get());
-  // A run with its own store keeps its analytics beside it.
-  publisherAnalytics = std::make_unique<LocalPublisherAnalytics>(
-      options.prefs.empty() ? userDataFolder() + "analytics.jsonl"
-                            : std::filesystem::path(options.prefs).replace_filename("analytics.jsonl").string());
-  engine.provide<PublisherAnalytics>(publisherAnalytics.get());
-  // Baked navmeshes and what the level check found in the buildings are kept beside the store as
-  // well, so a test's runs leave the player's alone; without a data folder every start bakes and
-  // reads every building.
+  // A run with its own store keeps its analytics, its baked navmeshes and what the level check
+  // found in the buildings beside it, so a test's runs leave the player's alone; without a data
+  // folder nothing is kept, and every start bakes and reads every building.
   const auto keptFolder = [&](const char* name) -> std::string {
     if (!options.prefs.empty()) return std::filesystem::path(options.prefs).replace_filename(name).string();
     const std::string data = userDataFolder();
     return data.empty() ? std::string() : data + name;
   };
+  publisherAnalytics = std::make_unique<LocalPublisherAnalytics>(keptFolder("analytics.jsonl"));
+  engine.provide<PublisherAnalytics>(publisherAnalytics.get());
   if (const std::string folder = keptFolder("navmesh"); !folder.empty()) {
     navBakeCache = std::make_unique<NavBakeCache>(folder);
     engine.provide(navBakeCache.get());
@@ -276,6 +286,10 @@ int App::Parts::openFirstScene() {
     engine.setBuildScenes(readSceneList(*assets));
   } catch (const DataError& e) {
     log::error(e.what());
+    return 1;
+  }
+  if (const std::vector<std::string> problems = checkBuildScenes(*assets, engine.buildScenes()); !problems.empty()) {
+    for (const std::string& line : problems) log::error(line);
     return 1;
   }
   engine.setSceneFactory([this](const std::string& name) -> std::unique_ptr<Scene> {

@@ -37,11 +37,11 @@ std::string shortNumber(double value) {
   return text;
 }
 
-// "1280x720": two positive whole numbers.
+// "1280x720": two whole numbers, each at least kSmallestWindow.
 bool parseWindowSize(const std::string& text, WindowSize& out) {
   const std::size_t x = text.find('x');
   return x != std::string::npos && parseNumber(text.substr(0, x), out.width) &&
-         parseNumber(text.substr(x + 1), out.height) && out.width > 0 && out.height > 0;
+         parseNumber(text.substr(x + 1), out.height) && out.width >= kSmallestWindow && out.height >= kSmallestWindow;
 }
 
 // One row per option: the parser and --help read the same table. A row with a value name takes
@@ -58,7 +58,9 @@ std::optional<std::string> flag(bool& target) {
   return std::nullopt;
 }
 
-std::optional<std::string> text(std::string& target, const std::string& value) {
+// A file or scene name: an empty one would name the working folder or nothing at all.
+std::optional<std::string> text(const char* option, std::string& target, const std::string& value) {
+  if (value.empty()) return std::string(option) + " expects a name, got an empty one";
   target = value;
   return std::nullopt;
 }
@@ -74,24 +76,24 @@ const std::vector<OptionRow>& optionTable() {
       {"--scene", "NAME", "open this scene instead of the boot scene",
        [](Options& o, const std::string& v) {
          // "World1" or the file's name, "World1.json".
-         return text(o.scene, v.ends_with(".json") ? v.substr(0, v.size() - 5) : v);
+         return text("--scene", o.scene, v.ends_with(".json") ? v.substr(0, v.size() - 5) : v);
        }},
       {"--seed", "S", "seed of the random source (default 1)",
        [](Options& o, const std::string& v) -> std::optional<std::string> {
          return number("--seed", v, o.seed, decltype(o.seed){0}, "a whole number");
        }},
       {"--prefs", "PATH", "the saved-progress store file (default: the per-user data folder)",
-       [](Options& o, const std::string& v) { return text(o.prefs, v); }},
+       [](Options& o, const std::string& v) { return text("--prefs", o.prefs, v); }},
       {"--dump-scene", "FILE", "write the live scene as JSON after the last frame",
-       [](Options& o, const std::string& v) { return text(o.dumpScene, v); }},
+       [](Options& o, const std::string& v) { return text("--dump-scene", o.dumpScene, v); }},
       {"--state-hash", nullptr, "print the hash of the live scene's state after the last frame",
        [](Options& o, const std::string&) { return flag(o.stateHash); }},
       {"--screenshot", "FILE", "write a PNG of the window after the last frame (with --frames)",
-       [](Options& o, const std::string& v) { return text(o.screenshot, v); }},
+       [](Options& o, const std::string& v) { return text("--screenshot", o.screenshot, v); }},
       {"--record", "FILE", "write the joystick axes of every frame",
-       [](Options& o, const std::string& v) { return text(o.record, v); }},
+       [](Options& o, const std::string& v) { return text("--record", o.record, v); }},
       {"--replay", "FILE", "feed recorded joystick axes back",
-       [](Options& o, const std::string& v) { return text(o.replay, v); }},
+       [](Options& o, const std::string& v) { return text("--replay", o.replay, v); }},
       {"--autoplay", nullptr, "the built-in player steers through the joystick",
        [](Options& o, const std::string&) { return flag(o.autoplay); }},
       {"--levels", "N",
@@ -105,11 +107,13 @@ const std::vector<OptionRow>& optionTable() {
          return "--max-seconds expects a positive number of seconds, got " + v;
        }},
       {"--safe-area", "L,T,R,B", "simulate a phone's screen insets in pixels",
-       [](Options& o, const std::string& v) { return text(o.safeArea, v); }},
+       [](Options& o, const std::string& v) { return text("--safe-area", o.safeArea, v); }},
       {"--window", "WxH", "window size for this run (default: the last size used)",
        [](Options& o, const std::string& v) -> std::optional<std::string> {
          WindowSize size;
-         if (!parseWindowSize(v, size)) return "--window expects a size like 1280x720, got " + v;
+         if (!parseWindowSize(v, size))
+           return "--window expects a size like 1280x720, at least " + std::to_string(kSmallestWindow) + "x" +
+                  std::to_string(kSmallestWindow) + ", got " + v;
          o.window = size;
          return std::nullopt;
        }},
@@ -232,6 +236,11 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       error = std::string(autoplayOnly) + " has no effect without --autoplay";
       return std::nullopt;
     }
+  // Headless, nothing but a frame limit or the built-in player's levels ends the run.
+  if (o.headless && o.frames < 0 && !o.autoplay && !o.help && !o.version) {
+    error = "--headless runs until --frames N or --autoplay ends it; give one of them";
+    return std::nullopt;
+  }
   return o;
 }
 

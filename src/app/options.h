@@ -6,6 +6,9 @@
 
 namespace sw::app {
 
+// Sizes below this make an unusable window.
+inline constexpr int kSmallestWindow = 320;
+
 struct WindowSize {
   int width = 0;
   int height = 0;

@@ -116,8 +116,13 @@ void Building::update() {
 void Building::ManageBuild(GameObject* Competitor) {
   if (LengthBuildBrick >= static_cast<int>(ListBricks.size())) {
     for (std::size_t i = 0; i < OriginalCompetitors.size(); ++i)
-      if (BrickCarrier* character = carrierOn(OriginalCompetitors[i].get()))
-        character->ManageGoToPointResult(Point_Result[i]->transform().position());
+      if (BrickCarrier* character = carrierOn(OriginalCompetitors[i].get())) {
+        // The level check asks for a point per character, but its facts may come from a kept
+        // file: a character without one ends where it stands rather than the game reading past
+        // the list.
+        const GameObject* point = i < Point_Result.size() ? Point_Result[i].get() : nullptr;
+        character->ManageGoToPointResult((point ? point : &character->gameObject())->transform().position());
+      }
     if (auto* obstacle = gameObject().getComponent<NavObstacle>()) obstacle->setEnabled(true);
     if (MG) MG->FinishPlay();
     Building_Finished = true;

@@ -27,6 +27,19 @@ namespace {
 
 std::string cityKey(const char* prefix, int levelIndex) { return prefix + std::to_string(levelIndex); }
 
+// Far past any level: a record out there was not written by a finished building, and a building
+// there would leave the characters standing where they cannot walk.
+constexpr float kFarthestCityRecord = 1e5f;
+
+Vec3 cityPosition(int levelIndex) {
+  const std::string key = cityKey(vocab::pref::DataBuildingPosition, levelIndex);
+  const Vec3 position = preferences().getVector(key);
+  if (glm::all(glm::lessThanEqual(glm::abs(position), Vec3(kFarthestCityRecord)))) return position;
+  log::warning("Preference '" + key + "' places a building more than " + std::to_string(int(kFarthestCityRecord)) +
+               " units away; restoring it at the origin");
+  return Vec3(0);
+}
+
 }  // namespace
 
 void MainGame::reflect(Reflect<MainGame>& r) {
@@ -61,19 +74,19 @@ void MainGame::reflect(Reflect<MainGame>& r) {
       .method("TryAgain", &MainGame::TryAgain);
 }
 
-const sw::LevelSystem& MainGame::currentWorld() const { return LevelSystem[static_cast<std::size_t>(worldIndex())]; }
+const sw::LevelSystem& MainGame::currentWorld() const { return LevelSystem[static_cast<std::size_t>(world_)]; }
 
-int MainGame::currentLevelIndex() const { return levelIndex(); }
+int MainGame::currentLevelIndex() const { return level_; }
 
 int MainGame::numberOfCompetitors() const {
-  const int w = worldIndex(), l = levelIndex();
+  const int w = world_, l = level_;
   if (w < 0 || static_cast<std::size_t>(w) >= LevelSystem.size() || l < 0) return 0;
   const std::vector<int>& counts = LevelSystem[static_cast<std::size_t>(w)].NumberOfCompetitors;
   return static_cast<std::size_t>(l) < counts.size() ? counts[static_cast<std::size_t>(l)] : 0;
 }
 
 bool MainGame::configured() const {
-  const int w = worldIndex(), l = levelIndex();
+  const int w = world_, l = level_;
   if (w < 0 || static_cast<std::size_t>(w) >= LevelSystem.size() || l < 0) return false;
   const sw::LevelSystem& world = LevelSystem[static_cast<std::size_t>(w)];
   const auto level = static_cast<std::size_t>(l);
@@ -83,7 +96,7 @@ bool MainGame::configured() const {
 
 bool MainGame::handOverToStoredWorld() {
   Engine* engine = Engine::current();
-  const std::string wanted = worldSceneName(worldIndex());
+  const std::string wanted = worldSceneName(world_);
   const std::string& name = scene().name();
   if (!engine || !name.starts_with(vocab::WorldScenePrefix) || name == wanted) return false;
   const std::vector<std::string>& build = engine->buildScenes();
@@ -95,7 +108,7 @@ bool MainGame::handOverToStoredWorld() {
 void MainGame::repairStoredProgress() {
   // A controller added in code gets its configuration afterwards: there is nothing to repair.
   if (configured() || LevelSystem.empty() || Levels.empty()) return;
-  const int world = static_cast<std::size_t>(worldIndex()) < LevelSystem.size() ? worldIndex() : 0;
+  const int world = static_cast<std::size_t>(world_) < LevelSystem.size() ? world_ : 0;
   log::warning("Saved progress World " + std::to_string(preferences().getInt(vocab::pref::World)) + ", Level " +
                std::to_string(preferences().getInt(vocab::pref::Level)) + " names no level of scene " + scene().name() +
                "; starting world " + std::to_string(world) + " at its first level");
@@ -104,17 +117,24 @@ void MainGame::repairStoredProgress() {
     store.setInt(vocab::pref::World, world);
     store.setInt(vocab::pref::Level, 0);
   });
+  readProgress();
+}
+
+void MainGame::readProgress() {
+  world_ = worldIndex();
+  level_ = levelIndex();
 }
 
 void MainGame::onCreate() {
+  readProgress();
   if (handOverToStoredWorld()) return;
   repairStoredProgress();
   // A controller in a scene of another kind has no level to assemble. The scene's level data was
   // checked when its file was read (refuseUnplayableWorld).
   if (!scene().name().starts_with(vocab::WorldScenePrefix)) return;
   if (!configured()) {
-    // Only a store that cannot be written keeps such progress past the repair.
-    log::error("Saved progress World " + std::to_string(worldIndex()) + ", Level " + std::to_string(levelIndex()) +
+    // Only a store whose writes fail even in memory keeps such progress past the repair.
+    log::error("Saved progress World " + std::to_string(world_) + ", Level " + std::to_string(level_) +
                " names no level of scene " + scene().name() + ", and the store cannot be written to start it over");
     return;
   }
@@ -238,7 +258,7 @@ void MainGame::ManageDataCity() {
     const Asset<Template>& record = currentWorld().ListBuilding[static_cast<std::size_t>(n)].get();
     if (!record || !record->root) continue;
     GameObject* copy = scene().instantiate(*record->root, Vec3(0), record->root->transform().localRotation());
-    copy->transform().setPosition(preferences().getVector(cityKey(vocab::pref::DataBuildingPosition, n)));
+    copy->transform().setPosition(cityPosition(n));
 
     if (n == currentLevelIndex() - 1)
       if (auto* previous = copy->getComponent<Building>())
@@ -322,6 +342,7 @@ void MainGame::Win() {
 }
 
 void MainGame::Lose() {
+  preferences().checkpoint();  // the building record was just written
   if (auto* analytics = engineService<PublisherAnalytics>()) analytics->levelFailed();
   ManageSoundEffect(AS.get(), ClipLose.get());
   ManageHaptic(Haptic::Failure);

@@ -83,7 +83,8 @@ public:
   void SkipLevel();
   void TryAgain();
 
-  // The current level's configuration, read from the store each time.
+  // The level being played: the stored progress as it was read once when the level was assembled,
+  // so that nothing written meanwhile (a win, another copy of the game) moves it under the level.
   const sw::LevelSystem& currentWorld() const;
   int currentLevelIndex() const;
 
@@ -93,7 +94,8 @@ protected:
   void onApplicationQuit() override;
 
 private:
-  // Whether the store's world and level address a level of this scene.
+  void readProgress();
+  // Whether the progress read addresses a level of this scene.
   bool configured() const;
   // A world scene opened while the progress stands in the other world hands over to that
   // world's scene; true when it did.
@@ -105,6 +107,8 @@ private:
   bool requestScene(const std::string& name);
 
   bool leaving_ = false;
+  int world_ = 0;
+  int level_ = 0;
 };
 
 }  // namespace sw

@@ -48,6 +48,7 @@ void advanceProgress(int levelCount, const std::function<void()>& alongside) {
     }
     if (alongside) alongside();
   });
+  store.checkpoint();
 }
 
 }  // namespace sw

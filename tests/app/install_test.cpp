@@ -105,7 +105,7 @@ TEST_F(Installed, WindowTakesItsIconFromTheMenusIcons) {
   ASSERT_TRUE(installed_);
   const std::string prefs = tempPath("installed-window.sqlite");
   std::string output;
-  const int code = runInstalled("--frames 2 --mute --window 320x240 --prefs " + prefs, &output);
+  const int code = runInstalled("--frames 2 --mute --window 320x320 --prefs " + prefs, &output);
   EXPECT_EQ(code, 0) << output;
   EXPECT_EQ(output.find("readPng"), std::string::npos) << output;
   fs::remove(prefs);

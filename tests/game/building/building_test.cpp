@@ -287,6 +287,21 @@ TEST_F(BuildingTest, StepAfterTheLastBrickEndsConstruction) {
   EXPECT_EQ(building->ListBrickCodeColors.size(), 4u);
 }
 
+// A site with fewer result points than characters (kept facts that did not tell the truth): the
+// characters without one run their result where they stand.
+TEST_F(BuildingTest, ACharacterWithoutAResultPointEndsWhereItStands) {
+  building->Point_Result.resize(1);
+  building->ListBricks.resize(1);
+  giveBricks(0, 2);
+  building->SearchCompetitors(characters[0]);
+  runPhysicsSeconds(2.1);
+  ASSERT_TRUE(building->Building_Finished);
+  auto* last = characters.back()->getComponent<Competitors>();
+  EXPECT_FLOAT_EQ(last->Point_Result.x, characters.back()->transform().position().x);
+  EXPECT_FLOAT_EQ(last->Point_Result.z, characters.back()->transform().position().z);
+  EXPECT_NE(last->Point_Result.x, results.back()->transform().position().x);
+}
+
 TEST_F(BuildingTest, EmptyBrickListEndsAtTheFirstStep) {
   building->ListBricks.clear();
   giveBricks(0, 3);
