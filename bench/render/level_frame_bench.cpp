@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "platform/input/move_input.h"
 #include "platform/render/gl_program.h"
 #include "platform/render/gl_renderer.h"
+#include "platform/render/image.h"
 #include "platform/render/null_renderer.h"
 #include "platform/render/render_system.h"
 #include "platform/storage/preference_store.h"
@@ -247,6 +249,24 @@ void BM_GlFrameEveryLevel(benchmark::State& state) {
     state.ResumeTiming();
   }
   glDeleteVertexArrays(1, &vao);
+  // Overdraw: fragments that passed the depth test over one frame, per window pixel. The canvas
+  // and a full-window copy count too; the shadow passes draw nothing while the level stands still.
+  GLuint query = 0;
+  glGenQueries(1, &query);
+  glBeginQuery(GL_SAMPLES_PASSED, query);
+  level.draw(*renderer);
+  glEndQuery(GL_SAMPLES_PASSED);
+  GLuint samples = 0;
+  glGetQueryObjectuiv(query, GL_QUERY_RESULT, &samples);
+  glDeleteQueries(1, &query);
+  state.counters["drawn_per_pixel"] = static_cast<double>(samples) / (static_cast<double>(drawable.x) * drawable.y);
+  // SW_BENCH_SCREENSHOTS=<folder> keeps each level's picture, to compare builds pixel by pixel.
+  if (const char* folder = std::getenv("SW_BENCH_SCREENSHOTS"); folder && *folder) {
+    level.draw(*renderer);
+    const std::string name = "w" + std::to_string(state.range(0) + 1) + "l" + std::to_string(state.range(1) + 1) +
+                             (state.range(2) == 0 ? "-landscape" : "-portrait") + ".png";
+    sw::writePng((std::filesystem::path(folder) / name).string(), renderer->readPixels());
+  }
   countDrawCalls(state, *renderer);
   state.counters["median_ms"] = median(frames) * 1e3;
   state.counters["p95_ms"] = percentile95(frames) * 1e3;

@@ -12,9 +12,8 @@ struct WindowSize {
 };
 
 // The 3D scene's share of the window's width and height unless --render-scale says otherwise:
-// half, a quarter of the pixels, which keeps the scene smooth but not blocky and takes about a
-// third off a frame drawn by a software GL driver on two cores.
-inline constexpr double kDefaultRenderScale = 0.5;
+// all of it, sharp, with its edges smoothed; a slow machine can draw fewer pixels and stretch them.
+inline constexpr double kDefaultRenderScale = 1.0;
 
 struct Options {
   bool help = false;

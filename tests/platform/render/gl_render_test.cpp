@@ -278,6 +278,49 @@ TEST_F(GlRenderTest, TheStretchedSceneCoversTheWindowAsAtFullScale) {
   }
 }
 
+// At full scale the edges' stair steps are blended into their neighbours and nothing else moves:
+// a pixel whose neighbours all share its colour stays as it was, and a changed one lies between
+// the colours round it.
+TEST_F(GlRenderTest, SmoothingBlendsOnlyTheEdgesAtFullScale) {
+  GlRendererOptions sharpLook;
+  sharpLook.smoothEdges = false;
+  renderer_ = GlRenderer::create(*window_, sharpLook);
+  ASSERT_TRUE(renderer_);
+  ground_ = renderer_->uploadMesh(makePlane({40, 40}));
+  box_ = renderer_->uploadMesh(makeBox({2, 2, 2}));
+  camera_.rotation = quatFromEuler({25, 20, 0});  // the box's outline slants across the pixel grid
+  const Image sharp = render();
+  renderer_ = GlRenderer::create(*window_);
+  ASSERT_TRUE(renderer_);
+  ground_ = renderer_->uploadMesh(makePlane({40, 40}));
+  box_ = renderer_->uploadMesh(makeBox({2, 2, 2}));
+  const Image smooth = render();
+  ASSERT_EQ(smooth.width, sharp.width);
+  int changed = 0, facesChanged = 0, outside = 0;
+  for (int y = 1; y + 1 < sharp.height; ++y)
+    for (int x = 1; x + 1 < sharp.width; ++x) {
+      bool uniform = true, differs = false, beyond = false;
+      for (int c = 0; c < 3; ++c) {
+        int lo = 255, hi = 0;
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) {
+            lo = std::min<int>(lo, sharp.pixel(x + dx, y + dy)[c]);
+            hi = std::max<int>(hi, sharp.pixel(x + dx, y + dy)[c]);
+          }
+        const int v = smooth.pixel(x, y)[c];
+        uniform = uniform && lo == hi;
+        differs = differs || v != sharp.pixel(x, y)[c];
+        beyond = beyond || v < lo - 1 || v > hi + 1;
+      }
+      changed += differs;
+      facesChanged += differs && uniform;
+      outside += beyond;
+    }
+  EXPECT_GT(changed, 200);  // the box's outline and its shadow's
+  EXPECT_EQ(facesChanged, 0);
+  EXPECT_EQ(outside, 0);
+}
+
 TEST_F(GlRenderTest, ScreenshotSurvivesAPngRoundTrip) {
   Image image = render();
   std::string path = (std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "_shot.png")).string();
