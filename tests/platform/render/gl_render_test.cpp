@@ -27,10 +27,7 @@ protected:
     std::string whyNot;
     window_ = test::openGlTestWindow(whyNot);
     if (!window_) GTEST_SKIP() << "no display for the GL test: " << whyNot;
-    renderer_ = GlRenderer::create(*window_);
-    ASSERT_TRUE(renderer_) << "GlRenderer could not start (see log)";
-    ground_ = renderer_->uploadMesh(makePlane({40, 40}));
-    box_ = renderer_->uploadMesh(makeBox({2, 2, 2}));
+    ASSERT_TRUE(restart({})) << "GlRenderer could not start (see log)";
 
     glm::ivec2 size = window_->drawableSize();
     camera_.viewportSize = {size.x, size.y};
@@ -40,6 +37,15 @@ protected:
     light_.shadowBox = {{0, 0, 0}, 15.0f, 60.0f};
     light_.shadowStrength = 0.8f;
     environment_.fog = false;
+  }
+
+  // A renderer of this look in place of the one before, with the ground and the box uploaded.
+  bool restart(const GlRendererOptions& look) {
+    renderer_ = GlRenderer::create(*window_, look);
+    if (!renderer_) return false;
+    ground_ = renderer_->uploadMesh(makePlane({40, 40}));
+    box_ = renderer_->uploadMesh(makeBox({2, 2, 2}));
+    return true;
   }
 
   Image render(const CanvasDrawList* canvas = nullptr) {
@@ -195,10 +201,7 @@ TEST_F(GlRenderTest, ASmallerRenderScaleStretchesTheSceneButKeepsTheCanvasSharp)
   const Image full = render(&canvas);
   GlRendererOptions half;
   half.renderScale = 0.5f;
-  renderer_ = GlRenderer::create(*window_, half);
-  ASSERT_TRUE(renderer_);
-  ground_ = renderer_->uploadMesh(makePlane({40, 40}));
-  box_ = renderer_->uploadMesh(makeBox({2, 2, 2}));
+  ASSERT_TRUE(restart(half));
   const Image scaled = render(&canvas);
   ASSERT_EQ(scaled.width, full.width);
   ASSERT_EQ(scaled.height, full.height);
@@ -256,10 +259,7 @@ TEST_F(GlRenderTest, TheStretchedSceneCoversTheWindowAsAtFullScale) {
   for (float scale : {0.5f, 0.75f}) {
     GlRendererOptions options;
     options.renderScale = scale;
-    renderer_ = GlRenderer::create(*window_, options);
-    ASSERT_TRUE(renderer_);
-    ground_ = renderer_->uploadMesh(makePlane({40, 40}));
-    box_ = renderer_->uploadMesh(makeBox({2, 2, 2}));
+    ASSERT_TRUE(restart(options));
     const Image scaled = render();
     ASSERT_EQ(scaled.width, full.width);
     ASSERT_EQ(scaled.height, full.height);
@@ -284,16 +284,10 @@ TEST_F(GlRenderTest, TheStretchedSceneCoversTheWindowAsAtFullScale) {
 TEST_F(GlRenderTest, SmoothingBlendsOnlyTheEdgesAtFullScale) {
   GlRendererOptions sharpLook;
   sharpLook.smoothEdges = false;
-  renderer_ = GlRenderer::create(*window_, sharpLook);
-  ASSERT_TRUE(renderer_);
-  ground_ = renderer_->uploadMesh(makePlane({40, 40}));
-  box_ = renderer_->uploadMesh(makeBox({2, 2, 2}));
+  ASSERT_TRUE(restart(sharpLook));
   camera_.rotation = quatFromEuler({25, 20, 0});  // the box's outline slants across the pixel grid
   const Image sharp = render();
-  renderer_ = GlRenderer::create(*window_);
-  ASSERT_TRUE(renderer_);
-  ground_ = renderer_->uploadMesh(makePlane({40, 40}));
-  box_ = renderer_->uploadMesh(makeBox({2, 2, 2}));
+  ASSERT_TRUE(restart({}));
   const Image smooth = render();
   ASSERT_EQ(smooth.width, sharp.width);
   int changed = 0, facesChanged = 0, outside = 0;
