@@ -223,6 +223,7 @@ int App::Parts::openOutputs() {
   }
   AudioSettings audioSettings;
   audioSettings.headless = options.headless;
+  audioSettings.silent = options.headless;
   audio = std::make_unique<AudioDevice>(audioSettings);
   return 0;
 }

@@ -15,8 +15,9 @@ struct WindowSize {
 };
 
 // The 3D scene's share of the window's width and height unless --render-scale says otherwise:
-// half, a quarter of the pixels, which keeps the scene smooth but not blocky and takes about a
-// third off a frame drawn by a software GL driver on two cores.
+// half, a quarter of the pixels, which keeps the scene smooth but not blocky. At 1 the scene is
+// sharp with its edges smoothed, but a frame drawn by a software GL driver on two cores takes
+// about twice as long (docs/benchmarks.md).
 inline constexpr double kDefaultRenderScale = 0.5;
 
 struct Options {
