@@ -100,7 +100,7 @@ void Building::SearchCompetitors(GameObject* Object) {
 }
 
 void Building::update() {
-  if (!Building_Finished && Time::fixedTime() >= Rate) {
+  if (!Building_Finished && Time::fixedTimeReached(Rate)) {
     const int slots = static_cast<int>(Competitors.size());
     for (int i = LengthRole; i < slots; ++i) {
       if (GameObject* character = Competitors[static_cast<std::size_t>(i)].get()) {
