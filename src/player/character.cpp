@@ -72,6 +72,8 @@ void Character::fixedUpdate() {
 }
 
 void Character::SearchStone() {
+  // A full bag would throw the stone's bricks away and hold the player still for nothing.
+  if (bagIsFull(ListBrick, LengthListBrick)) return;
   GameObject* stone = ownStoneInReach();
   if (!stone) return;
   DefaultStone = stone;

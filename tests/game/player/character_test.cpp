@@ -80,6 +80,21 @@ TEST_F(CharacterTest, StandingStillNextToItsStoneCracksItAndRecovers) {
   EXPECT_FALSE(player->IsCraft) << "a cracked stone is not found again";
 }
 
+TEST_F(CharacterTest, AFullBagStartsNoCrackUntilThereIsRoom) {
+  GameObject* stone = makeStone(Vec3(1.2f, 0.5f, 0), kOwnColour, vocab::layer::PlayerStone);
+  player->LengthListBrick = 2;  // three slots: nothing more would be counted
+  player->Play();
+  runFor(0.1);
+  EXPECT_FALSE(player->IsCraft);
+  EXPECT_FALSE(player->DefaultStone);
+  EXPECT_FALSE(stone->getComponent<Stone>()->IsDestroy);
+
+  player->LengthListBrick = 1;  // one brick handed over
+  runFor(0.1);
+  EXPECT_TRUE(player->IsCraft);
+  EXPECT_EQ(player->DefaultStone.get(), stone);
+}
+
 struct Arrivals {
   int slots;
   int arrivals;
