@@ -10,6 +10,7 @@
 #include "flow/main_menu.h"
 #include "hud/carried_bricks.h"
 #include "hud/safe_area.h"
+#include "hud/standings.h"
 #include "hud/way_point.h"
 #include "platform/core/reflect.h"
 #include "player/character.h"
@@ -39,6 +40,7 @@ void registerGameTypes() {
   types.add<WayPoint>("WayPoint");
   types.add<SafeArea>("SafeArea");
   types.add<CarriedBricks>("CarriedBricks");
+  types.add<Standings>("Standings");
   types.add<DropOffArea>("DropOffArea");
 }
 

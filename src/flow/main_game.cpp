@@ -26,6 +26,9 @@ namespace {
 
 std::string cityKey(const char* prefix, int levelIndex) { return prefix + std::to_string(levelIndex); }
 
+// A result row's child shown on the player's row only.
+constexpr const char* kOwnRowMark = "You";
+
 }  // namespace
 
 void MainGame::reflect(Reflect<MainGame>& r) {
@@ -309,6 +312,8 @@ void MainGame::ManageListResult(GameObject* Object, int Length) {
     if (row) row->setActive(true);
     if (auto* player = Object->getComponent<Character>()) player->ManageBrickCollected(row);
   }
+  // The player's row says so; a row the player had in an earlier ranking does not.
+  if (GameObject* you = row ? row->find(kOwnRowMark) : nullptr) you->setActive(Object->layer() == vocab::layer::Player);
 }
 
 void MainGame::Win() {

@@ -125,7 +125,7 @@ protected:
     for (int place = 0; place < 4; ++place) {
       const int top = shot.height - 118 - 58 * place;
       const Color expected = game_->Colors[static_cast<std::size_t>(places[place])];
-      const Rgb at = pixel(shot, middle - 60, top - 26);
+      const Rgb at = pixel(shot, middle, top - 26);
       EXPECT_NEAR(at.r, expected.r * 255, 30) << "row " << place;
       EXPECT_NEAR(at.g, expected.g * 255, 30) << "row " << place;
       EXPECT_NEAR(at.b, expected.b * 255, 30) << "row " << place;
@@ -133,6 +133,12 @@ protected:
       const auto [dark, light] = darkAndLight(shot, middle + 56, top - 47, middle + 176, top - 5);
       EXPECT_GT(dark, 150) << "figures of row " << place;
       EXPECT_GT(light, 1500) << "box of row " << place;
+      // "You" in white on a dark box after the place, on the player's row (slot 0) alone.
+      const int youDark = darkAndLight(shot, middle - 110, top - 44, middle - 40, top - 8).first;
+      if (places[place] == 0)
+        EXPECT_GT(youDark, 1000) << "the player's row";
+      else
+        EXPECT_LT(youDark, 50) << "row " << place;
     }
     const Rgb below = pixel(shot, middle - 60, shot.height - 118 - 58 * 4 - 26);
     EXPECT_LT(brightness(below), 450) << "no fifth row";
