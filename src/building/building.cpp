@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "camera/building_shot.h"
 #include "camera/main_camera.h"
 #include "flow/main_game.h"
 #include "flow/progress.h"
@@ -15,6 +16,7 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/mesh_collider.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/render/camera_component.h"
 #include "platform/render/mesh_holder.h"
 #include "player/brick_carrier.h"
 #include "player/character.h"
@@ -159,6 +161,23 @@ void Building::ManageDetectPointResult() {
   if (LengthDetectPointResult == static_cast<int>(OriginalCompetitors.size())) BuildingComplete();
 }
 
+namespace {
+// The template's view of the site, brought nearer or drawn back so that the bricks and the
+// finished model with its flags show whole beside the result rows, whatever the screen's shape.
+Vec3 shotOffset(Building& site) {
+  std::optional<Bounds> box;
+  for (const Ref<GameObject>& brick : site.ListBricks)
+    if (brick) growBounds(box, *brick);
+  if (site.Building_Complete) growBounds(box, *site.Building_Complete);
+  const CameraComponent* lens = CameraComponent::main(site.scene());
+  if (!lens || !box) return site.OffSetCamera;
+  const Camera view = lens->view();
+  return framedShotOffset(view, site.AngleCamera, *box, site.transform().position(),
+                          buildingShotRegion(view.viewportSize))
+      .value_or(site.OffSetCamera);
+}
+}  // namespace
+
 void Building::BuildingComplete() {
   Building_Finished = true;
   const std::size_t n = OriginalCompetitors.size();
@@ -189,7 +208,7 @@ void Building::BuildingComplete() {
   if (MG)
     for (std::size_t k = 0; k < n; ++k) MG->ManageListResult(ListFinalCompetitors[k].get(), static_cast<int>(k));
   startSequence(AnimationBuild());
-  if (MainCamera* camera = mainCamera(scene())) camera->AddBuilding(&gameObject(), OffSetCamera, AngleCamera);
+  if (MainCamera* camera = mainCamera(scene())) camera->AddBuilding(&gameObject(), shotOffset(*this), AngleCamera);
 }
 
 Sequence Building::AnimationBuild() {

@@ -8,6 +8,7 @@
 #include "flow/facebook_sdk.h"
 #include "flow/main_game.h"
 #include "flow/main_menu.h"
+#include "hud/aspect_layout.h"
 #include "hud/carried_bricks.h"
 #include "hud/safe_area.h"
 #include "hud/standings.h"
@@ -41,6 +42,7 @@ void registerGameTypes() {
   types.add<SafeArea>("SafeArea");
   types.add<CarriedBricks>("CarriedBricks");
   types.add<Standings>("Standings");
+  types.add<AspectLayout>("AspectLayout");
   types.add<DropOffArea>("DropOffArea");
 }
 

@@ -118,12 +118,15 @@ protected:
     return {dark, light};
   }
 
-  // Rows are 52 high, 58 apart, from 118 under the top; 380 wide round the middle.
+  // Rows are 52 high, 58 apart, 364 wide: in landscape at the left from 118 under the top, beside
+  // the building; in portrait round the middle from 600 up, under it and above the title.
   void expectRows(const Image& shot) {
-    const int middle = shot.width / 2;
+    const bool portrait = shot.height > shot.width;
+    const int middle = portrait ? shot.width / 2 : 24 + 190;
+    const int first = portrait ? 600 : shot.height - 118;
     const int places[] = {2, 0, 3, 1};
     for (int place = 0; place < 4; ++place) {
-      const int top = shot.height - 118 - 58 * place;
+      const int top = first - 58 * place;
       const Color expected = game_->Colors[static_cast<std::size_t>(places[place])];
       const Rgb at = pixel(shot, middle, top - 26);
       EXPECT_NEAR(at.r, expected.r * 255, 30) << "row " << place;
@@ -140,7 +143,7 @@ protected:
       else
         EXPECT_LT(youDark, 50) << "row " << place;
     }
-    const Rgb below = pixel(shot, middle - 60, shot.height - 118 - 58 * 4 - 26);
+    const Rgb below = pixel(shot, middle - 60, first - 58 * 4 - 26);
     EXPECT_LT(brightness(below), 450) << "no fifth row";
   }
 

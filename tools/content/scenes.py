@@ -312,8 +312,15 @@ def canvas():
         panel('Panel Win', 'Level complete!', [button('Next', 'Next level', 'NextLevel', 0, [0.0, 0.62, 0.451, 1], True)]),
         panel('Panel Lose', 'Out-built!', [button('Try Again', 'Try again', 'TryAgain', -175, [0.902, 0.624, 0.0, 1], True),
                                           button('Skip', 'Skip level', 'SkipLevel', 175, [0.5, 0.5, 0.55, 1])]),
-        # Top centre, under the level counter: who laid how many, winner first.
-        obj('Panel Result', None, None, [canvas_rect((0.5, 1), (0.5, 1), (-190, -110 - height), (190, -110))],
+        # Who laid how many, winner first: beside the finished building in landscape (top left, under
+        # the level counter's line) and under it in portrait (above the panel's title); the
+        # building shot frames the building in what is left.
+        obj('Panel Result', None, None, [canvas_rect((0, 1), (0, 1), (24, -110 - height), (404, -110)),
+                                         {'type': 'AspectLayout',
+                                          'LandscapeAnchorMin': [0, 1], 'LandscapeAnchorMax': [0, 1],
+                                          'LandscapeOffsetMin': [24, -110 - height], 'LandscapeOffsetMax': [404, -110],
+                                          'PortraitAnchorMin': [0.5, 0], 'PortraitAnchorMax': [0.5, 0],
+                                          'PortraitOffsetMin': [-190, 250], 'PortraitOffsetMax': [190, 250 + height]}],
             [result_row(i) for i in range(ROWS)], active=False)])
 
 def menu_button(name, text, method, y, color=(0.2, 0.22, 0.3, 0.95)):

@@ -53,7 +53,10 @@ protected:
 
   void frame() { engine_.frame(1.0 / 60); }
   void lay(int slot, int count) {
-    const std::string code = carrierOn(scene().find(slot == 0 ? "/Player" : slot == 1 ? "/Rival1" : "/Rival2"))->CodeColor;
+    const std::string code = carrierOn(scene().find(slot == 0   ? "/Player"
+                                                    : slot == 1 ? "/Rival1"
+                                                                : "/Rival2"))
+                                 ->CodeColor;
     for (int i = 0; i < count; ++i) site_->ListBrickCodeColors.push_back(code);
   }
   GameObject* segment(int slot) { return scene().find("/HUD/Bar/Segment" + std::to_string(slot)); }
@@ -128,8 +131,8 @@ TEST_F(StandingsTest, ColourMarksAskedForBeforeTheStartComeWithTheSegmentsAndGoA
 
 // The palette of both worlds: the badge drawn on each reads at 4.5:1 or better.
 TEST(ColourBadge, ReadableOnEveryPaletteColour) {
-  const Color palette[] = {kOrange, {0.337f, 0.706f, 0.914f}, {0.0f, 0.62f, 0.451f}, {0.941f, 0.894f, 0.259f},
-                           kBlue, kVermilion};
+  const Color palette[] = {kOrange,   {0.337f, 0.706f, 0.914f}, {0.0f, 0.62f, 0.451f}, {0.941f, 0.894f, 0.259f}, kBlue,
+                           kVermilion};
   for (const Color& c : palette) EXPECT_GE(contrastRatio(readableOn(c), c), 4.5f) << c.r << " " << c.g << " " << c.b;
   EXPECT_NEAR(contrastRatio(Color(1, 1, 1), Color(0, 0, 0)), 21.0f, 1e-3f);
   EXPECT_NEAR(contrastRatio(Color(0.5f, 0.5f, 0.5f), Color(0.5f, 0.5f, 0.5f)), 1.0f, 1e-6f);
