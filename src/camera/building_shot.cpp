@@ -49,8 +49,7 @@ void growBounds(std::optional<Bounds>& box, const GameObject& root) {
 }
 
 ScreenBox buildingShotRegion(Vec2 screen) {
-  if (screen.y > screen.x)
-    return {Vec2(kMargin, kRowsTop), Vec2(screen.x - kMargin, screen.y - kCounterBottom)};
+  if (screen.y > screen.x) return {Vec2(kMargin, kRowsTop), Vec2(screen.x - kMargin, screen.y - kCounterBottom)};
   return {Vec2(kRowsRight, kTitleTop), Vec2(screen.x - kMargin, screen.y - kCounterBottom)};
 }
 
@@ -61,8 +60,8 @@ std::optional<Vec3> framedShotOffset(Camera lens, const Vec3& angle, const Bound
   // the box shrinks towards that point as the distance grows.
   const Vec2 middle = (region.min + region.max) * 0.5f / lens.viewportSize * 2.0f - Vec2(1.0f);
   const float tanV = std::tan(glm::radians(lens.verticalFovDegrees) * 0.5f);
-  const Vec3 ray = glm::normalize(lens.forward() + lens.right() * (middle.x * tanV * lens.aspect()) +
-                                  lens.up() * (middle.y * tanV));
+  const Vec3 ray =
+      glm::normalize(lens.forward() + lens.right() * (middle.x * tanV * lens.aspect()) + lens.up() * (middle.y * tanV));
   const std::array<Vec3, 8> points = corners(box);
   const auto fits = [&](float distance) {
     lens.position = box.centre() - ray * distance;

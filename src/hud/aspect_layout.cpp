@@ -22,7 +22,8 @@ void AspectLayout::place() {
   if (!rect) return;
   const Vec2 screen = scene().system<CanvasSystem>().screenSize();
   const bool portrait = screen.y > screen.x;
-  rect->setAnchors(portrait ? PortraitAnchorMin : LandscapeAnchorMin, portrait ? PortraitAnchorMax : LandscapeAnchorMax);
+  rect->setAnchors(portrait ? PortraitAnchorMin : LandscapeAnchorMin,
+                   portrait ? PortraitAnchorMax : LandscapeAnchorMax);
   rect->OffsetMin = portrait ? PortraitOffsetMin : LandscapeOffsetMin;
   rect->OffsetMax = portrait ? PortraitOffsetMax : LandscapeOffsetMax;
 }

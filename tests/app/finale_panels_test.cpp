@@ -11,15 +11,20 @@
 #include "app/platform_frame.h"
 #include "app/registration.h"
 #include "app/session.h"
+#include "building/building.h"
 #include "competitors/competitors.h"
 #include "flow/main_game.h"
 #include "platform/audio/audio_device.h"
 #include "platform/core/engine.h"
 #include "platform/data/scene_file.h"
+#include "platform/render/camera_component.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/render/image.h"
 #include "platform/services/haptics.h"
 #include "platform/storage/preference_store.h"
+#include "platform/ui/canvas_system.h"
+#include "platform/ui/ui_rect.h"
+#include "player/brick_carrier.h"
 #include "player/character.h"
 #include "run_game.h"
 #include "source_assets.h"
@@ -199,6 +204,34 @@ TEST_P(FinalePanels, LossShowsBothButtonsSideBySide) {
   const Rgb skip = pixel(shot, middle + 175 + 140, 60);
   EXPECT_NEAR(skip.r, skip.b, 30) << "the grey Skip level button";
   EXPECT_GT(brightness(skip), 300);
+}
+
+// The real end of the level: every brick laid, every character on its result point. Once the
+// camera has glided to the building, the whole of it shows on screen clear of the result rows.
+TEST_P(FinalePanels, TheFinishedBuildingShowsWholeBesideTheRows) {
+  frames(3);
+  game_->PanelMenu->setActive(false);
+  auto* site = engine_.scene()->findWithTag("Building")->getComponent<Building>();
+  for (std::size_t i = 0; i < site->ListBricks.size(); ++i) {
+    site->ListBricks[i]->setActive(true);
+    site->ListBrickCodeColors.push_back(carrierOn(game_->ListCompetitors[i % 4].get())->CodeColor);
+  }
+  for (std::size_t k = 0; k < game_->ListCompetitors.size(); ++k) site->ManageDetectPointResult();
+  frames(300);
+  shoot("finished");
+
+  const auto* camera = engine_.scene()->findWithTag("MainCamera")->getComponent<CameraComponent>();
+  const CanvasSystem& canvas = engine_.scene()->system<CanvasSystem>();
+  const ScreenRect rows = canvasRectOf(game_->PanelResult.get(), canvas);
+  const ScreenRect counter = canvasRectOf(&game_->LevelProgress->gameObject(), canvas);
+  for (const Ref<GameObject>& brick : site->ListBricks) {
+    const Vec3 at = camera->worldToScreen(brick->transform().position());
+    ASSERT_GT(at.z, 0.0f);
+    ASSERT_TRUE(at.x > 0 && at.x < GetParam().width && at.y > 0 && at.y < GetParam().height) << brick->path();
+    const bool underRows = at.x > rows.min().x && at.x < rows.max().x && at.y > rows.min().y && at.y < rows.max().y;
+    ASSERT_FALSE(underRows) << brick->path() << " at " << at.x << ", " << at.y;
+    ASSERT_LT(at.y, counter.min().y) << brick->path() << " under the level counter";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, FinalePanels, testing::Values(Screen{1280, 720}, Screen{720, 1280}),

@@ -43,8 +43,8 @@ TEST_P(BuildingShotTest, TheWholeBuildingFitsTheFreePartOfTheScreenAndFillsIt) {
   EXPECT_LE(high.x, region.max.x + 0.5f);
   EXPECT_LE(high.y, region.max.y + 0.5f);
   // Tight on at least one side: a camera that stood farther back would waste the screen.
-  const float slack = std::min({low.x - region.min.x, low.y - region.min.y, region.max.x - high.x,
-                                region.max.y - high.y});
+  const float slack =
+      std::min({low.x - region.min.x, low.y - region.min.y, region.max.x - high.x, region.max.y - high.y});
   EXPECT_LT(slack, 2.0f);
 }
 
