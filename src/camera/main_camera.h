@@ -1,4 +1,6 @@
 #pragma once
+#include <optional>
+
 #include "platform/core/component.h"
 #include "platform/core/sequence.h"
 
@@ -31,6 +33,13 @@ protected:
 private:
   Sequence CalculeShake();
   Sequence StopCalculeShake();
+  // Until the player first moves: where the camera shows both the player and the level's site,
+  // when the site lies off the follow view (from the second level on, the characters start at
+  // the building before). Nothing when the follow view shows the site already.
+  std::optional<Vec3> openingView() const;
+  bool playerStarted() const;
+
+  std::optional<Vec3> opening_;
 };
 
 }  // namespace sw

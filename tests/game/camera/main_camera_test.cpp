@@ -9,6 +9,11 @@
 #include "flow/game_types.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
+#include "platform/core/scene.h"
+#include "platform/render/camera_component.h"
+#include "platform/render/mesh_holder.h"
+#include "platform/render/render_types.h"
+#include "player/character.h"
 
 namespace sw::test {
 namespace {
@@ -17,6 +22,7 @@ class MainCameraTest : public ::testing::Test {
 protected:
   MainCameraTest() {
     registerGameTypes();
+    registerRenderTypes();
     engine_.setScene(std::make_unique<Scene>("T"));
     character = scene().createObject("Player");
     character->transform().setPosition(Vec3(4, 0, 2));
@@ -68,6 +74,53 @@ TEST_F(MainCameraTest, StartsAtTheCharacterPlusOffsetThenTrailsIt) {
   expectOneStepTowards(before, goal);
   runFor(5);
   expectArrivedAt(goal);
+}
+
+// The level's opening: characters that start at the building before see their new site too,
+// until the player first moves; a site already in the follow view changes nothing.
+TEST_F(MainCameraTest, OpensOnThePlayerAndAnOffViewSiteUntilTheFirstMove) {
+  struct Case {
+    const char* name;
+    Vec3 site;
+    bool opening;
+  };
+  for (const Case& c :
+       {Case{"beside the building before", Vec3(34, 0, 2), true}, Case{"in view", Vec3(4, 0, 8), false}}) {
+    SCOPED_TRACE(c.name);
+    engine_.setScene(std::make_unique<Scene>("T"));
+    GameObject* player = scene().createObject("Player");
+    player->setLayer(9);
+    player->transform().setPosition(Vec3(4, 0, 2));
+    auto* own = player->addComponent<Character>();
+    GameObject* site = scene().createObject("Site");
+    site->setTag("Building");
+    site->transform().setPosition(c.site);
+    GameObject* model = scene().createObject("Model", site);
+    model->addComponent<MeshHolder>()->Size = Vec3(6, 8, 6);
+    GameObject* object = scene().createObject("Main Camera");
+    object->setTag("MainCamera");
+    object->transform().setLocalEulerAngles(Vec3(45, 0, 0));
+    auto* lens = object->addComponent<CameraComponent>();
+    camera = object->addComponent<MainCamera>();
+    camera->AddCharacter(player);
+    frame();
+
+    const Vec3 follow = Vec3(4, 0, 2) + camera->OffSet;
+    if (!c.opening) {
+      EXPECT_THAT(position(), ApproxEq(follow));
+      continue;
+    }
+    for (const Vec3& shown : {Vec3(4, 0, 2), c.site, c.site + Vec3(0, 8, 0)}) {
+      const Vec3 at = lens->worldToScreen(shown);
+      EXPECT_GT(at.z, 0.0f);
+      EXPECT_TRUE(at.x > 0 && at.x < 1280 && at.y > 0 && at.y < 720) << at.x << ", " << at.y;
+    }
+    runFor(1);
+    EXPECT_GT(glm::distance(position(), follow), 1.0f) << "held while the player waits";
+    own->Play();
+    runFor(5);
+    expectArrivedAt(follow);
+  }
 }
 
 struct ShakeInFollow {
