@@ -1,5 +1,8 @@
 #include "camera/main_camera.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "camera/building_shot.h"
 #include "flow/vocabulary.h"
 #include "platform/core/object.h"
@@ -23,6 +26,7 @@ constexpr float kBuildingTurnRate = 2;
 // top for the level counter and the standings and the bottom for the start hint.
 constexpr float kOpeningMargin = 60, kOpeningTop = 150, kOpeningBottom = 240;
 constexpr float kOpeningFarthest = 60;  // world units from what it shows
+constexpr float kWideAspect = 16.0f / 9.0f, kNarrowWidthShare = 0.75f;
 
 // A corner of the unit cube on the negative side: each component -1 or 0.
 Vec3 randomShakeOffset() {
@@ -44,9 +48,18 @@ void MainCamera::reflect(Reflect<MainCamera>& r) {
 
 void MainCamera::start() {
   if (!Character) return;
-  transform().setPosition(Character->transform().position() + OffSet);
+  transform().setPosition(Character->transform().position() + followOffset());
   opening_ = openingView();
   if (opening_) transform().setPosition(*opening_);
+}
+
+Vec3 MainCamera::followOffset() const {
+  const CameraComponent* lens = gameObject().getComponent<CameraComponent>();
+  if (!lens) return OffSet;
+  const Camera view = lens->view();
+  const float across = std::tan(glm::radians(view.verticalFovDegrees) * 0.5f) * view.aspect();
+  const float wide = std::tan(glm::radians(lens->FieldOfView) * 0.5f) * kWideAspect;
+  return OffSet * std::max(kNarrowWidthShare * wide / across, 1.0f);
 }
 
 bool MainCamera::playerStarted() const {
@@ -93,10 +106,11 @@ void MainCamera::lateUpdate() {
   const float follow = Time::smoothDeltaTime() * kFollowRate;
   if (FollowAICharacter) {
     if (Character)
-      transform().setPosition(lerpClamped(transform().position(), Character->transform().position() + OffSet, follow));
+      transform().setPosition(
+          lerpClamped(transform().position(), Character->transform().position() + followOffset(), follow));
   } else if (!FollowBuilding && Character) {
     if (opening_ && playerStarted()) opening_.reset();
-    const Vec3 goal = opening_ ? *opening_ : Character->transform().position() + OffSet;
+    const Vec3 goal = opening_ ? *opening_ : Character->transform().position() + followOffset();
     transform().setPosition(lerpClamped(transform().position(), goal + OffSetShake, follow));
   }
 }

@@ -38,6 +38,9 @@ private:
   // the building before). Nothing when the follow view shows the site already.
   std::optional<Vec3> openingView() const;
   bool playerStarted() const;
+  // OffSet, drawn back on a screen narrower than 16:9 (a phone held upright), so that the ground
+  // across the screen at the player stays at least three quarters of what 16:9 shows.
+  Vec3 followOffset() const;
 
   std::optional<Vec3> opening_;
 };

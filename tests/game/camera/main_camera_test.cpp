@@ -12,6 +12,7 @@
 #include "platform/core/scene.h"
 #include "platform/render/camera_component.h"
 #include "platform/render/mesh_holder.h"
+#include "platform/render/render_system.h"
 #include "platform/render/render_types.h"
 #include "player/character.h"
 
@@ -74,6 +75,24 @@ TEST_F(MainCameraTest, StartsAtTheCharacterPlusOffsetThenTrailsIt) {
   expectOneStepTowards(before, goal);
   runFor(5);
   expectArrivedAt(goal);
+}
+
+// Upright, the follow view stands back until the ground across the screen is three quarters of
+// what 16:9 shows: 4/3 of the offset on a 9:16 phone; a wide screen keeps the offset.
+TEST_F(MainCameraTest, APhoneHeldUprightStandsBackToShowTheGroundAcross) {
+  struct Case {
+    Vec2 screen;
+    float pullBack;
+  };
+  camera->gameObject().addComponent<CameraComponent>();
+  camera->AddCharacter(character);
+  for (const Case& c : {Case{Vec2(1280, 720), 1.0f}, Case{Vec2(2400, 1080), 1.0f}, Case{Vec2(1024, 768), 1.0f},
+                        Case{Vec2(720, 1280), 4.0f / 3.0f}}) {
+    SCOPED_TRACE(::testing::PrintToString(c.screen));
+    scene().system<RenderSystem>().setScreenSize(c.screen);
+    runFor(6);
+    expectArrivedAt(Vec3(4, 0, 2) + camera->OffSet * c.pullBack);
+  }
 }
 
 // The level's opening: characters that start at the building before see their new site too,
