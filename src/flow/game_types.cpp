@@ -10,6 +10,7 @@
 #include "flow/main_menu.h"
 #include "hud/aspect_layout.h"
 #include "hud/carried_bricks.h"
+#include "hud/lesson_hint.h"
 #include "hud/safe_area.h"
 #include "hud/standings.h"
 #include "hud/way_point.h"
@@ -43,6 +44,7 @@ void registerGameTypes() {
   types.add<CarriedBricks>("CarriedBricks");
   types.add<Standings>("Standings");
   types.add<AspectLayout>("AspectLayout");
+  types.add<LessonHint>("LessonHint");
   types.add<DropOffArea>("DropOffArea");
 }
 

@@ -305,6 +305,10 @@ def canvas():
         label('Level Progress', 'Level 1', 44, canvas_rect((0.5, 1), (0.5, 1), (-200, -100), (200, -30)), outline=OUTLINE),
         carried_bricks(),
         standings(),
+        # The first level's one lesson, where the start hint was, until the first stone is cracked.
+        obj('Lesson', None, None, [canvas_rect((0, 0), (1, 1)), {'type': 'LessonHint', 'Hint': '/Canvas/Lesson/Hint'}], [
+            obj('Hint', None, None, [canvas_rect((0.1, 0.22), (0.9, 0.32)), {'type': 'UiImage', 'Color': [0, 0, 0, 0.55], 'CornerRadius': 24}],
+                [label('Label', 'Run into the stones of your colour', 40)], active=False)]),
         obj('Panel Menu', None, None, [canvas_rect((0, 0), (1, 1))], [
             obj('Hint', None, None, [canvas_rect((0.1, 0.22), (0.9, 0.32)), {'type': 'UiImage', 'Color': [0, 0, 0, 0.45], 'CornerRadius': 24}],
                 [label('Label', 'Drag to play', 48)])]),

@@ -200,7 +200,7 @@ TEST_F(LayoutTest, ShippedBuildingTemplatesAreReadyToPlay) {
     EXPECT_TRUE(obstacle->enabled()) << "carved from the start: nobody walks through a site being built";
     auto* building = t->root->getComponent<Building>();
     ASSERT_NE(building, nullptr);
-    EXPECT_GE(building->ListBricks.size(), 100u);
+    EXPECT_GE(building->ListBricks.size(), 40u) << "the smallest, the first lessons, have some 40 bricks";
     EXPECT_EQ(building->LengthBuildBrick, 0);
     EXPECT_EQ(building->Point_Result.size(), 6u);
     EXPECT_EQ(building->Point_Tower.size(), 5u);
