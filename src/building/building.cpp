@@ -267,6 +267,7 @@ void Building::GiveResults() {
   SaveDataBuilding();
   if (playerWon) {
     ManageBonus();
+    if (MainCamera* camera = mainCamera(scene())) camera->LookAtCity();
     if (MG) MG->Win();
   } else if (MG) {
     MG->Lose();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "building/building.h"
 #include "camera/building_shot.h"
 #include "flow/vocabulary.h"
 #include "platform/core/object.h"
@@ -12,6 +13,7 @@
 #include "platform/core/time.h"
 #include "platform/render/camera_component.h"
 #include "player/brick_carrier.h"
+#include "player/carrier.h"
 
 namespace sw {
 
@@ -27,6 +29,10 @@ constexpr float kBuildingTurnRate = 2;
 constexpr float kOpeningMargin = 60, kOpeningTop = 150, kOpeningBottom = 240;
 constexpr float kOpeningFarthest = 60;  // world units from what it shows
 constexpr float kWideAspect = 16.0f / 9.0f, kNarrowWidthShare = 0.75f;
+// The look at the city comes once the flags are up and the coins have flown, and takes in the
+// buildings this near the finished one.
+constexpr double kCityLookDelay = 3.0;
+constexpr float kCityLookReach = 40;
 
 // A corner of the unit cube on the negative side: each component -1 or 0.
 Vec3 randomShakeOffset() {
@@ -133,6 +139,23 @@ Sequence MainCamera::StopCalculeShake() {
   co_await WaitSeconds(kShakeSeconds);
   OffSetShake = Vec3(0);
   ActiveShake = false;
+}
+
+void MainCamera::LookAtCity() { startSequence(DrawBackToTheCity()); }
+
+Sequence MainCamera::DrawBackToTheCity() {
+  co_await WaitSeconds(kCityLookDelay);
+  const CameraComponent* lens = gameObject().getComponent<CameraComponent>();
+  if (!FollowBuilding || !Building || !lens) co_return;
+  const Vec3 site = Building->transform().position();
+  std::optional<Bounds> box;
+  for (GameObject* object : scene().objects())
+    if (object->getComponent<sw::Building>() && horizontalDistance(object->transform(), site) <= kCityLookReach)
+      growBounds(box, *object);
+  if (!box) co_return;
+  const Camera view = lens->view();
+  if (const auto offset = framedShotOffset(view, OffSetRotation, *box, site, buildingShotRegion(view.viewportSize)))
+    OffSet = *offset;
 }
 
 void MainCamera::ManageAICharacter() { FollowAICharacter = true; }

@@ -24,6 +24,9 @@ public:
   void ManageAICharacter();
   void AddCharacter(GameObject* object);
   void AddBuilding(GameObject* target, const Vec3& offset, const Vec3& angle);
+  // A won level ends with a short look at the city round the finished building: a little later,
+  // the building shot draws back until the neighbouring buildings show too.
+  void LookAtCity();
 
 protected:
   void start() override;
@@ -33,6 +36,7 @@ protected:
 private:
   Sequence CalculeShake();
   Sequence StopCalculeShake();
+  Sequence DrawBackToTheCity();
   // Until the player first moves: where the camera shows both the player and the level's site,
   // when the site lies off the follow view (from the second level on, the characters start at
   // the building before). Nothing when the follow view shows the site already.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "approx.h"
+#include "building/building.h"
 #include "flow/game_types.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
@@ -75,6 +76,34 @@ TEST_F(MainCameraTest, StartsAtTheCharacterPlusOffsetThenTrailsIt) {
   expectOneStepTowards(before, goal);
   runFor(5);
   expectArrivedAt(goal);
+}
+
+// A won level ends on the city: a while after the building shot, the camera draws back until
+// the neighbouring buildings show whole too; one farther off is left out.
+TEST_F(MainCameraTest, AWonLevelEndsWithALookAtTheCityAround) {
+  auto* lens = camera->gameObject().addComponent<CameraComponent>();
+  const auto site = [&](const char* name, const Vec3& at) {
+    GameObject* object = scene().createObject(name);
+    object->transform().setPosition(at);
+    object->addComponent<Building>();
+    scene().createObject("Model", object)->addComponent<MeshHolder>()->Size = Vec3(6, 8, 6);
+    return object;
+  };
+  GameObject* finished = site("Finished", Vec3(40, 0, 40));
+  site("Before", Vec3(15, 0, 40));
+  site("Far off", Vec3(140, 0, 40));
+  const Vec3 shot(0, 10, -14);
+  camera->AddBuilding(finished, shot, Vec3(30, 0, 0));
+  camera->LookAtCity();
+  runFor(2);
+  EXPECT_THAT(camera->OffSet, ApproxEq(shot)) << "the finished building first";
+  runFor(8);
+  for (const Vec3& corner : {Vec3(12, 0, 37), Vec3(43, 8, 43), Vec3(12, 8, 43), Vec3(43, 0, 37)}) {
+    const Vec3 at = lens->worldToScreen(corner);
+    EXPECT_GT(at.z, 0.0f);
+    EXPECT_TRUE(at.x > 0 && at.x < 1280 && at.y > 0 && at.y < 720) << at.x << ", " << at.y;
+  }
+  EXPECT_GT(lens->worldToScreen(Vec3(140, 0, 40)).x, 1280.0f) << "the far building stays out";
 }
 
 // Upright, the follow view stands back until the ground across the screen is three quarters of
