@@ -49,23 +49,39 @@ void Standings::makeSegments() {
   laid_.assign(segments_.size(), 0);
 }
 
+namespace {
+// The object's own badge, taken away, and put back in the colour of its image when shown.
+void rebadge(GameObject& object, std::size_t slot, bool shown) {
+  for (GameObject* child : object.children())
+    if (child->name() == kBadgeName) object.scene().destroyImmediate(child);
+  if (shown)
+    if (const auto* image = object.getComponent<UiImage>()) addColourBadge(object, slot, image->Color);
+}
+}  // namespace
+
 void Standings::ShowColourMarks(bool shown) {
   marksShown_ = shown;
-  for (std::size_t slot = 0; slot < segments_.size(); ++slot) {
-    if (!segments_[slot]) continue;
-    GameObject& segment = segments_[slot]->gameObject();
-    for (GameObject* child : segment.children())
-      if (child->name() == kBadgeName) scene().destroyImmediate(child);
-    if (shown)
-      if (const auto* image = segment.getComponent<UiImage>()) addColourBadge(segment, slot, image->Color);
-  }
+  for (std::size_t slot = 0; slot < segments_.size(); ++slot)
+    if (segments_[slot]) rebadge(segments_[slot]->gameObject(), slot, shown);
+  if (rowsMarked_) markResultRows();
   place();
+}
+
+void Standings::markResultRows() {
+  rowsMarked_ = true;
+  for (std::size_t slot = 0; MG && slot < MG->ListCompetitors.size(); ++slot)
+    if (const BrickCarrier* carrier = slotCarrier(MG, slot); carrier && carrier->TextBrickCollected)
+      rebadge(*carrier->TextBrickCollected, slot, marksShown_);
 }
 
 void Standings::update() {
   const bool finished = !site_ || site_->Building_Finished || (MG && MG->PanelResult && MG->PanelResult->activeSelf());
   if (Bar && Bar->gameObject().activeSelf() == finished) Bar->gameObject().setActive(!finished);
-  if (finished) return;
+  if (finished) {
+    // The rows are filled as the site ranks the characters; the next frame marks them.
+    if (!rowsMarked_ && MG && MG->PanelResult && MG->PanelResult->activeSelf()) markResultRows();
+    return;
+  }
   count();
   place();
 }

@@ -15,7 +15,7 @@ class MainGame;
 // share of the building's bricks, in slot order from the left, over a dark track that the whole
 // building would fill. The player's segment carries the "You" label under it. Counted from the
 // site's laid bricks as they are laid; hidden once the building is finished or the result rows
-// are shown.
+// are shown, which then carry the colour-assist shapes in their turn.
 class Standings : public Component {
 public:
   Ref<UiRect> Bar;   // the track; the segments are made inside it
@@ -23,8 +23,8 @@ public:
 
   static void reflect(Reflect<Standings>& r);
 
-  // The colour-assist shapes on the segments, shown or taken away; asked before the segments are
-  // made, they come with them.
+  // The colour-assist shapes on the segments and the result rows, shown or taken away; asked
+  // before the segments are made, they come with them.
   void ShowColourMarks(bool shown);
   // Bricks laid by each character slot, as counted so far.
   const std::vector<int>& laidBySlot() const { return laid_; }
@@ -37,6 +37,7 @@ private:
   void makeSegments();
   void count();
   void place();
+  void markResultRows();
 
   MainGame* MG = nullptr;
   Building* site_ = nullptr;
@@ -44,6 +45,7 @@ private:
   std::vector<int> laid_;
   std::size_t counted_ = 0;  // laid bricks already counted
   bool marksShown_ = false;
+  bool rowsMarked_ = false;
 };
 
 }  // namespace sw

@@ -129,6 +129,30 @@ TEST_F(StandingsTest, ColourMarksAskedForBeforeTheStartComeWithTheSegmentsAndGoA
   EXPECT_EQ(badge(0), nullptr);
 }
 
+TEST_F(StandingsTest, OnceRankedTheResultRowsCarryTheShapesInstead) {
+  standings().ShowColourMarks(true);
+  frame();
+  auto* game = scene().find("/Game")->getComponent<MainGame>();
+  game->PanelResult = scene().createObject("Panel Result");
+  std::vector<GameObject*> rows;
+  for (std::size_t slot = 0; slot < 2; ++slot) {
+    GameObject* row = scene().createObject("Row" + std::to_string(slot), game->PanelResult.get());
+    row->addComponent<UiRect>();
+    row->addComponent<UiImage>()->Color = slot == 0 ? kOrange : kBlue;
+    carrierOn(game->ListCompetitors[slot].get())->TextBrickCollected = row;
+    rows.push_back(row);
+  }
+  site_->Building_Finished = true;
+  frame();
+  ASSERT_NE(rows[0]->find("Colour Badge"), nullptr);
+  ASSERT_NE(rows[1]->find("Colour Badge"), nullptr);
+  EXPECT_NE(rows[0]->find("Colour Badge")->getComponent<UiRect>()->OffsetMax,
+            rows[1]->find("Colour Badge")->getComponent<UiRect>()->OffsetMax);
+  EXPECT_GE(contrastRatio(rows[1]->find("Colour Badge")->getComponent<UiImage>()->Color, kBlue), 4.5f);
+  standings().ShowColourMarks(false);
+  EXPECT_EQ(rows[0]->find("Colour Badge"), nullptr);
+}
+
 // The palette of both worlds: the badge drawn on each reads at 4.5:1 or better.
 TEST(ColourBadge, ReadableOnEveryPaletteColour) {
   const Color palette[] = {kOrange,   {0.337f, 0.706f, 0.914f}, {0.0f, 0.62f, 0.451f}, {0.941f, 0.894f, 0.259f}, kBlue,
