@@ -551,7 +551,9 @@ def building(name, m, bonus):
     # Tower points round the footprint, result points in a row before it (the player in the middle).
     side, front, back = w / 2 + 1.3, fz0 - 1.3, fz1 + 1.3
     towers = [(fcx - side, fcz - d / 4), (fcx + side, fcz - d / 4), (fcx - side, fcz + d / 4), (fcx + side, fcz + d / 4), (fcx, back)]
-    results = [(fcx + x, fz0 - 2.6) for x in (0, -1.3, 1.3, -2.6, 2.6, -3.9)]
+    # Clear of the water in front (a river under a bridge, a harbour pool): nobody stands in it.
+    row = min([fz0 - 2.6] + [x["pos"][2] - x["size"][2] / 2 - 1.3 for x in m.decor if x["part"] == "water"])
+    results = [(fcx + x, row) for x in (0, -1.3, 1.3, -2.6, 2.6, -3.9)]
 
     # The building shot: three-quarter view from the front left, the whole model in frame.
     pitch, yaw = 24.0, 28.0

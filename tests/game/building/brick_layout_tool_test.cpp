@@ -214,6 +214,17 @@ TEST_F(LayoutTest, ShippedBuildingTemplatesAreReadyToPlay) {
         EXPECT_TRUE(renderer && renderer->gameObject().parent() == building->Building_Complete.get());
     EXPECT_TRUE(building->Texture_ModelFinal);
     EXPECT_GT(glm::length(building->OffSetCamera), glm::length(building->SizeCollider) / 2);
+    // Nobody is sent to stand in the water beside the building (a river, a harbour pool).
+    for (GameObject* water : t->root->children()) {
+      const auto* renderer = water->getComponent<MeshRenderer>();
+      if (!renderer || renderer->Material.path().find("Water") == std::string::npos) continue;
+      const Vec3 at = water->transform().localPosition(), half = water->transform().localScale() / 2.0f;
+      for (const Ref<GameObject>& point : building->Point_Result) {
+        const Vec3 p = point->transform().localPosition();
+        EXPECT_FALSE(std::abs(p.x - at.x) < half.x && std::abs(p.z - at.z) < half.z)
+            << point->name() << " stands in " << water->name();
+      }
+    }
     std::set<GameObject*> distinct;
     // A brick's reach: half the diagonal of its piece (the tool shrinks the brick by 0.05).
     const auto reach = [](const GameObject& brick) {
