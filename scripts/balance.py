@@ -65,18 +65,19 @@ def levels_table(args):
                          record['TypeCharacter'][level], record['IntelligentCompetitors'][level]))
     seeds = range(1, args.seeds + 1)
     results = play_all(args.game, args.jobs, [(w, l, s, None) for w, l, *_ in rows for s in seeds])
-    print('| world | level | building | bricks | characters | grade | game seconds (mean, min–max) | player wins'
-          ' | bricks per slot (player first) | unfinished |')
-    print('|---|---|---|---|---|---|---|---|---|---|')
+    print('| world | level | building | bricks | characters | grade | game seconds (median, min–max) | player wins'
+          " | player's share | bricks per slot (player first) | unfinished |")
+    print('|---|---|---|---|---|---|---|---|---|---|---|')
     for k, (world, level, building, n, kind, grade) in enumerate(rows):
         lines = results[k * args.seeds:(k + 1) * args.seeds]
         secs = [line['game_seconds'] for line in lines]
         wins = sum(line['outcome'] == 'won' for line in lines)
         per_slot = ' · '.join(f"{statistics.mean(line['race'][s]['bricks'] for line in lines):.0f}" for s in range(n))
         unfinished = sum(line['outcome'] not in ('won', 'lost') for line in lines)
+        share = statistics.mean(line['race'][0]['bricks'] / max(sum(line['bricks']), 1) for line in lines)
         print(f"| {WORLDS[world]} | {level + 1} | {building} | {sum(lines[0]['bricks'])} | {n} {kind} | "
-              f"{grade if n > 1 else '—'} | {statistics.mean(secs):.0f} ({min(secs):.0f}–{max(secs):.0f}) | "
-              f"{100 * wins / len(lines):.0f} % | {per_slot} | {unfinished} |")
+              f"{grade if n > 1 else '—'} | {statistics.median(secs):.0f} ({min(secs):.0f}–{max(secs):.0f}) | "
+              f"{100 * wins / len(lines):.0f} % | {100 * share:.0f} % | {per_slot} | {unfinished} |")
 
 
 def graded_assets(work, world, level, grade):

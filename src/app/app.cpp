@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -26,6 +27,7 @@
 #include "platform/data/asset_fact_cache.h"
 #include "platform/data/scene_file.h"
 #include "platform/data/scene_list.h"
+#include "platform/input/axis_recording.h"
 #include "platform/navigation/nav_bake_cache.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/render/null_renderer.h"
@@ -116,6 +118,7 @@ struct App::Parts {
   explicit Parts(Options o) : options(std::move(o)) {}
 
   Options options;
+  std::uint64_t seed = 0;
   std::unique_ptr<PreferenceStore> prefs;
   std::unique_ptr<AssetRegistry> assets;
   std::string assetFolder;
@@ -140,6 +143,7 @@ struct App::Parts {
   int exitCode = 0;
 
   int startProcess();
+  std::uint64_t chooseSeed() const;
   int checkArguments();
   int openStoreAndAssets();
   int openOutputs();
@@ -159,8 +163,25 @@ int App::Parts::startProcess() {
   else if (std::string folder = userDataFolder(); !folder.empty())
     log::openFile(folder + "stonewright.log");
   catchStopSignals();
-  Random::seed(options.seed);
+  seed = chooseSeed();
+  Random::seed(seed);
+  if (!options.seed)
+    log::info("random seed " + std::to_string(seed) + " (--seed " + std::to_string(seed) + " repeats this run)");
   return 0;
+}
+
+// The seed asked for; else a replay's own, so it plays back the run it was made on; else one from
+// the clock, so that each launch draws its stone groups and rivals' choices anew.
+std::uint64_t App::Parts::chooseSeed() const {
+  if (options.seed) return *options.seed;
+  if (!options.replay.empty()) {
+    try {
+      if (const auto made = AxisReplay::load(options.replay).identity()) return made->seed;
+    } catch (const std::exception&) {
+      // A file that cannot be read is reported when the input opens it.
+    }
+  }
+  return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
 }
 
 int App::Parts::checkArguments() {
@@ -232,7 +253,7 @@ int App::Parts::openInput() {
   input = std::make_unique<MoveInput>(FloatingJoystick::Settings{});
   try {
     // The run a recording belongs to: the level it starts on, the seed and the frame clock.
-    const RecordingIdentity run{worldIndex(*prefs), levelIndex(*prefs), options.seed,
+    const RecordingIdentity run{worldIndex(*prefs), levelIndex(*prefs), seed,
                                 options.headless ? kHeadlessFrameSeconds : 0.0};
     if (!options.replay.empty()) input->startReplay(options.replay, run);
     if (!options.record.empty()) input->startRecording(options.record, run);

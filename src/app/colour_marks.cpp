@@ -5,6 +5,7 @@
 #include "competitors/competitors.h"
 #include "flow/main_game.h"
 #include "game_base/vocabulary.h"
+#include "hud/standings.h"
 #include "platform/core/reflect.h"
 #include "platform/render/mesh_holder.h"
 #include "platform/render/mesh_renderer.h"
@@ -63,8 +64,12 @@ void ColourMark::collectDraws(std::vector<MeshDraw>& out) const {
 }
 
 void showColourMarks(Scene& scene, bool shown) {
-  for (GameObject* object : scene.objects())
+  std::vector<Standings*> standings;
+  for (GameObject* object : scene.objects()) {
     if (object->name() == kMarkName && !object->destroyed()) scene.destroyImmediate(object);
+    if (auto* bar = object->getComponent<Standings>()) standings.push_back(bar);
+  }
+  for (Standings* bar : standings) bar->ShowColourMarks(shown);
   if (!shown) return;
   GameObject* controller = scene.findWithTag(vocab::tag::MainGame);
   MainGame* game = controller ? controller->getComponent<MainGame>() : nullptr;

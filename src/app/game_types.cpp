@@ -8,8 +8,11 @@
 #include "flow/facebook_sdk.h"
 #include "flow/main_game.h"
 #include "flow/main_menu.h"
+#include "hud/aspect_layout.h"
 #include "hud/carried_bricks.h"
+#include "hud/lesson_hint.h"
 #include "hud/safe_area.h"
+#include "hud/standings.h"
 #include "hud/way_point.h"
 #include "platform/core/reflect.h"
 #include "player/character.h"
@@ -39,6 +42,9 @@ void registerGameTypes() {
   types.add<WayPoint>("WayPoint");
   types.add<SafeArea>("SafeArea");
   types.add<CarriedBricks>("CarriedBricks");
+  types.add<Standings>("Standings");
+  types.add<AspectLayout>("AspectLayout");
+  types.add<LessonHint>("LessonHint");
   types.add<DropOffArea>("DropOffArea");
 }
 

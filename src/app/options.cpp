@@ -78,9 +78,14 @@ const std::vector<OptionRow>& optionTable() {
          // "World1" or the file's name, "World1.json".
          return text("--scene", o.scene, v.ends_with(".json") ? v.substr(0, v.size() - 5) : v);
        }},
-      {"--seed", "S", "seed of the random source (default 1)",
+      {"--seed", "S",
+       "seed of the random source, for a repeatable run (default: a replay's own seed, else one from "
+       "the clock, logged)",
        [](Options& o, const std::string& v) -> std::optional<std::string> {
-         return number("--seed", v, o.seed, decltype(o.seed){0}, "a whole number");
+         std::uint64_t seed = 0;
+         if (auto error = number("--seed", v, seed, std::uint64_t{0}, "a whole number")) return error;
+         o.seed = seed;
+         return std::nullopt;
        }},
       {"--prefs", "PATH", "the saved-progress store file (default: the per-user data folder)",
        [](Options& o, const std::string& v) { return text("--prefs", o.prefs, v); }},

@@ -27,7 +27,7 @@ struct Options {
   bool verbose = false;
   int frames = -1;  // -1: run until quit
   std::string scene;
-  std::uint64_t seed = 1;
+  std::optional<std::uint64_t> seed;  // none: a replay's own seed, else one from the clock
   std::string prefs;
   std::string dumpScene;
   bool stateHash = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "camera/building_shot.h"
 #include "camera/main_camera.h"
 #include "game_base/progress.h"
 #include "game_base/vocabulary.h"
@@ -14,6 +15,7 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/mesh_collider.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/render/camera_component.h"
 #include "platform/render/mesh_holder.h"
 #include "player/brick_carrier.h"
 #include "player/character.h"
@@ -98,7 +100,7 @@ void Building::SearchCompetitors(GameObject* Object) {
 }
 
 void Building::update() {
-  if (!Building_Finished && Time::fixedTime() >= Rate) {
+  if (!Building_Finished && Time::fixedTimeReached(Rate)) {
     const int slots = static_cast<int>(Competitors.size());
     for (int i = LengthRole; i < slots; ++i) {
       if (GameObject* character = Competitors[static_cast<std::size_t>(i)].get()) {
@@ -179,6 +181,23 @@ void Building::PublishLaid() {
   Result.laid = laidBySlot();
 }
 
+namespace {
+// The template's view of the site, brought nearer or drawn back so that the bricks and the
+// finished model with its flags show whole beside the result rows, whatever the screen's shape.
+Vec3 shotOffset(Building& site) {
+  std::optional<Bounds> box;
+  for (const Ref<GameObject>& brick : site.ListBricks)
+    if (brick) growBounds(box, *brick);
+  if (site.Building_Complete) growBounds(box, *site.Building_Complete);
+  const CameraComponent* lens = CameraComponent::main(site.scene());
+  if (!lens || !box) return site.OffSetCamera;
+  const Camera view = lens->view();
+  return framedShotOffset(view, site.AngleCamera, *box, site.transform().position(),
+                          buildingShotRegion(view.viewportSize))
+      .value_or(site.OffSetCamera);
+}
+}  // namespace
+
 void Building::BuildingComplete() {
   Building_Finished = true;
   PublishLaid();
@@ -207,7 +226,7 @@ void Building::BuildingComplete() {
   Result.ranking = ListFinalCompetitors;
   if (MG) MG->ShowResults(Result);
   startSequence(AnimationBuild());
-  if (MainCamera* camera = mainCamera(scene())) camera->AddBuilding(&gameObject(), OffSetCamera, AngleCamera);
+  if (MainCamera* camera = mainCamera(scene())) camera->AddBuilding(&gameObject(), shotOffset(*this), AngleCamera);
 }
 
 Sequence Building::AnimationBuild() {
@@ -267,6 +286,7 @@ void Building::GiveResults() {
   SaveDataBuilding();
   if (playerWon) {
     ManageBonus();
+    if (MainCamera* camera = mainCamera(scene())) camera->LookAtCity();
     if (MG) MG->Win();
   } else if (MG) {
     MG->Lose();

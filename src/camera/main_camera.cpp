@@ -1,9 +1,19 @@
 #include "camera/main_camera.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "building/building.h"
+#include "camera/building_shot.h"
+#include "game_base/vocabulary.h"
 #include "platform/core/object.h"
 #include "platform/core/random.h"
 #include "platform/core/reflect.h"
+#include "platform/core/scene.h"
 #include "platform/core/time.h"
+#include "platform/render/camera_component.h"
+#include "player/brick_carrier.h"
+#include "player/carrier.h"
 
 namespace sw {
 
@@ -14,6 +24,15 @@ constexpr float kFollowRate = 4;
 constexpr float kBuildingGlideRate = 2;
 constexpr float kBuildingGlideRateShaking = 10;
 constexpr float kBuildingTurnRate = 2;
+// Screen pixels: a site this near the edge counts as off the view; the opening view keeps the
+// top for the level counter and the standings and the bottom for the start hint.
+constexpr float kOpeningMargin = 60, kOpeningTop = 150, kOpeningBottom = 240;
+constexpr float kOpeningFarthest = 60;  // world units from what it shows
+constexpr float kWideAspect = 16.0f / 9.0f, kNarrowWidthShare = 0.75f;
+// The look at the city comes once the flags are up and the coins have flown, and takes in the
+// buildings this near the finished one.
+constexpr double kCityLookDelay = 3.0;
+constexpr float kCityLookReach = 40;
 
 // A corner of the unit cube on the negative side: each component -1 or 0.
 Vec3 randomShakeOffset() {
@@ -34,7 +53,48 @@ void MainCamera::reflect(Reflect<MainCamera>& r) {
 }
 
 void MainCamera::start() {
-  if (Character) transform().setPosition(Character->transform().position() + OffSet);
+  if (!Character) return;
+  transform().setPosition(Character->transform().position() + followOffset());
+  opening_ = openingView();
+  if (opening_) transform().setPosition(*opening_);
+}
+
+Vec3 MainCamera::followOffset() const {
+  const CameraComponent* lens = gameObject().getComponent<CameraComponent>();
+  if (!lens) return OffSet;
+  const Camera view = lens->view();
+  const float across = std::tan(glm::radians(view.verticalFovDegrees) * 0.5f) * view.aspect();
+  const float wide = std::tan(glm::radians(lens->FieldOfView) * 0.5f) * kWideAspect;
+  return OffSet * std::max(kNarrowWidthShare * wide / across, 1.0f);
+}
+
+bool MainCamera::playerStarted() const {
+  const BrickCarrier* player = carrierOn(Character.get());
+  return !player || player->Playing;
+}
+
+std::optional<Vec3> MainCamera::openingView() const {
+  GameObject* site = scene().findWithTag(vocab::tag::Building);
+  const CameraComponent* lens = gameObject().getComponent<CameraComponent>();
+  if (!site || !lens) return std::nullopt;
+  const Camera view = lens->view();
+  const Vec3 onScreen = view.worldToScreen(site->transform().position());
+  const Vec2 screen = view.viewportSize;
+  if (onScreen.z > 0 && onScreen.x > kOpeningMargin && onScreen.x < screen.x - kOpeningMargin &&
+      onScreen.y > kOpeningMargin && onScreen.y < screen.y - kOpeningMargin)
+    return std::nullopt;
+  const Vec3 at = site->transform().position();
+  std::optional<Bounds> box = Bounds{at, at};
+  growBounds(box, *site);
+  const Vec3 feet = Character->transform().position();
+  box->min = glm::min(box->min, feet - Vec3(1, 0, 1));
+  box->max = glm::max(box->max, feet + Vec3(1, 2, 1));
+  // Clear of the level counter and the standings above and of the start hint below.
+  const ScreenBox region{Vec2(kOpeningMargin, kOpeningBottom), screen - Vec2(kOpeningMargin, kOpeningTop)};
+  const std::optional<Vec3> place = framedShotOffset(view, transform().localEulerAngles(), *box, Vec3(0), region);
+  // A site too far off for one picture is left to the off-screen indicator.
+  if (!place || glm::length(*place - box->centre()) > kOpeningFarthest) return std::nullopt;
+  return place;
 }
 
 void MainCamera::update() {
@@ -52,10 +112,12 @@ void MainCamera::lateUpdate() {
   const float follow = Time::smoothDeltaTime() * kFollowRate;
   if (FollowAICharacter) {
     if (Character)
-      transform().setPosition(lerpClamped(transform().position(), Character->transform().position() + OffSet, follow));
+      transform().setPosition(
+          lerpClamped(transform().position(), Character->transform().position() + followOffset(), follow));
   } else if (!FollowBuilding && Character) {
-    transform().setPosition(
-        lerpClamped(transform().position(), Character->transform().position() + OffSet + OffSetShake, follow));
+    if (opening_ && playerStarted()) opening_.reset();
+    const Vec3 goal = opening_ ? *opening_ : Character->transform().position() + followOffset();
+    transform().setPosition(lerpClamped(transform().position(), goal + OffSetShake, follow));
   }
 }
 
@@ -77,6 +139,23 @@ Sequence MainCamera::StopCalculeShake() {
   co_await WaitSeconds(kShakeSeconds);
   OffSetShake = Vec3(0);
   ActiveShake = false;
+}
+
+void MainCamera::LookAtCity() { startSequence(DrawBackToTheCity()); }
+
+Sequence MainCamera::DrawBackToTheCity() {
+  co_await WaitSeconds(kCityLookDelay);
+  const CameraComponent* lens = gameObject().getComponent<CameraComponent>();
+  if (!FollowBuilding || !Building || !lens) co_return;
+  const Vec3 site = Building->transform().position();
+  std::optional<Bounds> box;
+  for (GameObject* object : scene().objects())
+    if (object->getComponent<sw::Building>() && horizontalDistance(object->transform(), site) <= kCityLookReach)
+      growBounds(box, *object);
+  if (!box) co_return;
+  const Camera view = lens->view();
+  if (const auto offset = framedShotOffset(view, OffSetRotation, *box, site, buildingShotRegion(view.viewportSize)))
+    OffSet = *offset;
 }
 
 void MainCamera::ManageAICharacter() { FollowAICharacter = true; }

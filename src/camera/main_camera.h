@@ -1,4 +1,6 @@
 #pragma once
+#include <optional>
+
 #include "platform/core/component.h"
 #include "platform/core/sequence.h"
 
@@ -22,6 +24,9 @@ public:
   void ManageAICharacter();
   void AddCharacter(GameObject* object);
   void AddBuilding(GameObject* target, const Vec3& offset, const Vec3& angle);
+  // A won level ends with a short look at the city round the finished building: a little later,
+  // the building shot draws back until the neighbouring buildings show too.
+  void LookAtCity();
 
 protected:
   void start() override;
@@ -31,6 +36,17 @@ protected:
 private:
   Sequence CalculeShake();
   Sequence StopCalculeShake();
+  Sequence DrawBackToTheCity();
+  // Until the player first moves: where the camera shows both the player and the level's site,
+  // when the site lies off the follow view (from the second level on, the characters start at
+  // the building before). Nothing when the follow view shows the site already.
+  std::optional<Vec3> openingView() const;
+  bool playerStarted() const;
+  // OffSet, drawn back on a screen narrower than 16:9 (a phone held upright), so that the ground
+  // across the screen at the player stays at least three quarters of what 16:9 shows.
+  Vec3 followOffset() const;
+
+  std::optional<Vec3> opening_;
 };
 
 }  // namespace sw

@@ -40,6 +40,9 @@ Vec3 cityPosition(int levelIndex) {
   return Vec3(0);
 }
 
+// A result row's child shown on the player's row only.
+constexpr const char* kOwnRowMark = "You";
+
 }  // namespace
 
 void MainGame::reflect(Reflect<MainGame>& r) {
@@ -323,6 +326,8 @@ void MainGame::ManageListResult(GameObject* Object, int Length) {
   if (!carrier) return;
   if (row) row->setActive(true);
   carrier->ManageBrickCollected(row);
+  // The player's row says so; a row the player had in an earlier ranking does not.
+  if (GameObject* you = row ? row->find(kOwnRowMark) : nullptr) you->setActive(Object->layer() == vocab::layer::Player);
 }
 
 void MainGame::ShowResults(const LevelResult& result) {

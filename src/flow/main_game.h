@@ -64,6 +64,9 @@ public:
   const std::vector<Ref<GameObject>>& stoneGroups() const override { return AllStone; }
   const std::vector<Color>& colors() const override { return Colors; }
   int numberOfCompetitors() const override;
+  const std::vector<Ref<GameObject>>& characters() const override { return ListCompetitors; }
+  int levelIndex() const override { return currentLevelIndex(); }
+  GameObject* resultPanel() const override { return PanelResult.get(); }
 
   // Feedback for the actors. The haptic pattern may be given by its word (`vocab::haptic`).
   void ManageHaptic(Haptic pattern) override;

@@ -18,10 +18,14 @@ void setBrickSlotActive(const std::vector<Ref<GameObject>>& slots, int index, bo
 
 void chargeBrick(const std::vector<Ref<GameObject>>& slots, int& count, GameObject& carrier) {
   setBrickSlotActive(slots, count, true);
-  if (count < static_cast<int>(slots.size()) - 1) {
+  if (!bagIsFull(slots, count)) {
     ++count;
     carrier.setTag(vocab::tag::Full);
   }
+}
+
+bool bagIsFull(const std::vector<Ref<GameObject>>& slots, int count) {
+  return count >= static_cast<int>(slots.size()) - 1;
 }
 
 void hideBrickSlots(const std::vector<Ref<GameObject>>& slots) {

@@ -16,6 +16,8 @@ namespace sw {
 // One arriving brick: shows the slot at `count`; counts it (and tags the carrier "Full") only
 // while a later slot is left, so with n slots the count stops at n - 1.
 void chargeBrick(const std::vector<Ref<GameObject>>& slots, int& count, GameObject& carrier);
+// No arriving brick would be counted any more.
+bool bagIsFull(const std::vector<Ref<GameObject>>& slots, int count);
 void setBrickSlotActive(const std::vector<Ref<GameObject>>& slots, int index, bool active);
 void hideBrickSlots(const std::vector<Ref<GameObject>>& slots);
 

@@ -20,6 +20,15 @@
 namespace sw {
 
 namespace {
+// Centres this near, horizontally, and the stone within 45 degrees of the way the character faces.
+constexpr float kTouchDistance = 1.0f;
+constexpr float kAheadCosine = 0.7f;
+
+bool runsInto(const Transform& own, const Vec3& stone) {
+  const Vec3 to = atOwnHeight(own, stone) - own.position();
+  const float distance = glm::length(to);
+  return distance <= kTouchDistance && (distance < 1e-4f || glm::dot(own.forward(), to / distance) >= kAheadCosine);
+}
 constexpr float kKnockOverRadius = 0.6f;
 constexpr float kHammerThrow = 20;
 
@@ -76,6 +85,11 @@ void Character::fixedUpdate() {
 void Character::SearchStone() {
   GameObject* stone = ownStoneInReach();
   if (!stone) return;
+  // A full bag would throw the stone's bricks away and hold the player still for nothing: it
+  // cracks only a stone the player runs straight into, so its own stones grown back round it
+  // never wall it in.
+  if (bagIsFull(ListBrick, LengthListBrick) && !(IsDrag && runsInto(transform(), stone->transform().position())))
+    return;
   DefaultStone = stone;
   DetectStone();
 }

@@ -11,15 +11,20 @@
 #include "app/platform_frame.h"
 #include "app/registration.h"
 #include "app/session.h"
+#include "building/building.h"
 #include "competitors/competitors.h"
 #include "flow/main_game.h"
 #include "platform/audio/audio_device.h"
 #include "platform/core/engine.h"
 #include "platform/data/scene_file.h"
+#include "platform/render/camera_component.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/render/image.h"
 #include "platform/services/haptics.h"
 #include "platform/storage/preference_store.h"
+#include "platform/ui/canvas_system.h"
+#include "platform/ui/ui_rect.h"
+#include "player/brick_carrier.h"
 #include "player/character.h"
 #include "run_game.h"
 #include "source_assets.h"
@@ -118,14 +123,17 @@ protected:
     return {dark, light};
   }
 
-  // Rows are 52 high, 58 apart, from 118 under the top; 380 wide round the middle.
+  // Rows are 52 high, 58 apart, 364 wide: in landscape at the left from 118 under the top, beside
+  // the building; in portrait round the middle from 600 up, under it and above the title.
   void expectRows(const Image& shot) {
-    const int middle = shot.width / 2;
+    const bool portrait = shot.height > shot.width;
+    const int middle = portrait ? shot.width / 2 : 24 + 190;
+    const int first = portrait ? 600 : shot.height - 118;
     const int places[] = {2, 0, 3, 1};
     for (int place = 0; place < 4; ++place) {
-      const int top = shot.height - 118 - 58 * place;
+      const int top = first - 58 * place;
       const Color expected = game_->Colors[static_cast<std::size_t>(places[place])];
-      const Rgb at = pixel(shot, middle - 60, top - 26);
+      const Rgb at = pixel(shot, middle, top - 26);
       EXPECT_NEAR(at.r, expected.r * 255, 30) << "row " << place;
       EXPECT_NEAR(at.g, expected.g * 255, 30) << "row " << place;
       EXPECT_NEAR(at.b, expected.b * 255, 30) << "row " << place;
@@ -133,8 +141,14 @@ protected:
       const auto [dark, light] = darkAndLight(shot, middle + 56, top - 47, middle + 176, top - 5);
       EXPECT_GT(dark, 150) << "figures of row " << place;
       EXPECT_GT(light, 1500) << "box of row " << place;
+      // "You" in white on a dark box after the place, on the player's row (slot 0) alone.
+      const int youDark = darkAndLight(shot, middle - 110, top - 44, middle - 40, top - 8).first;
+      if (places[place] == 0)
+        EXPECT_GT(youDark, 1000) << "the player's row";
+      else
+        EXPECT_LT(youDark, 50) << "row " << place;
     }
-    const Rgb below = pixel(shot, middle - 60, shot.height - 118 - 58 * 4 - 26);
+    const Rgb below = pixel(shot, middle - 60, first - 58 * 4 - 26);
     EXPECT_LT(brightness(below), 450) << "no fifth row";
   }
 
@@ -190,6 +204,34 @@ TEST_P(FinalePanels, LossShowsBothButtonsSideBySide) {
   const Rgb skip = pixel(shot, middle + 175 + 140, 60);
   EXPECT_NEAR(skip.r, skip.b, 30) << "the grey Skip level button";
   EXPECT_GT(brightness(skip), 300);
+}
+
+// The real end of the level: every brick laid, every character on its result point. Once the
+// camera has glided to the building, the whole of it shows on screen clear of the result rows.
+TEST_P(FinalePanels, TheFinishedBuildingShowsWholeBesideTheRows) {
+  frames(3);
+  game_->PanelMenu->setActive(false);
+  auto* site = engine_.scene()->findWithTag("Building")->getComponent<Building>();
+  for (std::size_t i = 0; i < site->ListBricks.size(); ++i) {
+    site->ListBricks[i]->setActive(true);
+    site->ListBrickCodeColors.push_back(carrierOn(game_->ListCompetitors[i % 4].get())->CodeColor);
+  }
+  for (std::size_t k = 0; k < game_->ListCompetitors.size(); ++k) site->ManageDetectPointResult();
+  frames(300);
+  shoot("finished");
+
+  const auto* camera = engine_.scene()->findWithTag("MainCamera")->getComponent<CameraComponent>();
+  const CanvasSystem& canvas = engine_.scene()->system<CanvasSystem>();
+  const ScreenRect rows = canvasRectOf(game_->PanelResult.get(), canvas);
+  const ScreenRect counter = canvasRectOf(&game_->LevelProgress->gameObject(), canvas);
+  for (const Ref<GameObject>& brick : site->ListBricks) {
+    const Vec3 at = camera->worldToScreen(brick->transform().position());
+    ASSERT_GT(at.z, 0.0f);
+    ASSERT_TRUE(at.x > 0 && at.x < GetParam().width && at.y > 0 && at.y < GetParam().height) << brick->path();
+    const bool underRows = at.x > rows.min().x && at.x < rows.max().x && at.y > rows.min().y && at.y < rows.max().y;
+    ASSERT_FALSE(underRows) << brick->path() << " at " << at.x << ", " << at.y;
+    ASSERT_LT(at.y, counter.min().y) << brick->path() << " under the level counter";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, FinalePanels, testing::Values(Screen{1280, 720}, Screen{720, 1280}),

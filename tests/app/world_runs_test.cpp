@@ -418,6 +418,46 @@ TEST(World1, AReplayReproducesARecordedRunExactly) {
   EXPECT_GT(std::hypot(dx, dz), 1.0);
 }
 
+// A launch without --seed draws its own, logs it, and that seed or the launch's recording repeats it.
+TEST(World1, ARunWithoutASeedLogsOneThatRepeatsIt) {
+  const std::string record = tempPath("unseeded-axes.txt");
+  // On the fourth level, whose rivals' choices and stone groups the seed draws.
+  const auto run = [](const std::string& arguments, const std::string& name, std::string* out = nullptr) {
+    const std::string dump = tempPath(name + ".json"), prefs = tempPath(name + ".sqlite");
+    std::filesystem::remove(prefs);
+    writeStore(prefs, {"CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, int_value INTEGER, text_value TEXT)",
+                       "INSERT INTO prefs VALUES ('FirstLaunch', 1, NULL), ('LevelProgress', 3, NULL), "
+                       "('World', 0, NULL), ('Level', 3, NULL)"});
+    EXPECT_EQ(
+        runGame("--headless --frames 600 --scene World1 --prefs " + prefs + " --dump-scene " + dump + " " + arguments,
+                out),
+        0);
+    return readJson(dump);
+  };
+  const auto loggedSeed = [](const std::string& out) {
+    const std::size_t at = out.find("random seed ");
+    return at == std::string::npos ? std::string() : out.substr(at + 12, out.find(' ', at + 12) - at - 12);
+  };
+  const auto positions = [](const json& dump) {
+    std::vector<json> all;
+    for (const json& o : dump["objects"]) all.push_back(o["position"]);
+    return all;
+  };
+
+  std::string out, other;
+  const json first = run("--autoplay --record " + record, "unseeded", &out);
+  const std::string seed = loggedSeed(out);
+  ASSERT_FALSE(seed.empty()) << out;
+  run("", "unseeded-again", &other);
+  EXPECT_NE(loggedSeed(other), seed) << "two launches drew the same seed";
+
+  EXPECT_EQ(positions(run("--autoplay --seed " + seed, "seeded")), positions(first));
+  EXPECT_NE(positions(run(std::string("--autoplay --seed ") + (seed == "7" ? "8" : "7"), "reseeded")), positions(first))
+      << "the seed drew nothing";
+  std::string replayed;
+  EXPECT_EQ(positions(run("--replay " + record, "replayed", &replayed)), positions(first)) << replayed;
+}
+
 }  // namespace
 
 namespace {

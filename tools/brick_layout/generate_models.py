@@ -96,16 +96,15 @@ class Model:
 # y up; the footprint is centred on the site.
 
 def cottage():
+    """The first lesson: small enough to be built alone in well under a minute."""
     m = Model(M + "Plaster.json")
-    nx, nz = 6, 5
-    door = lambda i, j, k: j == 0 and i in (2, 3) and k < 3
-    window = lambda i, j, k: k == 2 and ((j in (0, nz - 1) and i in (1, 4)) or (i in (0, nx - 1) and j == 2))
-    m.walls(0, 4, nx, nz, skip=lambda i, j, k: door(i, j, k) or window(i, j, k))
-    top = m.gable_roof(4, nx, nz)
-    m.course(top - 1, 1, 1, cx=1.5 * B, cz=1.0 * B, part="stone", y0=0)
-    m.course(top, 1, 1, cx=1.5 * B, cz=1.0 * B, part="stone")
-    m.solid(0, 0, -(nz / 2) * B + 0.02, (2 * B - 0.1, 3 * H - 0.05, 0.06), "wood")
-    m.flag(1.5 * B, (top + 1) * H, 1.0 * B)
+    nx, nz = 4, 3
+    door = lambda i, j, k: j == 0 and i in (1, 2) and k < 2
+    m.walls(0, 3, nx, nz, skip=door)
+    top = m.gable_roof(3, nx, nz, overhang=0)
+    m.course(top - 1, 1, 1, cx=1.0 * B, cz=0.5 * B, part="stone", y0=0)
+    m.solid(0, 0, -(nz / 2) * B + 0.02, (2 * B - 0.1, 2 * H - 0.05, 0.06), "wood")
+    m.flag(1.0 * B, top * H, 0.5 * B)
     return m
 
 
@@ -265,25 +264,20 @@ def castle_keep():
 
 
 def fisher_hut():
+    """The second world's first lesson: a hut on short stilts with a jetty, built alone in under a minute."""
     m = Model(M + "Whitewash.json")
-    for x in (-2.5, 2.5):
-        for z in (-1.5, 1.5):
-            for k in range(3):
-                m.brick(x * B, k * H, z * B, (0.35, H, 0.35), "wood")
-    m.course(3, 7, 5, filled=True, part="wood")
-    m.walls(4, 5, 5, 4, skip=lambda i, j, k: (j == 0 and i == 2 and k < 3 + 4) or (k == 6 and i in (0, 4) and j in (1, 2)))
-    m.gable_roof(9, 5, 4, part="roof")
-    # Jetty out to the front, with its posts.
-    for j in range(6):
-        for i in (0, 1):
-            m.brick((i - 0.5) * B, 3 * H, -(2.5 + 1 + j) * B, (B, H * 0.6, B), "wood")
-    for j in (1, 4):
-        for i in (0, 1):
-            for k in range(3):
-                m.brick((i - 0.5) * 1.4 * B, k * H, -(2.5 + 1 + j) * B, (0.3, H, 0.3), "wood")
-    m.decor.append(dict(name="Pool", pos=(0, 0.012, -1.5 * B), size=(7 * B + 3, 0.02, 11 * B + 2), part="water"))
-    m.solid(0, 4 * H, -2 * B + 0.02, (B - 0.1, 3 * H - 0.05, 0.06), "dark")
-    m.flag(0, 12 * H, 0)
+    for x in (-1.5, 1.5):
+        for z in (-1, 1):
+            m.brick(x * B, 0, z * B, (0.35, H, 0.35), "wood")
+    m.course(1, 4, 3, filled=True, part="wood")
+    m.walls(2, 2, 4, 3, skip=lambda i, j, k: j == 0 and i == 1)
+    top = m.gable_roof(4, 4, 3, part="roof", overhang=0)
+    # Jetty out to the front.
+    for i in (0, 1):
+        m.brick((i - 0.5) * B, 1 * H, -2.5 * B, (B, H * 0.6, B), "wood")
+    m.decor.append(dict(name="Pool", pos=(0, 0.012, -1 * B), size=(4 * B + 3, 0.02, 6 * B + 2), part="water"))
+    m.solid(-0.5 * B, 2 * H, -1.5 * B + 0.02, (B - 0.1, 2 * H - 0.05, 0.06), "dark")
+    m.flag(0, top * H, 0)
     return m
 
 
@@ -557,7 +551,9 @@ def building(name, m, bonus):
     # Tower points round the footprint, result points in a row before it (the player in the middle).
     side, front, back = w / 2 + 1.3, fz0 - 1.3, fz1 + 1.3
     towers = [(fcx - side, fcz - d / 4), (fcx + side, fcz - d / 4), (fcx - side, fcz + d / 4), (fcx + side, fcz + d / 4), (fcx, back)]
-    results = [(fcx + x, fz0 - 2.6) for x in (0, -1.3, 1.3, -2.6, 2.6, -3.9)]
+    # Clear of the water in front (a river under a bridge, a harbour pool): nobody stands in it.
+    row = min([fz0 - 2.6] + [x["pos"][2] - x["size"][2] / 2 - 1.3 for x in m.decor if x["part"] == "water"])
+    results = [(fcx + x, row) for x in (0, -1.3, 1.3, -2.6, 2.6, -3.9)]
 
     # The building shot: three-quarter view from the front left, the whole model in frame.
     pitch, yaw = 24.0, 28.0

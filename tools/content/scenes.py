@@ -250,9 +250,13 @@ def result_row(i):
                                       {'type': 'UiImage', 'Color': [1, 1, 1, 0.92], 'CornerRadius': 10}],
                 [label('Label', '0', 36, None, 'Center', (0.1, 0.1, 0.15, 1))])
     place = label('Place', str(i + 1), 34, canvas_rect((0, 0), (0, 1), (14, 0), (64, 0)), 'Left', (0.1, 0.1, 0.15, 1))
+    # Shown on the player's row only: the row's colour alone does not tell vermilion from orange.
+    you = obj('You', None, None, [canvas_rect((0, 0), (0, 1), (62, 8), (150, -8)),
+                                  {'type': 'UiImage', 'Color': [0.08, 0.09, 0.13, 1], 'CornerRadius': 10}],
+              [label('Label', 'You', 28)], active=False)
     return obj(f'Row{i}', None, None, [canvas_rect((0, 1), (1, 1), (8, top - ROW_HEIGHT), (-8, top)),
                                        {'type': 'UiImage', 'Color': [1, 1, 1, 1], 'CornerRadius': 12}],
-               [count, place], active=False)
+               [count, place, you], active=False)
 
 def indicator(name, disc_color):
     """A disc the code moves to the screen edge, with the distance and a pointer inside its rim
@@ -278,6 +282,16 @@ def carried_bricks():
     return obj('Carried Bricks', None, None, [canvas_rect((0, 0), (1, 1)), {
         'type': 'CarriedBricks', 'Counter': path + 'Counter', 'Text': path + 'Counter/Label', 'Height': 2.8}], [counter])
 
+def standings():
+    """The race as it stands, under the level counter: the code fills the track with one segment
+    per character and moves "You" under the player's. Drawn before the indicators, which stay on top."""
+    path = '/Canvas/Standings/'
+    you = label('You', 'You', 26, canvas_rect((0, 0), (0, 0), (-50, -34), (50, -2)), outline=OUTLINE)
+    bar = obj('Bar', None, None, [canvas_rect((0.5, 1), (0.5, 1), (-230, -134), (230, -110)),
+                                  {'type': 'UiImage', 'Color': [0.08, 0.09, 0.13, 0.85], 'CornerRadius': 6}], [you])
+    return obj('Standings', None, None, [canvas_rect((0, 0), (1, 1)),
+                                         {'type': 'Standings', 'Bar': path + 'Bar', 'You': path + 'Bar/You'}], [bar])
+
 def fitted_to_safe_area(canvas_root):
     """Everything on the canvas stays inside a notched phone's safe area."""
     canvas_root['components'] = [canvas_rect((0, 0), (1, 1)), {'type': 'SafeArea'}] + canvas_root.get('components', [])
@@ -290,6 +304,11 @@ def canvas():
                                      {'type': 'CommonOnScreenControl'}], tag='Joystick'),
         label('Level Progress', 'Level 1', 44, canvas_rect((0.5, 1), (0.5, 1), (-200, -100), (200, -30)), outline=OUTLINE),
         carried_bricks(),
+        standings(),
+        # The first level's one lesson, where the start hint was, until the first stone is cracked.
+        obj('Lesson', None, None, [canvas_rect((0, 0), (1, 1)), {'type': 'LessonHint', 'Hint': '/Canvas/Lesson/Hint'}], [
+            obj('Hint', None, None, [canvas_rect((0.1, 0.22), (0.9, 0.32)), {'type': 'UiImage', 'Color': [0, 0, 0, 0.55], 'CornerRadius': 24}],
+                [label('Label', 'Run into the stones of your colour', 40)], active=False)]),
         obj('Panel Menu', None, None, [canvas_rect((0, 0), (1, 1))], [
             obj('Hint', None, None, [canvas_rect((0.1, 0.22), (0.9, 0.32)), {'type': 'UiImage', 'Color': [0, 0, 0, 0.45], 'CornerRadius': 24}],
                 [label('Label', 'Drag to play', 48)])]),
@@ -297,8 +316,15 @@ def canvas():
         panel('Panel Win', 'Level complete!', [button('Next', 'Next level', 'NextLevel', 0, [0.0, 0.62, 0.451, 1], True)]),
         panel('Panel Lose', 'Out-built!', [button('Try Again', 'Try again', 'TryAgain', -175, [0.902, 0.624, 0.0, 1], True),
                                           button('Skip', 'Skip level', 'SkipLevel', 175, [0.5, 0.5, 0.55, 1])]),
-        # Top centre, under the level counter: who laid how many, winner first.
-        obj('Panel Result', None, None, [canvas_rect((0.5, 1), (0.5, 1), (-190, -110 - height), (190, -110))],
+        # Who laid how many, winner first: beside the finished building in landscape (top left, under
+        # the level counter's line) and under it in portrait (above the panel's title); the
+        # building shot frames the building in what is left.
+        obj('Panel Result', None, None, [canvas_rect((0, 1), (0, 1), (24, -110 - height), (404, -110)),
+                                         {'type': 'AspectLayout',
+                                          'LandscapeAnchorMin': [0, 1], 'LandscapeAnchorMax': [0, 1],
+                                          'LandscapeOffsetMin': [24, -110 - height], 'LandscapeOffsetMax': [404, -110],
+                                          'PortraitAnchorMin': [0.5, 0], 'PortraitAnchorMax': [0.5, 0],
+                                          'PortraitOffsetMin': [-190, 250], 'PortraitOffsetMax': [190, 250 + height]}],
             [result_row(i) for i in range(ROWS)], active=False)])
 
 def menu_button(name, text, method, y, color=(0.2, 0.22, 0.3, 0.95)):

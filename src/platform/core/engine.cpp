@@ -63,8 +63,8 @@ void Engine::frame(double realDelta) {
       const auto physicsStart = std::chrono::steady_clock::now();
       int steps = clock_.physicsStepsDue();
       for (int i = 0; i < steps; ++i) {
-        clock_.fixedTime += clock_.fixedDeltaTime;
-        s.fixedUpdate(clock_.fixedDeltaTime);
+        clock_.advanceFixedStep();
+        s.fixedUpdate(static_cast<float>(clock_.fixedDeltaTime));
       }
       physicsMilliseconds_ =
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - physicsStart).count();

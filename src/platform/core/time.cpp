@@ -35,17 +35,25 @@ int Clock::physicsStepsDue() {
   int steps = static_cast<int>(std::floor((behind + 1e-9) / fixedDeltaTime));
   if (steps > maxPhysicsStepsPerFrame) {
     // Past the cap the physics clock drops its backlog instead of carrying it into later frames.
-    fixedTime = time - maxPhysicsStepsPerFrame * static_cast<double>(fixedDeltaTime);
+    fixedOrigin = time - maxPhysicsStepsPerFrame * fixedDeltaTime;
+    fixedSteps = 0;
+    fixedTime = fixedOrigin;
     steps = maxPhysicsStepsPerFrame;
   }
   return std::max(steps, 0);
 }
 
+void Clock::advanceFixedStep() {
+  ++fixedSteps;
+  fixedTime = fixedOrigin + static_cast<double>(fixedSteps) * fixedDeltaTime;
+}
+
 float Time::deltaTime() { return g_clock->deltaTime; }
 float Time::smoothDeltaTime() { return g_clock->smoothDeltaTime; }
-float Time::fixedDeltaTime() { return g_clock->fixedDeltaTime; }
+float Time::fixedDeltaTime() { return static_cast<float>(g_clock->fixedDeltaTime); }
 double Time::time() { return g_clock->time; }
 double Time::fixedTime() { return g_clock->fixedTime; }
+bool Time::fixedTimeReached(double moment) { return g_clock->fixedTime + 1e-6 >= moment; }
 double Time::realtime() { return g_clock->realtime; }
 float Time::timeScale() { return g_clock->timeScale; }
 void Time::setTimeScale(float scale) { g_clock->timeScale = std::max(0.0f, scale); }

@@ -200,7 +200,7 @@ TEST_F(LayoutTest, ShippedBuildingTemplatesAreReadyToPlay) {
     EXPECT_TRUE(obstacle->enabled()) << "carved from the start: nobody walks through a site being built";
     auto* building = t->root->getComponent<Building>();
     ASSERT_NE(building, nullptr);
-    EXPECT_GE(building->ListBricks.size(), 100u);
+    EXPECT_GE(building->ListBricks.size(), 40u) << "the smallest, the first lessons, have some 40 bricks";
     EXPECT_EQ(building->LengthBuildBrick, 0);
     EXPECT_EQ(building->Point_Result.size(), 6u);
     EXPECT_EQ(building->Point_Tower.size(), 5u);
@@ -214,6 +214,17 @@ TEST_F(LayoutTest, ShippedBuildingTemplatesAreReadyToPlay) {
         EXPECT_TRUE(renderer && renderer->gameObject().parent() == building->Building_Complete.get());
     EXPECT_TRUE(building->Texture_ModelFinal);
     EXPECT_GT(glm::length(building->OffSetCamera), glm::length(building->SizeCollider) / 2);
+    // Nobody is sent to stand in the water beside the building (a river, a harbour pool).
+    for (GameObject* water : t->root->children()) {
+      const auto* renderer = water->getComponent<MeshRenderer>();
+      if (!renderer || renderer->Material.path().find("Water") == std::string::npos) continue;
+      const Vec3 at = water->transform().localPosition(), half = water->transform().localScale() / 2.0f;
+      for (const Ref<GameObject>& point : building->Point_Result) {
+        const Vec3 p = point->transform().localPosition();
+        EXPECT_FALSE(std::abs(p.x - at.x) < half.x && std::abs(p.z - at.z) < half.z)
+            << point->name() << " stands in " << water->name();
+      }
+    }
     std::set<GameObject*> distinct;
     // A brick's reach: half the diagonal of its piece (the tool shrinks the brick by 0.05).
     const auto reach = [](const GameObject& brick) {

@@ -82,16 +82,7 @@ protected:
     building->Timer = 0.5f;
     building->Cadre_Building = cadre;
     for (GameObject* point : results) building->Point_Result.emplace_back(point);
-    for (int i = 0; i < 4; ++i) {
-      GameObject* brick = scene->createObject("Bricks " + std::to_string(i), site);
-      GameObject* mesh = scene->createObject("Mesh", brick);
-      mesh->addComponent<MeshHolder>();
-      mesh->addComponent<MeshRenderer>();
-      mesh->addComponent<Animator>();
-      brick->transform().setLocalScale(Vec3(0.5f, 0.25f, 0.5f));
-      brick->setActive(false);
-      building->ListBricks.emplace_back(brick);
-    }
+    for (int i = 0; i < 4; ++i) addBrick();
     for (int slot = 0; slot < kSlots; ++slot) characters.push_back(character(slot));
     engine.frame(1.0 / 60);
   }
@@ -133,6 +124,16 @@ protected:
     return o;
   }
 
+  void addBrick() {
+    GameObject* brick = scene->createObject("Bricks " + std::to_string(building->ListBricks.size()), site);
+    GameObject* mesh = scene->createObject("Mesh", brick);
+    mesh->addComponent<MeshHolder>();
+    mesh->addComponent<MeshRenderer>();
+    mesh->addComponent<Animator>();
+    brick->transform().setLocalScale(Vec3(0.5f, 0.25f, 0.5f));
+    brick->setActive(false);
+    building->ListBricks.emplace_back(brick);
+  }
   BrickCarrier& carrierOf(int slot) const {
     return *characters[static_cast<std::size_t>(slot)]->getComponent<BrickCarrier>();
   }
@@ -226,6 +227,28 @@ TEST_F(BuildingTest, TickLaysOneBrickPerOccupiedSlotInSlotOrderEveryTimer) {
   EXPECT_EQ(building->LengthBuildBrick, 4);
   EXPECT_EQ(building->ListBrickCodeColors, (std::vector<std::string>{codeOf(0), codeOf(2), codeOf(0), codeOf(2)}));
 }
+
+// The build tick keeps the level's pace to the physics step: a Timer of 0.4 s is twenty 0.02 s
+// steps, not twenty-one because the clock or the Timer fell a hair short.
+class BuildCadenceTest : public BuildingTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(BuildCadenceTest, TicksComeExactlyEveryTimer) {
+  const float timer = GetParam();
+  building->Timer = timer;
+  for (int i = 0; i < 8; ++i) addBrick();
+  giveBricks(0, 12);
+  building->SearchCompetitors(characters[0]);
+  std::vector<double> laidAt;
+  while (laidAt.size() < 12 && Time::fixedTime() < 10) {
+    const int before = building->LengthBuildBrick;
+    engine.frame(1.0 / 60);
+    if (building->LengthBuildBrick != before) laidAt.push_back(Time::fixedTime());
+  }
+  ASSERT_EQ(laidAt.size(), 12u);
+  for (std::size_t i = 1; i < laidAt.size(); ++i) EXPECT_NEAR(laidAt[i] - laidAt[i - 1], timer, 1e-6) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(LevelTimers, BuildCadenceTest, ::testing::Values(0.5f, 0.4f, 0.3f));
 
 TEST_F(BuildingTest, AppearanceControllerGoesAfterItsAnimation) {
   giveBricks(0, 1);

@@ -7,8 +7,15 @@
 
 #include "app/game_types.h"
 #include "approx.h"
+#include "building/building.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
+#include "platform/core/scene.h"
+#include "platform/render/camera_component.h"
+#include "platform/render/mesh_holder.h"
+#include "platform/render/render_system.h"
+#include "platform/render/render_types.h"
+#include "player/character.h"
 
 namespace sw::test {
 namespace {
@@ -17,6 +24,7 @@ class MainCameraTest : public ::testing::Test {
 protected:
   MainCameraTest() {
     registerGameTypes();
+    registerRenderTypes();
     engine_.setScene(std::make_unique<Scene>("T"));
     character = scene().createObject("Player");
     character->transform().setPosition(Vec3(4, 0, 2));
@@ -68,6 +76,99 @@ TEST_F(MainCameraTest, StartsAtTheCharacterPlusOffsetThenTrailsIt) {
   expectOneStepTowards(before, goal);
   runFor(5);
   expectArrivedAt(goal);
+}
+
+// A won level ends on the city: a while after the building shot, the camera draws back until
+// the neighbouring buildings show whole too; one farther off is left out.
+TEST_F(MainCameraTest, AWonLevelEndsWithALookAtTheCityAround) {
+  auto* lens = camera->gameObject().addComponent<CameraComponent>();
+  const auto site = [&](const char* name, const Vec3& at) {
+    GameObject* object = scene().createObject(name);
+    object->transform().setPosition(at);
+    object->addComponent<Building>();
+    scene().createObject("Model", object)->addComponent<MeshHolder>()->Size = Vec3(6, 8, 6);
+    return object;
+  };
+  GameObject* finished = site("Finished", Vec3(40, 0, 40));
+  site("Before", Vec3(15, 0, 40));
+  site("Far off", Vec3(140, 0, 40));
+  const Vec3 shot(0, 10, -14);
+  camera->AddBuilding(finished, shot, Vec3(30, 0, 0));
+  camera->LookAtCity();
+  runFor(2);
+  EXPECT_THAT(camera->OffSet, ApproxEq(shot)) << "the finished building first";
+  runFor(8);
+  for (const Vec3& corner : {Vec3(12, 0, 37), Vec3(43, 8, 43), Vec3(12, 8, 43), Vec3(43, 0, 37)}) {
+    const Vec3 at = lens->worldToScreen(corner);
+    EXPECT_GT(at.z, 0.0f);
+    EXPECT_TRUE(at.x > 0 && at.x < 1280 && at.y > 0 && at.y < 720) << at.x << ", " << at.y;
+  }
+  EXPECT_GT(lens->worldToScreen(Vec3(140, 0, 40)).x, 1280.0f) << "the far building stays out";
+}
+
+// Upright, the follow view stands back until the ground across the screen is three quarters of
+// what 16:9 shows: 4/3 of the offset on a 9:16 phone; a wide screen keeps the offset.
+TEST_F(MainCameraTest, APhoneHeldUprightStandsBackToShowTheGroundAcross) {
+  struct Case {
+    Vec2 screen;
+    float pullBack;
+  };
+  camera->gameObject().addComponent<CameraComponent>();
+  camera->AddCharacter(character);
+  for (const Case& c : {Case{Vec2(1280, 720), 1.0f}, Case{Vec2(2400, 1080), 1.0f}, Case{Vec2(1024, 768), 1.0f},
+                        Case{Vec2(720, 1280), 4.0f / 3.0f}}) {
+    SCOPED_TRACE(::testing::PrintToString(c.screen));
+    scene().system<RenderSystem>().setScreenSize(c.screen);
+    runFor(6);
+    expectArrivedAt(Vec3(4, 0, 2) + camera->OffSet * c.pullBack);
+  }
+}
+
+// The level's opening: characters that start at the building before see their new site too,
+// until the player first moves; a site already in the follow view changes nothing.
+TEST_F(MainCameraTest, OpensOnThePlayerAndAnOffViewSiteUntilTheFirstMove) {
+  struct Case {
+    const char* name;
+    Vec3 site;
+    bool opening;
+  };
+  for (const Case& c :
+       {Case{"beside the building before", Vec3(34, 0, 2), true}, Case{"in view", Vec3(4, 0, 8), false}}) {
+    SCOPED_TRACE(c.name);
+    engine_.setScene(std::make_unique<Scene>("T"));
+    GameObject* player = scene().createObject("Player");
+    player->setLayer(9);
+    player->transform().setPosition(Vec3(4, 0, 2));
+    auto* own = player->addComponent<Character>();
+    GameObject* site = scene().createObject("Site");
+    site->setTag("Building");
+    site->transform().setPosition(c.site);
+    GameObject* model = scene().createObject("Model", site);
+    model->addComponent<MeshHolder>()->Size = Vec3(6, 8, 6);
+    GameObject* object = scene().createObject("Main Camera");
+    object->setTag("MainCamera");
+    object->transform().setLocalEulerAngles(Vec3(45, 0, 0));
+    auto* lens = object->addComponent<CameraComponent>();
+    camera = object->addComponent<MainCamera>();
+    camera->AddCharacter(player);
+    frame();
+
+    const Vec3 follow = Vec3(4, 0, 2) + camera->OffSet;
+    if (!c.opening) {
+      EXPECT_THAT(position(), ApproxEq(follow));
+      continue;
+    }
+    for (const Vec3& shown : {Vec3(4, 0, 2), c.site, c.site + Vec3(0, 8, 0)}) {
+      const Vec3 at = lens->worldToScreen(shown);
+      EXPECT_GT(at.z, 0.0f);
+      EXPECT_TRUE(at.x > 0 && at.x < 1280 && at.y > 0 && at.y < 720) << at.x << ", " << at.y;
+    }
+    runFor(1);
+    EXPECT_GT(glm::distance(position(), follow), 1.0f) << "held while the player waits";
+    own->Play();
+    runFor(5);
+    expectArrivedAt(follow);
+  }
 }
 
 struct ShakeInFollow {

@@ -94,8 +94,10 @@ protected:
       {"name": "Camera", "tag": "MainCamera", "components": [{"type": "MainCamera"}]},
       {"name": "Points", "children": [)" +
            points + R"(]},
-      {"name": "Rows", "children": [{"name": "Row0", "active": false}, {"name": "Row1", "active": false},
-                                    {"name": "Row2", "active": false}]},
+      {"name": "Rows", "children": [
+        {"name": "Row0", "active": false, "children": [{"name": "You", "active": false}]},
+        {"name": "Row1", "active": false, "children": [{"name": "You", "active": false}]},
+        {"name": "Row2", "active": false}]},
       {"name": "Menu"}, {"name": "WayPoint", "active": false},
       {"name": "Win", "active": false}, {"name": "Lose", "active": false}, {"name": "Results", "active": false},
       {"name": "Label", "components": [{"type": "UiLabel"}]},
@@ -482,6 +484,17 @@ TEST_F(MainGameOutcomeTest, ResultRowsShowThePanelAndOnlyCharacters) {
   game_->ListCompetitors[1]->setLayer(0);
   game_->ManageListResult(game_->ListCompetitors[1].get(), 2);
   EXPECT_FALSE(game_->ListResult[2]->activeSelf()) << "no row for an object on another layer";
+}
+
+TEST_F(MainGameOutcomeTest, OnlyThePlayersResultRowIsMarkedAsTheirs) {
+  load(3);
+  GameObject* firstMark = game_->ListResult[0]->find("You");
+  firstMark->setActive(true);  // as a ranking shown before left it
+  game_->ManageListResult(game_->ListCompetitors[1].get(), 0);
+  game_->ManageListResult(game_->ListCompetitors[0].get(), 1);
+  game_->ManageListResult(game_->ListCompetitors[2].get(), 2);  // a row without the mark
+  EXPECT_FALSE(firstMark->activeSelf());
+  EXPECT_TRUE(game_->ListResult[1]->find("You")->activeSelf());
 }
 
 TEST_F(MainGameOutcomeTest, StoredProgressNotWrittenByTheGameStartsAnExistingLevel) {

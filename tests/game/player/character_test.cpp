@@ -82,6 +82,50 @@ TEST_F(CharacterTest, StandingStillNextToItsStoneCracksItAndRecovers) {
   EXPECT_FALSE(player->IsCraft) << "a cracked stone is not found again";
 }
 
+TEST_F(CharacterTest, AFullBagStartsNoCrackUntilThereIsRoom) {
+  GameObject* stone = makeStone(Vec3(1.2f, 0.5f, 0), kOwnColour, vocab::layer::PlayerStone);
+  player->LengthListBrick = 2;  // three slots: nothing more would be counted
+  player->Play();
+  runFor(0.1);
+  EXPECT_FALSE(player->IsCraft);
+  EXPECT_FALSE(player->DefaultStone);
+  EXPECT_FALSE(stone->getComponent<Stone>()->IsDestroy);
+
+  player->LengthListBrick = 1;  // one brick handed over
+  runFor(0.1);
+  EXPECT_TRUE(player->IsCraft);
+  EXPECT_EQ(player->DefaultStone.get(), stone);
+}
+
+// A full bag cracks only a stone it runs straight into (its bricks are lost, but the player is not
+// walled in by its own stones grown back); one merely in reach, or passed, is left whole.
+TEST_F(CharacterTest, AFullBagCracksOnlyAStoneItRunsInto) {
+  struct Case {
+    const char* what;
+    Vec3 stone;
+    Vec2 steer;
+    bool cracks;
+  };
+  for (const Case& c : {Case{"ahead, running into it", Vec3(0.9f, 0.5f, 0), Vec2(1, 0), true},
+                        Case{"ahead, standing still", Vec3(0.9f, 0.5f, 0), Vec2(0), false},
+                        Case{"beside, running past", Vec3(0, 0.5f, 0.9f), Vec2(1, 0), false},
+                        Case{"in reach ahead, not touched", Vec3(1.4f, 0.5f, 0), Vec2(0.001f, 0), false}}) {
+    SCOPED_TRACE(c.what);
+    player->transform().setPosition(Vec3(0, 0, 0));
+    player->transform().setLocalEulerAngles(Vec3(0, 90, 0));
+    GameObject* stone = makeStone(c.stone, kOwnColour, vocab::layer::PlayerStone);
+    player->LengthListBrick = 2;
+    player->Play();
+    frame(c.steer);
+    frame(c.steer);
+    EXPECT_EQ(player->IsCraft, c.cracks);
+    scene().destroy(stone);
+    frame();
+    player->ResetAfterCraft();
+    frame();
+  }
+}
+
 struct Arrivals {
   int slots;
   int arrivals;
