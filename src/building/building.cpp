@@ -18,6 +18,7 @@
 #include "platform/render/camera_component.h"
 #include "platform/render/mesh_holder.h"
 #include "player/brick_carrier.h"
+#include "player/carrier.h"
 #include "player/character.h"
 
 namespace sw {
@@ -37,6 +38,7 @@ constexpr float kBonusCoinSpeed = 25;
 constexpr float kBonusCoinShrink = 0.1f;
 constexpr float kBonusCoinArrival = 0.1f;
 constexpr float kLooseBrickMass = 0.1f;
+constexpr float kCityLookReach = 40;  // the neighbours a won level's last look takes in
 
 MainCamera* mainCamera(const Scene& scene) {
   GameObject* camera = scene.findWithTag(vocab::tag::MainCamera);
@@ -229,6 +231,14 @@ void Building::BuildingComplete() {
   if (MainCamera* camera = mainCamera(scene())) camera->AddBuilding(&gameObject(), shotOffset(*this), AngleCamera);
 }
 
+std::optional<Bounds> cityAround(const Scene& scene, const Vec3& site, float reach) {
+  std::optional<Bounds> box;
+  for (GameObject* object : scene.objects())
+    if (object->getComponent<Building>() && horizontalDistance(object->transform(), site) <= reach)
+      growBounds(box, *object);
+  return box;
+}
+
 Sequence Building::AnimationBuild() {
   co_await WaitRealSeconds(kRepaintStepRealSeconds);
   const int bricks = static_cast<int>(ListBricks.size());
@@ -286,7 +296,8 @@ void Building::GiveResults() {
   SaveDataBuilding();
   if (playerWon) {
     ManageBonus();
-    if (MainCamera* camera = mainCamera(scene())) camera->LookAtCity();
+    if (MainCamera* camera = mainCamera(scene()))
+      if (const auto city = cityAround(scene(), transform().position(), kCityLookReach)) camera->LookAtCity(*city);
     if (MG) MG->Win();
   } else if (MG) {
     MG->Lose();

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "platform/core/sequence.h"
 #include "platform/data/template.h"
 #include "platform/render/material.h"
+#include "platform/render/mesh_data.h"
 #include "platform/render/mesh_renderer.h"
 
 namespace sw {
@@ -87,6 +89,10 @@ private:
 
   LevelResult Result;
 };
+
+// The box round the buildings standing within `reach` of the site (horizontally), the site's own
+// included: what the look at the city at the end of a won level takes in.
+std::optional<Bounds> cityAround(const Scene& scene, const Vec3& site, float reach);
 
 template <>
 struct EnumNames<Building::ContainsBonus> {

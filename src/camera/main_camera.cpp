@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "building/building.h"
 #include "camera/building_shot.h"
 #include "game_base/vocabulary.h"
 #include "platform/core/object.h"
@@ -12,8 +11,6 @@
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/render/camera_component.h"
-#include "player/brick_carrier.h"
-#include "player/carrier.h"
 
 namespace sw {
 
@@ -29,10 +26,8 @@ constexpr float kBuildingTurnRate = 2;
 constexpr float kOpeningMargin = 60, kOpeningTop = 150, kOpeningBottom = 240;
 constexpr float kOpeningFarthest = 60;  // world units from what it shows
 constexpr float kWideAspect = 16.0f / 9.0f, kNarrowWidthShare = 0.75f;
-// The look at the city comes once the flags are up and the coins have flown, and takes in the
-// buildings this near the finished one.
+// The look at the city comes once the flags are up and the coins have flown.
 constexpr double kCityLookDelay = 3.0;
-constexpr float kCityLookReach = 40;
 
 // A corner of the unit cube on the negative side: each component -1 or 0.
 Vec3 randomShakeOffset() {
@@ -66,11 +61,6 @@ Vec3 MainCamera::followOffset() const {
   const float across = std::tan(glm::radians(view.verticalFovDegrees) * 0.5f) * view.aspect();
   const float wide = std::tan(glm::radians(lens->FieldOfView) * 0.5f) * kWideAspect;
   return OffSet * std::max(kNarrowWidthShare * wide / across, 1.0f);
-}
-
-bool MainCamera::playerStarted() const {
-  const BrickCarrier* player = carrierOn(Character.get());
-  return !player || player->Playing;
 }
 
 std::optional<Vec3> MainCamera::openingView() const {
@@ -115,7 +105,6 @@ void MainCamera::lateUpdate() {
       transform().setPosition(
           lerpClamped(transform().position(), Character->transform().position() + followOffset(), follow));
   } else if (!FollowBuilding && Character) {
-    if (opening_ && playerStarted()) opening_.reset();
     const Vec3 goal = opening_ ? *opening_ : Character->transform().position() + followOffset();
     transform().setPosition(lerpClamped(transform().position(), goal + OffSetShake, follow));
   }
@@ -141,20 +130,17 @@ Sequence MainCamera::StopCalculeShake() {
   ActiveShake = false;
 }
 
-void MainCamera::LookAtCity() { startSequence(DrawBackToTheCity()); }
+void MainCamera::LookAtCity(const Bounds& city) { startSequence(DrawBackToTheCity(city)); }
 
-Sequence MainCamera::DrawBackToTheCity() {
+void MainCamera::StartFollow() { opening_.reset(); }
+
+Sequence MainCamera::DrawBackToTheCity(Bounds city) {
   co_await WaitSeconds(kCityLookDelay);
   const CameraComponent* lens = gameObject().getComponent<CameraComponent>();
   if (!FollowBuilding || !Building || !lens) co_return;
-  const Vec3 site = Building->transform().position();
-  std::optional<Bounds> box;
-  for (GameObject* object : scene().objects())
-    if (object->getComponent<sw::Building>() && horizontalDistance(object->transform(), site) <= kCityLookReach)
-      growBounds(box, *object);
-  if (!box) co_return;
   const Camera view = lens->view();
-  if (const auto offset = framedShotOffset(view, OffSetRotation, *box, site, buildingShotRegion(view.viewportSize)))
+  if (const auto offset = framedShotOffset(view, OffSetRotation, city, Building->transform().position(),
+                                           buildingShotRegion(view.viewportSize)))
     OffSet = *offset;
 }
 

@@ -3,6 +3,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/sequence.h"
+#include "platform/render/mesh_data.h"
 
 namespace sw {
 
@@ -25,8 +26,10 @@ public:
   void AddCharacter(GameObject* object);
   void AddBuilding(GameObject* target, const Vec3& offset, const Vec3& angle);
   // A won level ends with a short look at the city round the finished building: a little later,
-  // the building shot draws back until the neighbouring buildings show too.
-  void LookAtCity();
+  // the building shot draws back until every building in `city` shows too.
+  void LookAtCity(const Bounds& city);
+  // The race has begun: an opening view gives way to the follow view.
+  void StartFollow();
 
 protected:
   void start() override;
@@ -36,12 +39,11 @@ protected:
 private:
   Sequence CalculeShake();
   Sequence StopCalculeShake();
-  Sequence DrawBackToTheCity();
+  Sequence DrawBackToTheCity(Bounds city);
   // Until the player first moves: where the camera shows both the player and the level's site,
   // when the site lies off the follow view (from the second level on, the characters start at
   // the building before). Nothing when the follow view shows the site already.
   std::optional<Vec3> openingView() const;
-  bool playerStarted() const;
   // OffSet, drawn back on a screen narrower than 16:9 (a phone held upright), so that the ground
   // across the screen at the player stays at least three quarters of what 16:9 shows.
   Vec3 followOffset() const;

@@ -308,6 +308,8 @@ void MainGame::ManageSoundEffect(AudioSourceComponent* Source, const SoundClip* 
 void MainGame::ManageMenu() {
   if (PanelMenu) PanelMenu->setActive(false);
   if (WayPoint) WayPoint->setActive(true);
+  if (MainCamera)
+    if (auto* camera = MainCamera->getComponent<sw::MainCamera>()) camera->StartFollow();
   for (const Ref<GameObject>& character : ListCompetitors)
     if (BrickCarrier* carrier = carrierOn(character.get())) carrier->Play();
   if (auto* analytics = engineService<PublisherAnalytics>()) analytics->levelStarted(levelCounter());

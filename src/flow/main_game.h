@@ -65,7 +65,6 @@ public:
   const std::vector<Color>& colors() const override { return Colors; }
   int numberOfCompetitors() const override;
   const std::vector<Ref<GameObject>>& characters() const override { return ListCompetitors; }
-  int levelIndex() const override { return currentLevelIndex(); }
   GameObject* resultPanel() const override { return PanelResult.get(); }
 
   // Feedback for the actors. The haptic pattern may be given by its word (`vocab::haptic`).
@@ -89,7 +88,7 @@ public:
   // The level being played: the stored progress as it was read once when the level was assembled,
   // so that nothing written meanwhile (a win, another copy of the game) moves it under the level.
   const sw::LevelSystem& currentWorld() const;
-  int currentLevelIndex() const;
+  int currentLevelIndex() const override;
 
 protected:
   void onCreate() override;

@@ -27,11 +27,11 @@ public:
   virtual GameObject* site() const = 0;    // the level's building site
   // One group of stones per palette colour, each named by its colour code.
   virtual const std::vector<Ref<GameObject>>& stoneGroups() const = 0;
-  virtual const std::vector<Color>& colors() const = 0;  // the palette; the player's colour first
-  virtual int numberOfCompetitors() const = 0;           // characters of this level, the player included
+  virtual const std::vector<Color>& colors() const = 0;                // the palette; the player's colour first
+  virtual int numberOfCompetitors() const = 0;                         // characters of this level, the player included
   virtual const std::vector<Ref<GameObject>>& characters() const = 0;  // by roster slot, the player in slot 0
-  virtual int levelIndex() const = 0;                    // the level being played, 0 for a world's first
-  virtual GameObject* resultPanel() const = 0;           // the panel of ranked rows, shown at the end
+  virtual int currentLevelIndex() const = 0;                           // the level being played, 0 for a world's first
+  virtual GameObject* resultPanel() const = 0;                         // the panel of ranked rows, shown at the end
 
   // Feedback.
   virtual void ManageHaptic(Haptic pattern) = 0;

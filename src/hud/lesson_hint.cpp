@@ -12,7 +12,7 @@ void LessonHint::reflect(Reflect<LessonHint>& r) { r.field("Hint", &LessonHint::
 
 void LessonHint::start() {
   MG = levelContext(scene());
-  lesson_ = MG && MG->levelIndex() == 0;
+  lesson_ = MG && MG->currentLevelIndex() == 0;
   if (Hint) Hint->setActive(false);
 }
 

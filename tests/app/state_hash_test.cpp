@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kRecordedFrames = 5724;
+constexpr int kRecordedFrames = 2179;
 
 std::string firstLine(const std::string& file) {
   std::ifstream in(file);

@@ -94,7 +94,7 @@ TEST_F(MainCameraTest, AWonLevelEndsWithALookAtTheCityAround) {
   site("Far off", Vec3(140, 0, 40));
   const Vec3 shot(0, 10, -14);
   camera->AddBuilding(finished, shot, Vec3(30, 0, 0));
-  camera->LookAtCity();
+  camera->LookAtCity(*cityAround(scene(), finished->transform().position(), 40));
   runFor(2);
   EXPECT_THAT(camera->OffSet, ApproxEq(shot)) << "the finished building first";
   runFor(8);
@@ -139,7 +139,7 @@ TEST_F(MainCameraTest, OpensOnThePlayerAndAnOffViewSiteUntilTheFirstMove) {
     GameObject* player = scene().createObject("Player");
     player->setLayer(9);
     player->transform().setPosition(Vec3(4, 0, 2));
-    auto* own = player->addComponent<Character>();
+    player->addComponent<Character>();
     GameObject* site = scene().createObject("Site");
     site->setTag("Building");
     site->transform().setPosition(c.site);
@@ -165,7 +165,7 @@ TEST_F(MainCameraTest, OpensOnThePlayerAndAnOffViewSiteUntilTheFirstMove) {
     }
     runFor(1);
     EXPECT_GT(glm::distance(position(), follow), 1.0f) << "held while the player waits";
-    own->Play();
+    camera->StartFollow();  // the player's first move starts the race
     runFor(5);
     expectArrivedAt(follow);
   }
