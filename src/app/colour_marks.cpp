@@ -66,7 +66,10 @@ void ColourMark::collectDraws(std::vector<MeshDraw>& out) const {
 void showColourMarks(Scene& scene, bool shown) {
   std::vector<Standings*> standings;
   for (GameObject* object : scene.objects()) {
-    if (object->name() == kMarkName && !object->destroyed()) scene.destroyImmediate(object);
+    if (object->name() == kMarkName) {
+      if (!object->destroyed()) scene.destroyImmediate(object);
+      continue;  // gone: nothing of it may be read
+    }
     if (auto* bar = object->getComponent<Standings>()) standings.push_back(bar);
   }
   for (Standings* bar : standings) bar->ShowColourMarks(shown);
