@@ -101,8 +101,10 @@ build_libpng1.6() {
 build_freetype() {
   local src
   src=$(unpack freetype)
+  # Its gzip support uses the zlib above rather than a second copy of its own.
   emcmake cmake -S "$src" -B "$work/b-freetype" -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF \
-    -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON \
+    -DFT_REQUIRE_ZLIB=ON -DZLIB_INCLUDE_DIR="${dir[zlib]}/include" -DZLIB_LIBRARY="${dir[zlib]}/lib/libz.a" \
+    -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON \
     -DFT_DISABLE_BROTLI=ON -DCMAKE_INSTALL_PREFIX="$1" >/dev/null
   cmake --build "$work/b-freetype" -j "$jobs" --target install >/dev/null
 }
@@ -114,17 +116,17 @@ build_libsdl2() {
   emcmake cmake -S "$src" -B "$work/b-sdl2" -DCMAKE_BUILD_TYPE=Release -DSDL_SHARED=OFF -DSDL_STATIC=ON \
     -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON -DSDL_RENDER=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF \
     -DSDL_POWER=OFF -DSDL_SENSOR=OFF -DSDL_LOCALE=OFF -DSDL_MISC=OFF -DSDL_THREADS=OFF \
-    -DSDL_DISKAUDIO=OFF -DSDL_DUMMYAUDIO=OFF -DCMAKE_INSTALL_PREFIX="$1" >/dev/null
+    -DSDL_DISKAUDIO=OFF -DCMAKE_INSTALL_PREFIX="$1" >/dev/null
   cmake --build "$work/b-sdl2" -j "$jobs" --target install >/dev/null
 }
 
 build_libsdl2-mixer() {
   local src
   src=$(unpack libsdl2-mixer)
-  # The game's sounds are WAV files: no other decoder is built.
+  # The game's sounds are WAV files: no other decoder is built (mp3utils reads the tags WAV files may carry).
   compile_lib "$1/lib/libSDL2_mixer.a" "$opt -DMUSIC_WAV -I${dir[libsdl2]}/include/SDL2 -I$src/include -I$src/src -I$src/src/codecs" -- \
     "$src"/src/{mixer,music,utils,effect_position,effect_stereoreverse,effects_internal}.c \
-    "$src"/src/codecs/{load_aiff,load_voc,music_wav}.c
+    "$src"/src/codecs/{load_aiff,load_voc,music_wav,mp3utils}.c
   mkdir -p "$1/include/SDL2" && cp "$src/include/SDL_mixer.h" "$1/include/SDL2/"
 }
 

@@ -31,6 +31,9 @@
 #include "platform/services/analytics.h"
 #include "platform/services/app_events.h"
 #include "platform/services/haptics.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/services/browser_vibration.h"
+#endif
 #include "platform/storage/preference_store.h"
 #include "platform/storage/user_folder.h"
 #include "platform/ui/safe_area.h"
@@ -181,6 +184,7 @@ int App::Parts::openOutputs() {
     shape.width = settings.window.width;
     shape.height = settings.window.height;
     shape.fullscreen = settings.fullscreen;
+    shape.gles = options.gles;
     shape.iconPath = assetFolder + "/icons/stonewright.png";
     std::string why;
     window = Window::open(shape, &why);
@@ -223,7 +227,11 @@ void App::Parts::provideServices() {
   engine.provide(input.get());
   engine.provide<Renderer>(renderer.get());
   engine.provide<AppEvents>(&appEvents);
+#ifdef __EMSCRIPTEN__
+  haptics = std::make_unique<GamepadHaptics>(browserVibration());
+#else
   haptics = std::make_unique<GamepadHaptics>(input->gamepads());
+#endif
   engine.provide<Haptics>(haptics.get());
   // A run with its own store keeps its analytics beside it.
   publisherAnalytics = std::make_unique<LocalPublisherAnalytics>(
@@ -297,6 +305,14 @@ int App::Parts::openFirstScene() {
   return 0;
 }
 
+// In the browser the page paces the frames, one per animation frame and none while the tab is hidden,
+// and a wait would block the page: the game never waits there.
+#ifdef __EMSCRIPTEN__
+constexpr bool kGameWaits = false;
+#else
+constexpr bool kGameWaits = true;
+#endif
+
 // Headless frames are 1/60 s exactly, so runs repeat; windowed ones take the real time.
 double App::Parts::nextFrameTime() {
   const Uint64 now = SDL_GetPerformanceCounter();
@@ -307,7 +323,7 @@ double App::Parts::nextFrameTime() {
 
 // Without vsync the frame waits out the display's refresh period instead of spinning.
 void App::Parts::paceFrame(Uint64 frameStart) {
-  if (!window || window->swapInterval() != 0) return;
+  if (!kGameWaits || !window || window->swapInterval() != 0) return;
   SDL_DisplayMode mode{};
   const int rate =
       SDL_GetWindowDisplayMode(window->sdlWindow(), &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
@@ -337,7 +353,7 @@ bool App::step() {
   Parts& p = *parts_;
   if (g_stopSignal) return false;
   // Paused or out of sight, the game sleeps until something happens.
-  if (p.window && (p.engine.paused() || p.platform->minimised())) SDL_WaitEventTimeout(nullptr, 100);
+  if (kGameWaits && p.window && (p.engine.paused() || p.platform->minimised())) SDL_WaitEventTimeout(nullptr, 100);
   const Uint64 frameStart = SDL_GetPerformanceCounter();
   p.engine.frame(p.nextFrameTime());
   p.appEvents.update();
@@ -382,6 +398,8 @@ PlatformFrame& App::platform() { return *parts_->platform; }
 Renderer& App::renderer() { return *parts_->renderer; }
 Window* App::window() { return parts_->window.get(); }
 
+#ifndef __EMSCRIPTEN__
+// The browser build's run() hands the frames to the page (browser_loop_web.cpp).
 int run(const Options& options) {
   App app(options);
   if (int code = app.start()) return code;
@@ -389,5 +407,6 @@ int run(const Options& options) {
   }
   return app.finish();
 }
+#endif
 
 }  // namespace sw::app

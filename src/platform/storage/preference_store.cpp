@@ -15,6 +15,7 @@
 #include "platform/core/log.h"
 #include "platform/storage/file_aside.h"
 #include "platform/storage/float_json.h"
+#include "platform/storage/store_sync.h"
 #include "platform/storage/user_folder.h"
 
 namespace sw {
@@ -309,6 +310,7 @@ void PreferenceStore::write(std::string_view key, std::optional<int> integer, st
     if (rc == SQLITE_OK) rc = text ? use.bindText(3, *text) : sqlite3_bind_null(statement, 3);
     if (rc == SQLITE_OK) rc = sqlite3_step(statement);
     if (rc == SQLITE_DONE) {
+      if (transactionDepth_ == 0) syncStoreFolder();
       if (attempt > 0) log::info("Saved preference '" + std::string(key) + "' to " + path_ + " once it was free");
       return;
     }
@@ -341,7 +343,7 @@ void PreferenceStore::transaction(const std::function<void()>& writes) {
   ++transactionDepth_;
   writes();
   --transactionDepth_;
-  if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return;
+  if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return syncStoreFolder();
   log::error("Cannot commit to preference store " + path_ + ": " + sqlite3_errmsg(db) +
              "; the values stay as they were");
   sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
