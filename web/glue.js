@@ -18,6 +18,13 @@ Module.printErr = function (line) {
   if (Module.errorLines.length > 20) Module.errorLines.shift();
 };
 
+// The loading screen stays until the game has drawn its first frame.
+Module.onFirstFrame = function () {
+  Module.firstFrameMs = performance.now();
+  const loading = document.getElementById('loading');
+  if (loading) loading.style.display = 'none';
+};
+
 Module.onGameEnd = function (code) {
   Module.gameExitCode = code;
   if (Module.onPageGameEnd) Module.onPageGameEnd(code, Module.errorLines);

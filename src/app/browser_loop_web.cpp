@@ -17,9 +17,7 @@ EM_JS(void, sw_page_first_frame, (), {
   if (Module.onFirstFrame) Module.onFirstFrame();
 });
 
-EM_JS(int, sw_page_safe_area_inset, (int side), {
-  return Module.safeAreaInset ? Module.safeAreaInset(side) : 0;
-});
+EM_JS(int, sw_page_safe_area_inset, (int side), { return Module.safeAreaInset ? Module.safeAreaInset(side) : 0; });
 
 namespace sw::app {
 namespace {

@@ -17,8 +17,7 @@ TEST(PageAddress, GivesTheCommandLineOfItsOptions) {
   };
   for (const Case& c : {
            Case{"?autoplay&levels=2&seed=3&mute", {"--autoplay", "--levels", "2", "--seed", "3", "--mute"}},
-           Case{"", {}},
-           Case{"?", {}},
+           Case{"", {}}, Case{"?", {}},
            Case{"autoplay&&levels=1&", {"--autoplay", "--levels", "1"}},  // empty parts are nothing
            Case{"?safe-area=0%2C88%2C0%2C34&scene=World1", {"--safe-area", "0,88,0,34", "--scene", "World1"}},
            Case{"?scene=My+World", {"--scene", "My World"}},

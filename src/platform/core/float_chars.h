@@ -17,7 +17,7 @@ namespace sw {
 
 template <class T>
 std::from_chars_result portableFloatFromChars(const char* first, const char* last, T& value,
-                                      std::chars_format format = std::chars_format::general) {
+                                              std::chars_format format = std::chars_format::general) {
   static_assert(std::is_floating_point_v<T>);
   // strtod takes more than from_chars does: leading spaces and '+', and "0x" in the general format.
   std::string text(first, last);

@@ -1,9 +1,9 @@
 // The strtod/snprintf conversions the browser build uses, held to the standard library's answers.
+#include "platform/core/float_chars.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "platform/core/float_chars.h"
 
 namespace {
 
@@ -28,11 +28,11 @@ TEST(FloatChars, ReadsAsTheStandardLibraryDoes) {
     const char* text;
     F format;
   };
-  for (const Case& c : {Case{"0.5", F::general}, Case{"-12.25e3", F::general}, Case{"1e-3x", F::general},
-                        Case{"  1", F::general}, Case{"+1", F::general}, Case{"", F::general}, Case{"-", F::general},
-                        Case{"abc", F::general}, Case{"0x1p3", F::general}, Case{"1p3", F::hex},
-                        Case{"-1.8p1", F::hex}, Case{"1e999", F::general}, Case{"inf", F::general},
-                        Case{"nan", F::general}, Case{".5", F::general}, Case{"5.", F::general}}) {
+  for (const Case& c :
+       {Case{"0.5", F::general}, Case{"-12.25e3", F::general}, Case{"1e-3x", F::general}, Case{"  1", F::general},
+        Case{"+1", F::general}, Case{"", F::general}, Case{"-", F::general}, Case{"abc", F::general},
+        Case{"0x1p3", F::general}, Case{"1p3", F::hex}, Case{"-1.8p1", F::hex}, Case{"1e999", F::general},
+        Case{"inf", F::general}, Case{"nan", F::general}, Case{".5", F::general}, Case{"5.", F::general}}) {
     for (bool isFloat : {false, true}) {
       const Parsed want = isFloat ? parse<float>(c.text, false, c.format) : parse<double>(c.text, false, c.format);
       const Parsed got = isFloat ? parse<float>(c.text, true, c.format) : parse<double>(c.text, true, c.format);
