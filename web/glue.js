@@ -57,6 +57,9 @@ Module.storePending = function () {
   return storeSyncing || storeDirty;
 };
 
+// Without this a browser short of space may drop the progress with the rest of the site's data.
+if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(function () {});
+
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   // The game looks for a display the way it does on the desktop.

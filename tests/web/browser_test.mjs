@@ -1,11 +1,11 @@
 // The browser test: serves build/web, plays it in the installed headless Chromium and checks what
 // a player would see. Run by scripts/test-web.sh: node browser_test.mjs SITE_FOLDER OUTPUT_FOLDER
-import {createServer} from 'node:http';
-import {mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {mkdtempSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
-import {extname, join, normalize} from 'node:path';
+import {join} from 'node:path';
 import {inflateSync} from 'node:zlib';
 import puppeteer from 'puppeteer-core';
+import {chromiumOptions, closeBrowser, serve} from './static_server.mjs';
 
 const [site, output] = process.argv.slice(2);
 if (!site || !output) {
@@ -24,29 +24,11 @@ function check(condition, what) {
   return condition;
 }
 
-// A plain static server, as any would serve the folder.
-const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.webmanifest': 'application/manifest+json', '.png': 'image/png', '.data': 'application/octet-stream'};
-const server = createServer((request, response) => {
-  const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname)).replace(/^(\.\.[/\\])+/, '');
-  try {
-    const body = readFileSync(join(site, path.endsWith('/') ? path + 'index.html' : path));
-    response.writeHead(200, {'Content-Type': types[extname(path)] || 'text/html'});
-    response.end(body);
-  } catch {
-    response.writeHead(404);
-    response.end();
-  }
-});
-await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
-const base = `http://127.0.0.1:${server.address().port}/`;
-
+const server = await serve(site);
+const base = server.base;
 const profile = mkdtempSync(join(tmpdir(), 'stonewright-browser-'));
-const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required'];
-if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');  // Chromium refuses root otherwise
-const browser = await puppeteer.launch({executablePath: process.env.CHROMIUM || '/usr/bin/chromium-headless-shell',
-  headless: 'shell', args, userDataDir: profile, protocolTimeout: kRunDeadlineMs + kStartDeadlineMs});
-const browserGroup = browser.process().pid;  // puppeteer starts it as the leader of its own group
+const browser = await puppeteer.launch({...chromiumOptions(profile),
+  protocolTimeout: kRunDeadlineMs + kStartDeadlineMs});
 
 // Opens the page with the address's options and gathers its console lines.
 async function open(query, viewport) {
@@ -176,10 +158,7 @@ try {
 } catch (error) {
   check(false, 'the browser test ran to its end: ' + error.message);
 } finally {
-  await browser.close().catch(() => {});
-  try {
-    process.kill(-browserGroup, 'SIGKILL');  // helpers that outlive the browser
-  } catch {}
+  await closeBrowser(browser);
   server.close();
   rmSync(profile, {recursive: true, force: true});
 }
