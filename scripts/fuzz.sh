@@ -10,8 +10,8 @@ repo="$(cd "$(dirname "$0")/.." && pwd)"
 build="$repo/build/fuzz"
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(fuzz_scene_loader fuzz_clip fuzz_controller fuzz_material fuzz_sound fuzz_recording fuzz_stored_value fuzz_scene_list
-    fuzz_world_scene fuzz_json_text)
+  # Every target fuzz/CMakeLists.txt declares, in its order.
+  mapfile -t targets < <(sed -n 's/^sw_fuzz(\([a-z_]*\).*/\1/p' "$repo/fuzz/CMakeLists.txt")
 fi
 
 cd "$repo"

@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libepoxy-dev libglm-dev
   libbullet-dev librecast-dev nlohmann-json3-dev libsimdjson-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libpng-dev libxxhash-dev libmimalloc-dev libclang-rt-14-dev appstream dpkg-dev fonts-dejavu-core xvfb xauth libgl1-mesa-dri libegl-mesa0 mesa-utils
+  libpng-dev libxxhash-dev libmimalloc-dev libclang-rt-14-dev appstream desktop-file-utils dpkg-dev file fonts-dejavu-core xvfb xauth libgl1-mesa-dri libegl-mesa0 mesa-utils
 )
 
 missing=()

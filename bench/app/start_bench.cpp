@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +23,7 @@ using Clock = std::chrono::steady_clock;
 struct Start {
   double toFirstFrame = -1;  // seconds; -1 when the line never came
   double toExit = 0;
+  double cpu = 0;  // seconds of user and system time of the process
   int status = 0;
 };
 
@@ -57,8 +59,11 @@ Start launch(const std::string& program, const std::vector<std::string>& args) {
       result.toFirstFrame = std::chrono::duration<double>(Clock::now() - begin).count();
   }
   close(pipeFds[0]);
-  waitpid(child, &result.status, 0);
+  rusage usage{};
+  wait4(child, &result.status, 0, &usage);
   result.toExit = std::chrono::duration<double>(Clock::now() - begin).count();
+  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
+  result.cpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
   return result;
 }
 
@@ -103,5 +108,36 @@ BENCHMARK(BM_WindowedStartToFirstFrame)->UseManualTime()->Unit(benchmark::kMilli
 // The floor: a program that only opens the same kind of window and swaps one cleared frame.
 void BM_EmptyGlWindowToFirstFrame(benchmark::State& state) { measure(state, SW_EMPTY_WINDOW_BINARY, false); }
 BENCHMARK(BM_EmptyGlWindowToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// A headless run of one frame, launch to exit, against the CPU time it used: what is neither is
+// waiting (for an audio thread, the disk). The store is fresh; a first run bakes and keeps the
+// navmesh and the level facts, so the second run of the pair, which finds them, is the one timed.
+void BM_HeadlessOneFrameRun(benchmark::State& state) {
+  const char* other = std::getenv("STONEWRIGHT_BINARY");
+  const std::string program = other && *other ? other : SW_GAME_BINARY;
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("sw_bench_headless_" + std::to_string(getpid()));
+  double cpu = 0, wall = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::vector<std::string> args{"--headless", "--frames", "1", "--prefs", (folder / "p.sqlite").string()};
+    launch(program, args);
+    state.ResumeTiming();
+    const Start run = launch(program, args);
+    if (!WIFEXITED(run.status) || WEXITSTATUS(run.status) != 0) {
+      state.SkipWithError((program + " failed").c_str());
+      break;
+    }
+    state.SetIterationTime(run.toExit);
+    cpu += run.cpu;
+    wall += run.toExit;
+  }
+  std::filesystem::remove_all(folder);
+  state.counters["cpu_ms"] = benchmark::Counter(cpu * 1000.0, benchmark::Counter::kAvgIterations);
+  state.counters["wall_over_cpu"] = cpu > 0 ? wall / cpu : 0.0;
+}
+BENCHMARK(BM_HeadlessOneFrameRun)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace

@@ -63,6 +63,25 @@ void BM_LoadWorld1AssemblingItsLargestLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadWorld1AssemblingItsLargestLevel)->Unit(benchmark::kMillisecond);
 
+// The level check of World1 with its palette grown to N entries of one colour: the report names
+// the colour once, and the time grows with N log N (a million entries took minutes when each
+// repeat was reported and every report line searched).
+void BM_LevelCheckOfARepeatedPalette(benchmark::State& state) {
+  Game game(0);
+  sw::Scene world("World1");
+  sw::loadSceneFile(world, game.assets, "scenes/World1.json");
+  for (sw::GameObject* o : world.objects())
+    if (auto* main = o->getComponent<sw::MainGame>())
+      main->Colors.assign(static_cast<std::size_t>(state.range(0)), sw::Color(1, 0, 0, 1));
+  for (auto _ : state) benchmark::DoNotOptimize(sw::checkWorldScene(world, "scenes/World1.json", 0));
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_LevelCheckOfARepeatedPalette)
+    ->RangeMultiplier(10)
+    ->Range(1000, 1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+
 // World1 loaded as a new process loads it at a new player's first level: no asset read yet. With
 // Arg 1 the navmesh and the level check's facts about the buildings come from the run before, as
 // they do from a player's second start on.

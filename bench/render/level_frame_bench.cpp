@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "app/auto_player.h"
 #include "app/registration.h"
@@ -17,7 +19,9 @@
 #include "platform/core/random.h"
 #include "platform/data/scene_file.h"
 #include "platform/input/move_input.h"
+#include "platform/render/gl_program.h"
 #include "platform/render/gl_renderer.h"
+#include "platform/render/image.h"
 #include "platform/render/null_renderer.h"
 #include "platform/render/render_system.h"
 #include "platform/storage/preference_store.h"
@@ -114,11 +118,14 @@ void countDrawCalls(benchmark::State& state, const sw::Renderer& renderer) {
   state.counters["shadow_texels"] = stats.shadowTexels.x * stats.shadowTexels.y;
 }
 
-// A 1280 x 720 window without vsync and its renderer, or false with the benchmark skipped.
+// A window without vsync (1280 x 720 unless asked otherwise) and its renderer, or false with the
+// benchmark skipped.
 bool openGl(benchmark::State& state, const sw::GlRendererOptions& look, std::unique_ptr<sw::Window>& window,
-            std::unique_ptr<sw::GlRenderer>& renderer) {
+            std::unique_ptr<sw::GlRenderer>& renderer, glm::ivec2 size = {1280, 720}) {
   sw::WindowOptions options;
   options.vsync = false;
+  options.width = size.x;
+  options.height = size.y;
   std::string whyNot;
   window = sw::Window::open(options, &whyNot);
   if (!window) {
@@ -162,6 +169,116 @@ BENCHMARK(BM_GlFrameLevel)
     ->ArgsProduct({{kLargestWorld}, {kLargestLevel}, {100, 75, 50}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// One full-window triangle of a constant colour: the least a layer over the whole window costs.
+const sw::ShaderPair kTrivialLayerShader{"trivial layer", R"(
+void main() {
+  vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)",
+                                         R"(
+out vec4 fragColor;
+void main() { fragColor = vec4(0.5, 0.6, 0.7, 1.0); }
+)"};
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+double percentile95(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0.0 : values[std::min(values.size() - 1, values.size() * 95 / 100)];
+}
+
+template <typename Draw>
+double timedFrame(sw::Window& window, Draw draw) {
+  const auto start = std::chrono::steady_clock::now();
+  draw();
+  glFinish();
+  window.swapBuffers();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Every shipped level as a player sees it, at full scale, in a landscape (0) or portrait (1)
+// window. Each iteration also draws the floor in the same window, so noise from the rest of the
+// machine moves both alike: a clear and present alone, and the clear with one trivial full-window
+// layer. Arguments: world index, level index, orientation. Counters in ms; frame_over_floor is the
+// medians' ratio.
+void BM_GlFrameEveryLevel(benchmark::State& state) {
+  const glm::ivec2 size = state.range(2) == 0 ? glm::ivec2(1280, 720) : glm::ivec2(720, 1280);
+  std::unique_ptr<sw::Window> window;
+  std::unique_ptr<sw::GlRenderer> renderer;
+  if (!openGl(state, sw::GlRendererOptions{}, window, renderer, size)) return;
+  const glm::ivec2 drawable = window->drawableSize();
+  LevelFrame level(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), {drawable.x, drawable.y});
+  if (!level.ready()) {
+    state.SkipWithError("the world has no such level");
+    return;
+  }
+  const sw::GlProgram layer(kTrivialLayerShader, window->glslDialect());
+  GLuint vao = 0;
+  glGenVertexArrays(1, &vao);
+  const auto clear = [&] {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, drawable.x, drawable.y);
+    glClearColor(0.2f, 0.3f, 0.4f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  };
+  const auto clearAndLayer = [&] {
+    clear();
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(layer.id());
+    glBindVertexArray(vao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+  };
+  for (int i = 0; i <= sw::StillShadowLayer::kSettleFrames; ++i) level.draw(*renderer);
+  glFinish();
+  std::vector<double> frames, floors, layers;
+  for (auto _ : state) {
+    const double frame = timedFrame(*window, [&] { level.draw(*renderer); });
+    state.SetIterationTime(frame);
+    state.PauseTiming();
+    frames.push_back(frame);
+    floors.push_back(timedFrame(*window, clear));
+    layers.push_back(timedFrame(*window, clearAndLayer));
+    state.ResumeTiming();
+  }
+  glDeleteVertexArrays(1, &vao);
+  // Overdraw: fragments that passed the depth test over one frame, per window pixel. The canvas
+  // and a full-window copy count too; the shadow passes draw nothing while the level stands still.
+  GLuint query = 0;
+  glGenQueries(1, &query);
+  glBeginQuery(GL_SAMPLES_PASSED, query);
+  level.draw(*renderer);
+  glEndQuery(GL_SAMPLES_PASSED);
+  GLuint samples = 0;
+  glGetQueryObjectuiv(query, GL_QUERY_RESULT, &samples);
+  glDeleteQueries(1, &query);
+  state.counters["drawn_per_pixel"] = static_cast<double>(samples) / (static_cast<double>(drawable.x) * drawable.y);
+  // SW_BENCH_SCREENSHOTS=<folder> keeps each level's picture, to compare builds pixel by pixel.
+  if (const char* folder = std::getenv("SW_BENCH_SCREENSHOTS"); folder && *folder) {
+    level.draw(*renderer);
+    const std::string name = "w" + std::to_string(state.range(0) + 1) + "l" + std::to_string(state.range(1) + 1) +
+                             (state.range(2) == 0 ? "-landscape" : "-portrait") + ".png";
+    sw::writePng((std::filesystem::path(folder) / name).string(), renderer->readPixels());
+  }
+  countDrawCalls(state, *renderer);
+  state.counters["median_ms"] = median(frames) * 1e3;
+  state.counters["p95_ms"] = percentile95(frames) * 1e3;
+  state.counters["floor_ms"] = median(floors) * 1e3;
+  state.counters["layer_ms"] = median(layers) * 1e3;
+  state.counters["frame_over_floor"] = median(frames) / std::max(median(floors), 1e-9);
+}
+BENCHMARK(BM_GlFrameEveryLevel)
+    ->ArgsProduct({{0, 1}, benchmark::CreateDenseRange(0, kLevelsPerWorld - 1, 1), {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(120);
 
 // A race on the largest level, played by the built-in player, drawn frame by frame at the default
 // scale: the characters run and carry bricks, the camera follows, bricks are laid. Counts how

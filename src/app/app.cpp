@@ -18,6 +18,7 @@
 #include "app/registration.h"
 #include "app/session.h"
 #include "flow/level_check.h"
+#include "game_base/progress.h"
 #include "platform/audio/audio_device.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -36,7 +37,7 @@
 #endif
 #include "platform/storage/preference_store.h"
 #include "platform/storage/user_folder.h"
-#include "platform/ui/safe_area.h"
+#include "platform/ui/safe_area_anchors.h"
 #include "source_assets.h"
 
 namespace sw::app {
@@ -73,6 +74,17 @@ std::string locateAssets() {
       return std::filesystem::weakly_canonical(installed, error).string();
   }
   return SW_ASSET_DIR;
+}
+
+// A build run from its tree has the icon among its assets; an installed game has it only where the
+// menus look for it, in the hicolor theme beside its share folder.
+std::string windowIcon(const std::string& assetFolder) {
+  const std::filesystem::path own = std::filesystem::path(assetFolder) / "icons" / "stonewright.png";
+  std::error_code error;
+  if (std::filesystem::exists(own, error)) return own.string();
+  return (std::filesystem::path(assetFolder).parent_path() / "icons" / "hicolor" / "256x256" / "apps" /
+          "org.stonewright.Stonewright.png")
+      .string();
 }
 
 std::string assetRoot() {
@@ -144,7 +156,11 @@ struct App::Parts {
 // The log, the stop signals and the random seed: what the whole process shares.
 int App::Parts::startProcess() {
   if (options.verbose) log::setLevel(log::Level::Debug);
-  if (std::string folder = userDataFolder(); !folder.empty()) log::openFile(folder + "stonewright.log");
+  // A run with its own store keeps its log beside it, as it does its analytics.
+  if (!options.prefs.empty())
+    log::openFile(std::filesystem::path(options.prefs).replace_filename("stonewright.log").string());
+  else if (std::string folder = userDataFolder(); !folder.empty())
+    log::openFile(folder + "stonewright.log");
   catchStopSignals();
   Random::seed(options.seed);
   return 0;
@@ -170,6 +186,12 @@ int App::Parts::openStoreAndAssets() {
   prefs = std::make_unique<PreferenceStore>(options.prefs.empty() ? PreferenceStore::defaultPath() : options.prefs);
   registerComponentTypes();
   assetFolder = assetRoot();
+  std::error_code missing;
+  if (!std::filesystem::is_regular_file(std::filesystem::path(assetFolder) / kSceneListFile, missing)) {
+    log::error("no game assets in " + assetFolder + " (no " + kSceneListFile +
+               "); set STONEWRIGHT_ASSETS to the folder that holds them");
+    return 1;
+  }
   assets = std::make_unique<AssetRegistry>(assetFolder);
   addAssetLoaders(*assets);
   return 0;
@@ -181,11 +203,14 @@ int App::Parts::openOutputs() {
     renderer = std::make_unique<NullRenderer>();
   } else {
     WindowOptions shape;
-    shape.width = settings.window.width;
-    shape.height = settings.window.height;
+    // A size kept from a larger display, or damaged, is fitted to this one.
+    SDL_Rect usable{0, 0, settings.window.width, settings.window.height};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    shape.width = std::min(settings.window.width, std::max(usable.w, kSmallestWindow));
+    shape.height = std::min(settings.window.height, std::max(usable.h, kSmallestWindow));
     shape.fullscreen = settings.fullscreen;
     shape.gles = options.gles;
-    shape.iconPath = assetFolder + "/icons/stonewright.png";
+    shape.iconPath = windowIcon(assetFolder);
     std::string why;
     window = Window::open(shape, &why);
     if (!window) {
@@ -202,6 +227,7 @@ int App::Parts::openOutputs() {
   }
   AudioSettings audioSettings;
   audioSettings.headless = options.headless;
+  audioSettings.silent = options.headless;
   audio = std::make_unique<AudioDevice>(audioSettings);
   return 0;
 }
@@ -210,7 +236,7 @@ int App::Parts::openInput() {
   input = std::make_unique<MoveInput>(FloatingJoystick::Settings{});
   try {
     // The run a recording belongs to: the level it starts on, the seed and the frame clock.
-    const RecordingIdentity run{prefs->getInt("World"), prefs->getInt("Level"), options.seed,
+    const RecordingIdentity run{worldIndex(*prefs), levelIndex(*prefs), options.seed,
                                 options.headless ? kHeadlessFrameSeconds : 0.0};
     if (!options.replay.empty()) input->startReplay(options.replay, run);
     if (!options.record.empty()) input->startRecording(options.record, run);
@@ -233,19 +259,16 @@ void App::Parts::provideServices() {
   haptics = std::make_unique<GamepadHaptics>(input->gamepads());
 #endif
   engine.provide<Haptics>(haptics.get());
-  // A run with its own store keeps its analytics beside it.
-  publisherAnalytics = std::make_unique<LocalPublisherAnalytics>(
-      options.prefs.empty() ? userDataFolder() + "analytics.jsonl"
-                            : std::filesystem::path(options.prefs).replace_filename("analytics.jsonl").string());
-  engine.provide<PublisherAnalytics>(publisherAnalytics.get());
-  // Baked navmeshes and what the level check found in the buildings are kept beside the store as
-  // well, so a test's runs leave the player's alone; without a data folder every start bakes and
-  // reads every building.
+  // A run with its own store keeps its analytics, its baked navmeshes and what the level check
+  // found in the buildings beside it, so a test's runs leave the player's alone; without a data
+  // folder nothing is kept, and every start bakes and reads every building.
   const auto keptFolder = [&](const char* name) -> std::string {
     if (!options.prefs.empty()) return std::filesystem::path(options.prefs).replace_filename(name).string();
     const std::string data = userDataFolder();
     return data.empty() ? std::string() : data + name;
   };
+  publisherAnalytics = std::make_unique<LocalPublisherAnalytics>(keptFolder("analytics.jsonl"));
+  engine.provide<PublisherAnalytics>(publisherAnalytics.get());
   if (const std::string folder = keptFolder("navmesh"); !folder.empty()) {
     navBakeCache = std::make_unique<NavBakeCache>(folder);
     engine.provide(navBakeCache.get());
@@ -272,6 +295,10 @@ int App::Parts::openFirstScene() {
     engine.setBuildScenes(readSceneList(*assets));
   } catch (const DataError& e) {
     log::error(e.what());
+    return 1;
+  }
+  if (const std::vector<std::string> problems = checkBuildScenes(*assets, engine.buildScenes()); !problems.empty()) {
+    for (const std::string& line : problems) log::error(line);
     return 1;
   }
   engine.setSceneFactory([this](const std::string& name) -> std::unique_ptr<Scene> {
@@ -377,6 +404,8 @@ int App::finish() {
     log::error("cannot write the scene dump to " + p.options.dumpScene);
     p.exitCode = 1;
   }
+  if (p.exitCode == 0 && p.options.stateHash && p.engine.scene())
+    std::cout << "state hash " << stateHashText(stateHash(*p.engine.scene())) << std::endl;
   p.engine.quit();
   p.engine.setScene(nullptr);
   if (g_stopSignal) {

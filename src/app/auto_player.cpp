@@ -5,7 +5,7 @@
 
 #include "building/building.h"
 #include "flow/main_game.h"
-#include "flow/vocabulary.h"
+#include "game_base/vocabulary.h"
 #include "platform/navigation/nav_world.h"
 #include "platform/navigation/navigation_system.h"
 #include "player/character.h"

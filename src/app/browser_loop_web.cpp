@@ -6,7 +6,7 @@
 #include "app/app.h"
 #include "app/browser_page.h"
 #include "flow/main_game.h"
-#include "flow/vocabulary.h"
+#include "game_base/vocabulary.h"
 #include "platform/core/engine.h"
 
 EM_JS(void, sw_page_game_ended, (int code), {

@@ -4,7 +4,7 @@
 
 #include "competitors/competitors.h"
 #include "flow/main_game.h"
-#include "flow/vocabulary.h"
+#include "game_base/vocabulary.h"
 #include "platform/core/reflect.h"
 #include "platform/render/mesh_holder.h"
 #include "platform/render/mesh_renderer.h"

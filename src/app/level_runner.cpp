@@ -3,13 +3,11 @@
 #include <SDL.h>
 #include <nlohmann/json.hpp>
 
-#include <algorithm>
-
 #include "building/building.h"
 #include "competitors/competitors.h"
 #include "flow/main_game.h"
-#include "flow/progress.h"
-#include "flow/vocabulary.h"
+#include "game_base/progress.h"
+#include "game_base/vocabulary.h"
 #include "platform/core/log.h"
 #include "platform/core/type_info.h"
 #include "platform/ui/canvas_system.h"
@@ -23,11 +21,6 @@ namespace {
 MainGame* findGame(Scene& scene) {
   GameObject* o = scene.findWithTag(vocab::tag::MainGame);
   return o ? o->getComponent<MainGame>() : nullptr;
-}
-
-std::string codeColorOf(GameObject& character) {
-  const auto* c = character.getComponent<BrickCarrier>();
-  return c ? c->CodeColor : std::string();
 }
 
 // One slot's race: what it laid, whether it stands on its result point, and for a competitor its
@@ -55,17 +48,6 @@ Building* siteOf(const MainGame* game) {
   return game && game->DefaultBuilding ? game->DefaultBuilding->getComponent<Building>() : nullptr;
 }
 
-// The bricks each slot laid, told by the colour codes the site recorded.
-std::vector<int> laidBySlot(const MainGame& game, const Building& site) {
-  std::vector<int> laid;
-  for (const Ref<GameObject>& character : game.ListCompetitors) {
-    const std::string code = character ? codeColorOf(*character) : std::string();
-    laid.push_back(
-        static_cast<int>(std::count(site.ListBrickCodeColors.begin(), site.ListBrickCodeColors.end(), code)));
-  }
-  return laid;
-}
-
 }  // namespace
 
 LevelRunner::LevelRunner(Engine& engine, int levels, double maxGameSeconds, std::ostream& out)
@@ -81,7 +63,6 @@ void LevelRunner::beginLevel() {
   level_ = level;
   counter_ = levelCounter();
   reported_ = false;
-  laidAtTheEnd_.clear();
 }
 
 void LevelRunner::report(const char* outcome) {
@@ -91,14 +72,14 @@ void LevelRunner::report(const char* outcome) {
   Json race = Json::array();
   int winner = -1;
   if (game && site) {
-    // The repaint gives every brick the winner's code: what was laid is what construction left.
-    const std::vector<int> laid = laidAtTheEnd_.empty() ? laidBySlot(*game, *site) : laidAtTheEnd_;
+    // Before construction ends the site's record holds no count yet: the race so far is reported.
+    LevelResult result = site->result();
+    if (!result.constructionEnded) result.laid = site->laidBySlot();
     for (std::size_t slot = 0; slot < game->ListCompetitors.size(); ++slot) {
       GameObject* character = game->ListCompetitors[slot].get();
       // The ranking's first place, after the tie-break; none before the ranking.
-      if (character && !site->ListFinalCompetitors.empty() && site->ListFinalCompetitors[0] == character)
-        winner = static_cast<int>(slot);
-      const int count = slot < laid.size() ? laid[slot] : 0;
+      if (character && !result.ranking.empty() && result.ranking[0] == character) winner = static_cast<int>(slot);
+      const int count = result.bricksLaidBy(character);
       bricks.push_back(count);
       race.push_back(raceOf(character, count));
     }
@@ -145,8 +126,6 @@ bool LevelRunner::afterFrame() {
   if (!game_) game_ = findGame(*scene);
   MainGame* game = game_.get();
   if (reported_) return true;  // the button was pressed; the next scene comes at the end of a frame
-  if (const Building* site = siteOf(game); site && site->Building_Finished && laidAtTheEnd_.empty())
-    laidAtTheEnd_ = laidBySlot(*game, *site);
 
   const char* outcome = nullptr;
   if (game && shown(game->PanelWin))

@@ -40,8 +40,7 @@ private:
   int level_ = 0;
   int counter_ = 0;
   bool reported_ = false;
-  std::vector<int> laidAtTheEnd_;  // per slot, taken when construction ends
-  int losses_ = 0;                 // in a row, of the level being played
+  int losses_ = 0;  // in a row, of the level being played
 };
 
 }  // namespace sw::app

@@ -44,11 +44,11 @@ std::string shortNumber(double value) {
   return text;
 }
 
-// "1280x720": two positive whole numbers.
+// "1280x720": two whole numbers, each at least kSmallestWindow.
 bool parseWindowSize(const std::string& text, WindowSize& out) {
   const std::size_t x = text.find('x');
   return x != std::string::npos && parseNumber(text.substr(0, x), out.width) &&
-         parseNumber(text.substr(x + 1), out.height) && out.width > 0 && out.height > 0;
+         parseNumber(text.substr(x + 1), out.height) && out.width >= kSmallestWindow && out.height >= kSmallestWindow;
 }
 
 // A query-string part with its %XX escapes and '+' spaces decoded; a broken escape stays as it is.
@@ -82,14 +82,16 @@ std::optional<std::string> flag(bool& target) {
   return std::nullopt;
 }
 
-std::optional<std::string> text(std::string& target, const std::string& value) {
+// A file or scene name: an empty one would name the working folder or nothing at all.
+std::optional<std::string> text(const char* option, std::string& target, const std::string& value) {
+  if (value.empty()) return std::string(option) + " expects a name, got an empty one";
   target = value;
   return std::nullopt;
 }
 
 const std::vector<OptionRow>& optionTable() {
   static const std::vector<OptionRow> rows = {
-      {"--help", nullptr, "show this list", [](Options& o, const std::string&) { return flag(o.help); }},
+      {"--help", nullptr, "list the options and keys", [](Options& o, const std::string&) { return flag(o.help); }},
       {"--version", nullptr, "show the game's version", [](Options& o, const std::string&) { return flag(o.version); }},
       {"--headless", nullptr, "run without a window, at a fixed frame time of 1/60 s",
        [](Options& o, const std::string&) { return flag(o.headless); }, false},
@@ -98,22 +100,24 @@ const std::vector<OptionRow>& optionTable() {
       {"--scene", "NAME", "open this scene instead of the boot scene",
        [](Options& o, const std::string& v) {
          // "World1" or the file's name, "World1.json".
-         return text(o.scene, v.ends_with(".json") ? v.substr(0, v.size() - 5) : v);
+         return text("--scene", o.scene, v.ends_with(".json") ? v.substr(0, v.size() - 5) : v);
        }},
       {"--seed", "S", "seed of the random source (default 1)",
        [](Options& o, const std::string& v) -> std::optional<std::string> {
          return number("--seed", v, o.seed, decltype(o.seed){0}, "a whole number");
        }},
       {"--prefs", "PATH", "the saved-progress store file (default: the per-user data folder)",
-       [](Options& o, const std::string& v) { return text(o.prefs, v); }, false},
+       [](Options& o, const std::string& v) { return text("--prefs", o.prefs, v); }, false},
       {"--dump-scene", "FILE", "write the live scene as JSON after the last frame",
-       [](Options& o, const std::string& v) { return text(o.dumpScene, v); }, false},
+       [](Options& o, const std::string& v) { return text("--dump-scene", o.dumpScene, v); }, false},
+      {"--state-hash", nullptr, "print the hash of the live scene's state after the last frame",
+       [](Options& o, const std::string&) { return flag(o.stateHash); }},
       {"--screenshot", "FILE", "write a PNG of the window after the last frame (with --frames)",
-       [](Options& o, const std::string& v) { return text(o.screenshot, v); }, false},
+       [](Options& o, const std::string& v) { return text("--screenshot", o.screenshot, v); }, false},
       {"--record", "FILE", "write the joystick axes of every frame",
-       [](Options& o, const std::string& v) { return text(o.record, v); }, false},
+       [](Options& o, const std::string& v) { return text("--record", o.record, v); }, false},
       {"--replay", "FILE", "feed recorded joystick axes back",
-       [](Options& o, const std::string& v) { return text(o.replay, v); }, false},
+       [](Options& o, const std::string& v) { return text("--replay", o.replay, v); }, false},
       {"--autoplay", nullptr, "the built-in player steers through the joystick",
        [](Options& o, const std::string&) { return flag(o.autoplay); }},
       {"--levels", "N",
@@ -127,11 +131,13 @@ const std::vector<OptionRow>& optionTable() {
          return "--max-seconds expects a positive number of seconds, got " + v;
        }},
       {"--safe-area", "L,T,R,B", "simulate a phone's screen insets in pixels",
-       [](Options& o, const std::string& v) { return text(o.safeArea, v); }},
+       [](Options& o, const std::string& v) { return text("--safe-area", o.safeArea, v); }},
       {"--window", "WxH", "window size for this run (default: the last size used)",
        [](Options& o, const std::string& v) -> std::optional<std::string> {
          WindowSize size;
-         if (!parseWindowSize(v, size)) return "--window expects a size like 1280x720, got " + v;
+         if (!parseWindowSize(v, size))
+           return "--window expects a size like 1280x720, at least " + std::to_string(kSmallestWindow) + "x" +
+                  std::to_string(kSmallestWindow) + ", got " + v;
          o.window = size;
          return std::nullopt;
        },
@@ -159,6 +165,26 @@ const std::vector<OptionRow>& optionTable() {
   return rows;
 }
 
+const char* const kKeys =
+    "Escape or the gamepad's Start pauses, F11 or Alt+Enter toggles fullscreen, F3 shows frame times.";
+
+// Text as roff shows it: backslashes kept, a dash that starts a word (an option) a minus sign, and
+// no line taken for a request.
+std::string roff(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\\')
+      out += "\\e";
+    else if (c == '-' && (i == 0 || text[i - 1] == ' ' || text[i - 1] == '-'))
+      out += "\\-";
+    else
+      out += c;
+  }
+  if (out.starts_with('.') || out.starts_with('\'')) out.insert(0, "\\&");
+  return out;
+}
+
 }  // namespace
 
 std::string helpText() {
@@ -168,8 +194,41 @@ std::string helpText() {
     left.resize(std::max<std::size_t>(left.size() + 1, 25), ' ');
     text += left + row.help + "\n";
   }
-  return text +
-         "\nKeys: Escape or the gamepad's Start pauses, F11 or Alt+Enter toggles fullscreen, F3 shows frame times.\n";
+  return text + "\nKeys: " + kKeys + "\n";
+}
+
+std::string manPage(const std::string& version) {
+  std::string page = ".TH STONEWRIGHT 6 \"\" \"stonewright " + roff(version) +
+                     "\" \"Games\"\n"
+                     ".SH NAME\n"
+                     "stonewright \\- 3D casual race game: crack stones, carry bricks, build first\n"
+                     ".SH SYNOPSIS\n"
+                     ".B stonewright\n"
+                     "[\\fIoptions\\fR]\n"
+                     ".SH DESCRIPTION\n"
+                     "Steer your builder to the stones of your colour, crack them and carry the bricks to the "
+                     "building site before the rival builders do. Without options the game opens its window at "
+                     "the saved level.\n"
+                     ".SH OPTIONS\n";
+  for (const OptionRow& row : optionTable()) {
+    page += ".TP\n\\fB" + roff(row.name) + "\\fR";
+    if (row.value) page += " \\fI" + roff(row.value) + "\\fR";
+    page += "\n" + roff(row.help) + "\n";
+  }
+  return page + ".SH KEYS\n" + roff(kKeys) +
+         "\n"
+         ".SH FILES\n"
+         ".TP\n"
+         ".I $XDG_DATA_HOME/stonewright/\n"
+         "(by default \\fI~/.local/share/stonewright/\\fR) holds the saved progress and settings "
+         "(\\fIprefs.sqlite\\fR), the log (\\fIstonewright.log\\fR), the analytics "
+         "(\\fIanalytics.jsonl\\fR) and the caches of baked navigation meshes (\\fInavmesh/\\fR) "
+         "and building checks (\\fIfacts/\\fR). A run with \\fB\\-\\-prefs\\fR keeps its analytics "
+         "and caches beside that file instead.\n"
+         ".SH ENVIRONMENT\n"
+         ".TP\n"
+         ".B STONEWRIGHT_ASSETS\n"
+         "a folder of game assets to run on instead of the installed ones\n";
 }
 
 std::optional<std::vector<std::string>> argumentsFromQuery(std::string_view query, std::string& error) {
@@ -239,6 +298,11 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       error = std::string(autoplayOnly) + " has no effect without --autoplay";
       return std::nullopt;
     }
+  // Headless, nothing but a frame limit or the built-in player's levels ends the run.
+  if (o.headless && o.frames < 0 && !o.autoplay && !o.help && !o.version) {
+    error = "--headless runs until --frames N or --autoplay ends it; give one of them";
+    return std::nullopt;
+  }
   return o;
 }
 

@@ -7,14 +7,18 @@
 
 namespace sw::app {
 
+// Sizes below this make an unusable window.
+inline constexpr int kSmallestWindow = 320;
+
 struct WindowSize {
   int width = 0;
   int height = 0;
 };
 
 // The 3D scene's share of the window's width and height unless --render-scale says otherwise:
-// half, a quarter of the pixels, which keeps the scene smooth but not blocky and takes about a
-// third off a frame drawn by a software GL driver on two cores.
+// half, a quarter of the pixels, which keeps the scene smooth but not blocky. At 1 the scene is
+// sharp with its edges smoothed, but a frame drawn by a software GL driver on two cores takes
+// about twice as long (docs/benchmarks.md).
 inline constexpr double kDefaultRenderScale = 0.5;
 
 struct Options {
@@ -27,6 +31,7 @@ struct Options {
   std::uint64_t seed = 1;
   std::string prefs;
   std::string dumpScene;
+  bool stateHash = false;
   std::string screenshot;
   std::string record;
   std::string replay;
@@ -50,5 +55,7 @@ std::string helpText();
 // returns them as command-line arguments, or nothing with one error line (an unknown option, one a
 // page cannot use, a value missing or given to a flag).
 std::optional<std::vector<std::string>> argumentsFromQuery(std::string_view query, std::string& error);
+// The manual page stonewright.6, written from the option table --help lists.
+std::string manPage(const std::string& version);
 
 }  // namespace sw::app

@@ -1,6 +1,7 @@
 #include "app/pause_menu.h"
 
 #include "app/session.h"
+#include "platform/core/reflect.h"
 
 namespace sw::app {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 #include "app/settings.h"
-#include "platform/core/reflect.h"
+#include "platform/core/component.h"
 #include "platform/ui/ui_label.h"
 
 namespace sw::app {

@@ -172,9 +172,12 @@ void PlatformFrame::render(Scene& scene) {
   scene.system<RenderSystem>().draw(renderer_);
   CanvasSystem& canvas = scene.system<CanvasSystem>();
   canvas.draw(renderer_);
-  if (readout_.visible()) {
+  notice_.update(session_.store().notSavedReason(),
+                 static_cast<double>(drawStart) / static_cast<double>(SDL_GetPerformanceFrequency()));
+  if (readout_.visible() || notice_.visible()) {
     CanvasDrawList overlay;
-    readout_.addTo(overlay, canvas.screenSize(), canvas.pixelScale());
+    if (readout_.visible()) readout_.addTo(overlay, canvas.screenSize(), canvas.pixelScale());
+    if (notice_.visible()) notice_.addTo(overlay, canvas.safeArea(), canvas.pixelScale());
     renderer_.drawCanvas(overlay);
   }
   renderer_.endFrame();

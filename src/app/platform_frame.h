@@ -2,6 +2,7 @@
 #include <string>
 
 #include "app/frame_readout.h"
+#include "app/save_notice.h"
 #include "app/session.h"
 #include "platform/core/engine.h"
 #include "platform/input/move_input.h"
@@ -35,6 +36,7 @@ public:
   bool minimised() const { return minimised_; }
   std::uint64_t framesDrawn() const { return framesDrawn_; }
   const FrameReadout& readout() const { return readout_; }
+  const SaveNotice& saveNotice() const { return notice_; }
 
   void pollEvents() override;
   void render(Scene& scene) override;
@@ -53,6 +55,7 @@ private:
   AppEvents& appEvents_;
   Session& session_;
   FrameReadout readout_;
+  SaveNotice notice_;
   std::uint64_t lastDrawn_ = 0;  // performance counter at the end of the last drawn frame
   std::uint64_t polled_ = 0;     // and when this frame's events were read
   bool followFocus_ = true;

@@ -2,8 +2,8 @@
 
 #include "app/colour_marks.h"
 #include "app/demo_tint.h"
+#include "app/game_types.h"
 #include "app/pause_menu.h"
-#include "flow/game_types.h"
 #include "platform/animation/animation_loaders.h"
 #include "platform/animation/animation_types.h"
 #include "platform/audio/audio_types.h"

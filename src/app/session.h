@@ -18,6 +18,7 @@ public:
           const Options& options);
 
   const Settings& settings() const { return effective_; }
+  const PreferenceStore& store() const { return store_; }
 
   bool paused() const { return engine_.paused(); }
   // Game time, physics and sound stand still and the scene's pause panel shows.

@@ -3,9 +3,6 @@
 namespace sw::app {
 namespace {
 
-// Sizes below this make an unusable window; a stored one that small was a mistake.
-constexpr int kSmallestWindow = 320;
-
 void write(PreferenceStore& store, const char* key, int value) {
   if (!store.hasKey(key) || store.getInt(key) != value) store.setInt(key, value);
 }

@@ -1,6 +1,6 @@
 #include "building/brick_layout_tool.h"
 
-#include "flow/vocabulary.h"
+#include "game_base/vocabulary.h"
 #include "platform/core/reflect.h"
 #include "platform/core/scene.h"
 #include "platform/physics/box_collider.h"

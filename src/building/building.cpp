@@ -3,9 +3,8 @@
 #include <algorithm>
 
 #include "camera/main_camera.h"
-#include "flow/main_game.h"
-#include "flow/progress.h"
-#include "flow/vocabulary.h"
+#include "game_base/progress.h"
+#include "game_base/vocabulary.h"
 #include "platform/animation/animator.h"
 #include "platform/core/random.h"
 #include "platform/core/reflect.h"
@@ -77,8 +76,7 @@ void Building::reflect(Reflect<Building>& r) {
 }
 
 void Building::onCreate() {
-  GameObject* game = scene().findWithTag(vocab::tag::MainGame);
-  MG = game ? game->getComponent<MainGame>() : nullptr;
+  MG = levelContext(scene());
   // Without a game controller (tools, bare test scenes) the level has no characters.
   const int n = MG ? MG->numberOfCompetitors() : 0;
   Competitors.assign(static_cast<std::size_t>(std::max(n, 0)), nullptr);
@@ -118,11 +116,17 @@ void Building::update() {
 void Building::ManageBuild(GameObject* Competitor) {
   if (LengthBuildBrick >= static_cast<int>(ListBricks.size())) {
     for (std::size_t i = 0; i < OriginalCompetitors.size(); ++i)
-      if (BrickCarrier* character = carrierOn(OriginalCompetitors[i].get()))
-        character->ManageGoToPointResult(Point_Result[i]->transform().position());
+      if (BrickCarrier* character = carrierOn(OriginalCompetitors[i].get())) {
+        // The level check asks for a point per character, but its facts may come from a kept
+        // file: a character without one ends where it stands rather than the game reading past
+        // the list.
+        const GameObject* point = i < Point_Result.size() ? Point_Result[i].get() : nullptr;
+        character->ManageGoToPointResult((point ? point : &character->gameObject())->transform().position());
+      }
     if (auto* obstacle = gameObject().getComponent<NavObstacle>()) obstacle->setEnabled(true);
     if (MG) MG->FinishPlay();
     Building_Finished = true;
+    PublishLaid();
     return;
   }
 
@@ -159,14 +163,28 @@ void Building::ManageDetectPointResult() {
   if (LengthDetectPointResult == static_cast<int>(OriginalCompetitors.size())) BuildingComplete();
 }
 
+std::vector<LevelResult::Laid> Building::laidBySlot() const {
+  std::vector<LevelResult::Laid> laid;
+  for (const Ref<GameObject>& slot : OriginalCompetitors) {
+    const BrickCarrier* character = carrierOn(slot.get());
+    const auto bricks =
+        character ? std::count(ListBrickCodeColors.begin(), ListBrickCodeColors.end(), character->CodeColor) : 0;
+    laid.push_back({slot, static_cast<int>(bricks)});
+  }
+  return laid;
+}
+
+void Building::PublishLaid() {
+  Result.constructionEnded = true;
+  Result.laid = laidBySlot();
+}
+
 void Building::BuildingComplete() {
   Building_Finished = true;
+  PublishLaid();
   const std::size_t n = OriginalCompetitors.size();
   std::vector<int> count(n, 0);
-  for (std::size_t i = 0; i < n; ++i)
-    if (const BrickCarrier* character = carrierOn(OriginalCompetitors[i].get()))
-      count[i] =
-          static_cast<int>(std::count(ListBrickCodeColors.begin(), ListBrickCodeColors.end(), character->CodeColor));
+  for (std::size_t i = 0; i < n; ++i) count[i] = Result.laid[i].bricks;
 
   // Ties: a slot that meets an equal count is raised by one and the scan starts again at slot 1,
   // so slot 0 is compared again only as a partner. Counts 5, 5, 6 become 6, 5, 7.
@@ -186,8 +204,8 @@ void Building::BuildingComplete() {
         static_cast<std::size_t>(std::count_if(count.begin(), count.end(), [&](int c) { return c > count[i]; }));
     ListFinalCompetitors[place] = OriginalCompetitors[i];
   }
-  if (MG)
-    for (std::size_t k = 0; k < n; ++k) MG->ManageListResult(ListFinalCompetitors[k].get(), static_cast<int>(k));
+  Result.ranking = ListFinalCompetitors;
+  if (MG) MG->ShowResults(Result);
   startSequence(AnimationBuild());
   if (MainCamera* camera = mainCamera(scene())) camera->AddBuilding(&gameObject(), OffSetCamera, AngleCamera);
 }
@@ -245,6 +263,7 @@ void Building::GiveResults() {
   }
   GameObject* winner = ListFinalCompetitors.empty() ? nullptr : ListFinalCompetitors[0].get();
   const bool playerWon = winner && winner->layer() == vocab::layer::Player && carrierOn(winner);
+  Result.outcome = playerWon ? LevelResult::Outcome::Won : LevelResult::Outcome::Lost;
   SaveDataBuilding();
   if (playerWon) {
     ManageBonus();
@@ -351,11 +370,11 @@ void Building::UnKinematicBricks() {
   for (const Ref<GameObject>& brick : ListBricks)
     if (brick)
       if (auto* body = brick->getComponent<RigidBody>()) body->setKinematic(false);
-  if (MG) MG->ManageHaptic(vocab::haptic::Medium);
+  if (MG) MG->ManageHaptic(Haptic::Medium);
   if (MainCamera* camera = mainCamera(scene())) camera->ShakeCamera();
 }
 
-void Building::GetDataBuilding(int /*Length*/, const std::shared_ptr<Material>& Material) {
+void Building::GetDataBuilding(const std::shared_ptr<Material>& Material) {
   if (Cadre_Building) Cadre_Building->setActive(false);
   if (Building_Complete) {
     Building_Complete->setActive(true);

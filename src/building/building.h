@@ -3,6 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "game_base/construction_site.h"
+#include "game_base/level_context.h"
+#include "game_base/level_result.h"
 #include "platform/core/asset.h"
 #include "platform/core/component.h"
 #include "platform/core/sequence.h"
@@ -12,12 +15,10 @@
 
 namespace sw {
 
-class MainGame;
-
 // The level's one building site: lays the bricks that characters deliver, one per occupied
 // roster slot per build tick, each in the colour of the character that delivered it; once every
 // character stands on its result point, ranks them and plays the end of the level.
-class Building : public Component {
+class Building : public ConstructionSite {
 public:
   enum class ContainsBonus { None = 0, Yes = 1 };
 
@@ -25,20 +26,20 @@ public:
   Ref<GameObject> Cadre_Building;
   std::vector<Ref<GameObject>> ListBricks;
   Ref<GameObject> Building_Complete;
-  std::vector<Ref<GameObject>> Competitors;  // the delivery roster, one slot per character
-  std::vector<Ref<GameObject>> OriginalCompetitors;
-  std::vector<Ref<GameObject>> ListFinalCompetitors;
+  std::vector<Ref<GameObject>> Competitors;           // the delivery roster, one slot per character
+  std::vector<Ref<GameObject>> OriginalCompetitors;   // the characters by roster slot, as assembled
+  std::vector<Ref<GameObject>> ListFinalCompetitors;  // the characters by place once ranked, first place first
   std::vector<Ref<GameObject>> ListBonusCoins;
   std::vector<Ref<GameObject>> Point_Tower;
   std::vector<Ref<GameObject>> Point_Result;
   Ref<GameObject> Point_Coins;
-  std::vector<std::string> ListBrickCodeColors;
+  std::vector<std::string> ListBrickCodeColors;  // the colour code of every brick laid, in laying order
   float Timer = 0.5f;
-  double Rate = 0;
-  int LengthBuildBrick = 0;
-  int LengthRole = 0;
-  int LengthFinalAnimation = 0;
-  int LengthDetectPointResult = 0;
+  double Rate = 0;                  // the physics-clock time the next build tick is due
+  int LengthBuildBrick = 0;         // bricks laid so far: the index of the next brick to lay
+  int LengthRole = 0;               // the roster slot the next build tick starts at
+  int LengthFinalAnimation = 0;     // the index of the brick the repaint turned last
+  int LengthDetectPointResult = 0;  // arrivals at the result points so far
   Vec3 OffSetCamera{0};
   Vec3 AngleCamera{0};
   Vec3 SizeCollider{1};
@@ -47,20 +48,26 @@ public:
   std::vector<Ref<MeshRenderer>> Model_Final;
   std::vector<Ref<MeshRenderer>> Flag;
   Asset<Material> Texture_ModelFinal;
-  MainGame* MG = nullptr;
+  Ref<LevelContext> MG;  // the level's context, found when the site is created
   ContainsBonus Bonus = ContainsBonus::None;
 
   static void reflect(Reflect<Building>& r);
 
   int bricksLeftToLay() const { return static_cast<int>(ListBricks.size()) - LengthBuildBrick; }
+  // The race's result as far as the end has come.
+  const LevelResult& result() const { return Result; }
+  // The bricks each roster slot has laid so far, told by the colour codes recorded as they were
+  // laid (the repaint at the end turns them all into the winner's).
+  std::vector<LevelResult::Laid> laidBySlot() const;
+  // Puts the character Object in roster slot Length.
   void ManageSystem(int Length, GameObject* Object);
-  void SearchCompetitors(GameObject* Object);
+  void SearchCompetitors(GameObject* Object) override;
   // A character has reached its result point; the last arrival starts the completion.
-  void ManageDetectPointResult();
+  void ManageDetectPointResult() override;
   // The thrown hammer has reached the site: the prepared bricks fall.
-  void UnKinematicBricks();
+  void UnKinematicBricks() override;
   // Turns a restored copy into an inert finished city building; Material goes on the flags.
-  void GetDataBuilding(int Length, const std::shared_ptr<Material>& Material);
+  void GetDataBuilding(const std::shared_ptr<Material>& Material);
 
 protected:
   void onCreate() override;
@@ -68,6 +75,7 @@ protected:
 
 private:
   void ManageBuild(GameObject* Competitor);
+  void PublishLaid();
   void BuildingComplete();
   Sequence AnimationBuild();
   void GiveResults();
@@ -76,6 +84,8 @@ private:
   Sequence ShowAnimationBonusCoins();
   void MoveBonusCoins();
   void ManageExplodeFinal();
+
+  LevelResult Result;
 };
 
 template <>

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "building/building.h"
-#include "flow/main_game.h"
-#include "flow/vocabulary.h"
+#include "game_base/level_context.h"
+#include "game_base/vocabulary.h"
 #include "platform/core/reflect.h"
 #include "platform/core/scene.h"
 #include "platform/physics/box_collider.h"
@@ -23,9 +23,8 @@ void DropOffArea::reflect(Reflect<DropOffArea>& r) {
 }
 
 void DropOffArea::start() {
-  GameObject* game = scene().findWithTag(vocab::tag::MainGame);
-  auto* mg = game ? game->getComponent<MainGame>() : nullptr;
-  GameObject* site = mg ? mg->DefaultBuilding.get() : nullptr;
+  const LevelContext* level = levelContext(scene());
+  GameObject* site = level ? level->site() : nullptr;
   const auto* box = site ? site->getComponent<BoxCollider>() : nullptr;
   Site = site ? site->getComponent<Building>() : nullptr;
   if (!box || !Site) {
@@ -39,7 +38,7 @@ void DropOffArea::start() {
   transform().setLocalScale(Vec3(1));
 
   float reach = 0.0f;
-  GameObject* player = mg->DefaultCharacter.get();
+  GameObject* player = level->player();
   if (const auto* capsule = player ? player->getComponent<CapsuleCollider>() : nullptr) {
     const Vec3 scale = glm::abs(player->transform().lossyScale());
     reach = capsule->Radius * std::max(scale.x, scale.z);

@@ -1,8 +1,7 @@
 // Knocked over with a load, or shoved empty-handed: the competitor's two interruptions.
 #include "camera/main_camera.h"
 #include "competitors/competitors.h"
-#include "flow/main_game.h"
-#include "flow/vocabulary.h"
+#include "game_base/vocabulary.h"
 #include "platform/core/random.h"
 #include "platform/core/scene.h"
 #include "platform/physics/box_collider.h"
@@ -23,6 +22,13 @@ constexpr float kDrunkDrag = 1;
 constexpr AxisLocks kAllLocked{true, true, true, true, true, true};
 }  // namespace
 
+void Competitors::KnockedOver(GameObject* By) {
+  if (LengthListBrick >= 1)
+    Fall();
+  else
+    Drunk(By);
+}
+
 void Competitors::Fall() {
   if (IsBuild || IsCraft || IsDroppOff) return;
   Move(false);
@@ -36,10 +42,10 @@ void Competitors::Fall() {
   IsDroppOff = true;
   gameObject().setTag(vocab::tag::Empty);
   if (MG) {
-    MG->ManageHaptic(vocab::haptic::Light);
-    MG->ManageSoundEffect(AS, ClipFall.get());
+    MG->ManageHaptic(Haptic::Light);
+    MG->ManageSoundEffect(AS.get(), ClipFall.get());
   }
-  fireAnimatorTrigger(AM, Random::range(0, 2) == 0 ? vocab::anim::Fall01 : vocab::anim::Fall02);
+  fireAnimatorTrigger(AM.get(), Random::range(0, 2) == 0 ? vocab::anim::Fall01 : vocab::anim::Fall02);
   if (!ListBrick.empty() && ListBrick.front() && ListBrick.front()->activeInHierarchy()) ThrowBricks();
   if (GameObject* camera = scene().findWithTag(vocab::tag::MainCamera))
     if (auto* follow = camera->getComponent<MainCamera>()) follow->ShakeCamera();
@@ -94,7 +100,7 @@ void Competitors::Drunk(GameObject* Point) {
     body->setDrag(kDrunkDrag);
     if (Point) body->addForce(Point->transform().forward() * kShove, ForceMode::Impulse);
   }
-  fireAnimatorTrigger(AM, vocab::anim::DrunkIdleVariation);
+  fireAnimatorTrigger(AM.get(), vocab::anim::DrunkIdleVariation);
   ++LengthOfDrunk;
   IsDrunk = true;
   GoToBuilding = false;

@@ -3,14 +3,17 @@
 #include <algorithm>
 
 #include "building/building.h"
-#include "flow/vocabulary.h"
+#include "game_base/vocabulary.h"
+#include "platform/animation/animator.h"
+#include "platform/audio/audio_source_component.h"
 #include "platform/core/log.h"
-#include "platform/core/reflect.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
+#include "platform/navigation/nav_agent.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/mesh_renderer.h"
+#include "player/brick_carrier_fields.h"
 #include "player/carrier.h"
 #include "resources/stone.h"
 
@@ -66,7 +69,7 @@ void Competitors::ManageStone(GameObject* Object) {
 void Competitors::Move(bool value) {
   if (StopMove) return;
   if (NMA && NMA->enabled()) NMA->setStopped(!value);
-  setAnimatorFlag(AM, vocab::anim::Run, value);
+  setAnimatorFlag(AM.get(), vocab::anim::Run, value);
 }
 
 void Competitors::fixedUpdate() {
@@ -84,7 +87,7 @@ void Competitors::DetectStone() {
   if (IsCraft) return;
   Move(false);
   ++LengthCraft;
-  fireAnimatorTrigger(AM, vocab::anim::Rock);
+  fireAnimatorTrigger(AM.get(), vocab::anim::Rock);
   if (DefaultStone) faceAtOwnHeight(transform(), DefaultStone->transform().position());
   IsCraft = true;
 }
@@ -123,11 +126,11 @@ void Competitors::Build(bool value) {
 
 void Competitors::BricksDischarge() {
   if (LengthListBrick >= 1) {
-    if (!animatorFlag(AM, vocab::anim::Build)) {
+    if (!animatorFlag(AM.get(), vocab::anim::Build)) {
       Build(true);
       Move(false);
       if (NMA) NMA->setEnabled(false);
-      setAnimatorFlag(AM, vocab::anim::Build, true);
+      setAnimatorFlag(AM.get(), vocab::anim::Build, true);
     }
     --LengthListBrick;
   }
@@ -139,7 +142,7 @@ void Competitors::EmptyBricks() {
   Build(false);
   if (NMA) NMA->setEnabled(true);
   gameObject().setTag(vocab::tag::Empty);
-  setAnimatorFlag(AM, vocab::anim::Build, false);
+  setAnimatorFlag(AM.get(), vocab::anim::Build, false);
   ++LengthOfTrip;
   ManageLengthCraft();
   ManageCraft();
@@ -160,8 +163,8 @@ void Competitors::ManageGoToPointResult(const Vec3& point) {
     NMA->setDestination(Point_Result);
   }
   gameObject().setTag(vocab::tag::Empty);
-  setAnimatorFlag(AM, vocab::anim::Run, true);
-  setAnimatorFlag(AM, vocab::anim::Build, false);
+  setAnimatorFlag(AM.get(), vocab::anim::Run, true);
+  setAnimatorFlag(AM.get(), vocab::anim::Build, false);
   GoToPointResult = true;
   hideBrickSlots(ListBrick);
 }
@@ -169,12 +172,12 @@ void Competitors::ManageGoToPointResult(const Vec3& point) {
 void Competitors::Result(bool value) {
   if (value) {
     if (Crown) Crown->setActive(true);
-    fireAnimatorTrigger(AM, vocab::anim::Victory);
+    fireAnimatorTrigger(AM.get(), vocab::anim::Victory);
     return;
   }
   if (Hammer) Hammer->setActive(false);
   if (FX_Tear) FX_Tear->setActive(true);
-  fireAnimatorTrigger(AM, vocab::anim::Lose);
+  fireAnimatorTrigger(AM.get(), vocab::anim::Lose);
 }
 
 void Competitors::update() {

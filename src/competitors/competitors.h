@@ -2,7 +2,7 @@
 #include <array>
 #include <vector>
 
-#include "flow/vocabulary.h"
+#include "game_base/vocabulary.h"
 #include "platform/audio/sound_clip.h"
 #include "platform/core/asset.h"
 #include "player/brick_carrier.h"
@@ -24,9 +24,9 @@ public:
   Ref<GameObject> FX_Tear;
   std::vector<Ref<GameObject>> ListPointStone;
   Ref<GameObject> Point_Tower;
-  int RangeCraft = 0;
-  int LengthCraft = 0;
-  int LengthOfFall = 0;
+  int RangeCraft = 0;    // the trip's allowance: stones it may crack past the first before it delivers
+  int LengthCraft = 0;   // stones cracked on this trip
+  int LengthOfFall = 0;  // falls in this level
   bool IsDroppOff = false;
   bool IsDrunk = false;
   bool GoToBuilding = false;
@@ -50,6 +50,8 @@ public:
   void Result(bool value) override;
   int kindLayer() const override;
   void ManageLengthCraft();
+  // Knocked over with bricks on its back it falls; with an empty bag it turns drunk.
+  void KnockedOver(GameObject* By) override;
   void Fall();
   void Drunk(GameObject* Point);
 

@@ -1,7 +1,8 @@
 #include "flow/facebook_sdk.h"
 
-#include "flow/engine_service.h"
+#include "game_base/engine_service.h"
 #include "platform/core/log.h"
+#include "platform/core/reflect.h"
 #include "platform/core/time.h"
 #include "platform/services/app_events.h"
 

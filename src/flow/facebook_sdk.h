@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/core/reflect.h"
+#include "platform/core/component.h"
 
 namespace sw {
 

@@ -1,18 +1,25 @@
 #include "flow/level_check.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <map>
+#include <unordered_set>
 
 #include "building/building.h"
 #include "camera/main_camera.h"
 #include "competitors/competitors.h"
-#include "flow/engine_service.h"
 #include "flow/main_game.h"
-#include "flow/vocabulary.h"
+#include "game_base/engine_service.h"
+#include "game_base/vocabulary.h"
 #include "platform/animation/animator.h"
 #include "platform/core/reflect.h"
 #include "platform/data/asset_fact_cache.h"
+#include "platform/data/scene_file.h"
+#include "platform/data/scene_list.h"
 #include "platform/navigation/nav_agent.h"
+#include "platform/navigation/nav_area.h"
+#include "platform/physics/box_collider.h"
 #include "player/character.h"
 #include "player/player_controller.h"
 
@@ -28,12 +35,13 @@ public:
   void add(const std::string& path, const std::string& what) {
     std::string line = file_ + ": " + path + ": " + what;
     // A template used by several levels is reported once.
-    if (std::find(lines_.begin(), lines_.end(), line) == lines_.end()) lines_.push_back(std::move(line));
+    if (seen_.insert(line).second) lines_.push_back(std::move(line));
   }
 
 private:
   std::string file_;
   std::vector<std::string>& lines_;
+  std::unordered_set<std::string> seen_;
 };
 
 // A problem inside a template, reached from a field of the scene object at `path`.
@@ -55,6 +63,7 @@ struct SiteFacts {
   bool building = false;     // the root carries a Building
   std::vector<bool> towers;  // Building.Point_Tower, each entry set or not
   std::size_t results = 0;   // Building.Point_Result's entries
+  std::size_t bricks = 0;    // Building.ListBricks' entries
 
   static SiteFacts of(const Template& site) {
     SiteFacts facts;
@@ -64,11 +73,13 @@ struct SiteFacts {
       facts.building = true;
       for (const Ref<GameObject>& point : b->Point_Tower) facts.towers.push_back(static_cast<bool>(point));
       facts.results = b->Point_Result.size();
+      facts.bricks = b->ListBricks.size();
     }
     return facts;
   }
   Json save() const {
-    return {{"root", root}, {"tag", tag}, {"building", building}, {"towers", towers}, {"results", results}};
+    return {{"root", root},     {"tag", tag},         {"building", building},
+            {"towers", towers}, {"results", results}, {"bricks", bricks}};
   }
   // Kept facts are written by this same code; anything else in the file is damage.
   static SiteFacts load(const Json& j) {
@@ -78,6 +89,7 @@ struct SiteFacts {
     facts.building = j.at("building").get<bool>();
     facts.towers = j.at("towers").get<std::vector<bool>>();
     facts.results = j.at("results").get<std::size_t>();
+    facts.bricks = j.at("bricks").get<std::size_t>();
     return facts;
   }
 };
@@ -101,7 +113,7 @@ private:
     try {
       const AssetFactCache* cache = engineService<AssetFactCache>();
       if (site.read() || !cache || !site.resolver()) return read();
-      const Json kept = cache->facts(*site.resolver(), site.path(), "building site 1", [&] { return read().save(); });
+      const Json kept = cache->facts(*site.resolver(), site.path(), "building site 2", [&] { return read().save(); });
       try {
         return SiteFacts::load(kept);
       } catch (const Json::exception&) {
@@ -142,12 +154,17 @@ struct Found {
   std::vector<const MainGame*> games;
   int gameTags = 0;
   std::vector<const GameObject*> cameras, markers, stones;
+  std::vector<const NavArea*> grounds;  // walkable navigation areas
 
   explicit Found(const Scene& world) {
     const TypeInfo* game = TypeRegistry::instance().find(typeid(MainGame));
+    const TypeInfo* area = TypeRegistry::instance().find(typeid(NavArea));
     for (const GameObject* object : world.objects()) {
-      for (const auto& component : object->components())
+      for (const auto& component : object->components()) {
         if (&component->type() == game) games.push_back(static_cast<const MainGame*>(component.get()));
+        if (&component->type() == area && static_cast<const NavArea*>(component.get())->Kind == NavAreaKind::Walkable)
+          grounds.push_back(static_cast<const NavArea*>(component.get()));
+      }
       const std::string& tag = object->tag();
       if (tag == vocab::tag::MainGame) ++gameTags;
       if (tag == vocab::tag::MainCamera) cameras.push_back(object);
@@ -162,6 +179,31 @@ int countBelow(const std::vector<const GameObject*>& tagged, const GameObject& r
   for (const GameObject* object : tagged)
     if (object != &root && within(*object, root) && activeBelow(*object, root)) ++count;
   return count;
+}
+
+std::string describe(const Vec3& v) {
+  char text[96];
+  std::snprintf(text, sizeof text, "(%g, %g, %g)", v.x, v.y, v.z);
+  return text;
+}
+
+bool allAbove(const Vec3& v, float least) { return v.x > least && v.y > least && v.z > least; }
+
+// The ground a level is walked on: flattened to nothing, it holds no one and bakes no path.
+void checkGrounds(Report& report, const Found& found, const GameObject& root, std::size_t l) {
+  constexpr float kFlat = 1e-4f;
+  for (const NavArea* area : found.grounds) {
+    const GameObject& ground = area->gameObject();
+    if (!within(ground, root) || !activeBelow(ground, root)) continue;
+    const std::string where = "Levels" + at(l) + " ground: ";
+    if (!allAbove(glm::abs(ground.transform().lossyScale()), kFlat))
+      report.add(ground.path(), where + "its scale is " + describe(ground.transform().lossyScale()) +
+                                    "; a ground scaled to nothing cannot be walked on");
+    if (!(area->Size.x > kFlat && area->Size.z > kFlat))
+      report.add(ground.path(), where + "NavArea.Size is " + describe(area->Size) + ", which has no area");
+    if (const auto* box = ground.getComponent<BoxCollider>(); box && !allAbove(box->Size, kFlat))
+      report.add(ground.path(), where + "BoxCollider.Size is " + describe(box->Size) + ", which holds no one up");
+  }
 }
 
 // What a competitor needs to run its race: an agent to walk, an animator whose clips make the
@@ -240,6 +282,7 @@ void checkSite(Report& report, Sites& sites, const std::string& gamePath, const 
     if (!facts.towers[t]) in.add("Building.Point_Tower" + at(t) + " is not set");
   if (facts.results < n)
     in.add("Building.Point_Result has " + std::to_string(facts.results) + " entries, but " + count);
+  if (facts.bricks == 0) in.add("Building.ListBricks is empty: the race would be over before a brick is laid");
   if (l == 0 || !world.ListBuilding[l - 1].named()) return;
   // The characters of a later level start on the result points of the building before.
   const DeferredAsset<Template>& before = world.ListBuilding[l - 1];
@@ -264,6 +307,7 @@ void checkLevel(Report& report, Sites& sites, const Found& found, const MainGame
     if (markers != 1)
       report.add(root.path(), "Levels" + at(l) + " holds " + std::to_string(markers) +
                                   " active markers tagged \"Point Building\", not 1");
+    checkGrounds(report, found, root, l);
     if (const int groups = countBelow(found.stones, root); number >= 1 && groups < number)
       report.add(root.path(), count + ", but Levels" + at(l) + " holds " + std::to_string(groups) +
                                   " active stone groups (tagged \"Stone\")");
@@ -315,11 +359,25 @@ void checkGame(Report& report, Sites& sites, const Found& found, const MainGame&
     report.add(gamePath, "the MainGame object is tagged \"" + game.gameObject().tag() + "\", not \"MainGame\"");
   // The level is assembled when the controller is created, which an inactive object never is.
   if (!activeInScene(game.gameObject())) report.add(gamePath, "the MainGame object is inactive");
-  std::map<std::string, std::size_t> codes;
+  // Each repeated colour once, with its first two places and how many more there are.
+  struct Places {
+    std::size_t first = 0, second = 0, count = 0;
+  };
+  std::map<std::string, Places> codes;
+  std::vector<std::string> repeated;
   for (std::size_t i = 0; i < game.Colors.size(); ++i) {
     const std::string code = colorCode(game.Colors[i]);
-    auto [first, fresh] = codes.emplace(code, i);
-    if (!fresh) report.add(gamePath, "Colors" + at(first->second) + " and Colors" + at(i) + " are both " + code);
+    auto [entry, fresh] = codes.try_emplace(code, Places{i, 0, 0});
+    Places& places = entry->second;
+    if (!fresh && ++places.count == 1) {
+      places.second = i;
+      repeated.push_back(code);
+    }
+  }
+  for (const std::string& code : repeated) {
+    const Places& places = codes[code];
+    report.add(gamePath, "Colors" + at(places.first) + " and Colors" + at(places.second) + " are both " + code +
+                             (places.count > 1 ? " (and " + std::to_string(places.count - 1) + " more entries)" : ""));
   }
   // Every palette material is painted with the colour of its index.
   if (game.Colors.size() < game.Materials.size())
@@ -363,6 +421,58 @@ int worldIndexOfScene(const std::string& sceneName) {
       !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
     return -1;
   return std::stoi(digits) - 1;
+}
+
+namespace {
+
+// Thrown by the check of a scene read only to be checked: nothing in it is to be created.
+struct Checked {};
+
+std::vector<std::string> problemsOfWorldFile(AssetRegistry& assets, const std::string& name) {
+  const std::string file = "scenes/" + name + ".json";
+  std::vector<std::string> problems;
+  try {
+    Scene scratch(name);
+    loadSceneFile(scratch, assets, file, [&](const Scene& scene, const std::string& fileName) {
+      problems = checkWorldScene(scene, fileName, worldIndexOfScene(scene.name()));
+      throw Checked{};
+    });
+  } catch (const Checked&) {
+  } catch (const DataError& e) {
+    problems = {e.what()};
+  }
+  return problems;
+}
+
+}  // namespace
+
+std::vector<std::string> checkBuildScenes(AssetRegistry& assets, const std::vector<std::string>& scenes) {
+  std::vector<std::string> lines;
+  const AssetFactCache* cache = engineService<AssetFactCache>();
+  for (const std::string& name : scenes) {
+    const std::string file = "scenes/" + name + ".json";
+    std::error_code missing;
+    if (!std::filesystem::is_regular_file(assets.filePath(file), missing)) {
+      lines.push_back(std::string(kSceneListFile) + ": names the scene " + name + ", but there is no file " + file);
+      continue;
+    }
+    if (!name.starts_with(vocab::WorldScenePrefix)) continue;
+    std::vector<std::string> problems;
+    try {
+      if (!cache) throw Checked{};
+      const Json kept =
+          cache->facts(assets, file, "world check 1", [&] { return Json(problemsOfWorldFile(assets, name)); });
+      problems = kept.get<std::vector<std::string>>();
+    } catch (const Checked&) {
+      problems = problemsOfWorldFile(assets, name);
+    } catch (const Json::exception&) {
+      problems = problemsOfWorldFile(assets, name);
+    } catch (const DataError& e) {
+      problems = {e.what()};
+    }
+    lines.insert(lines.end(), problems.begin(), problems.end());
+  }
+  return lines;
 }
 
 void refuseUnplayableWorld(const Scene& scene, const std::string& fileName) {

@@ -5,9 +5,10 @@
 #include "building/building.h"
 #include "camera/main_camera.h"
 #include "competitors/competitors.h"
-#include "flow/engine_service.h"
-#include "flow/progress.h"
-#include "flow/vocabulary.h"
+#include "game_base/engine_service.h"
+#include "game_base/level_result.h"
+#include "game_base/progress.h"
+#include "game_base/vocabulary.h"
 #include "hud/way_point.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -25,6 +26,19 @@ namespace sw {
 namespace {
 
 std::string cityKey(const char* prefix, int levelIndex) { return prefix + std::to_string(levelIndex); }
+
+// Far past any level: a record out there was not written by a finished building, and a building
+// there would leave the characters standing where they cannot walk.
+constexpr float kFarthestCityRecord = 1e5f;
+
+Vec3 cityPosition(int levelIndex) {
+  const std::string key = cityKey(vocab::pref::DataBuildingPosition, levelIndex);
+  const Vec3 position = preferences().getVector(key);
+  if (glm::all(glm::lessThanEqual(glm::abs(position), Vec3(kFarthestCityRecord)))) return position;
+  log::warning("Preference '" + key + "' places a building more than " + std::to_string(int(kFarthestCityRecord)) +
+               " units away; restoring it at the origin");
+  return Vec3(0);
+}
 
 }  // namespace
 
@@ -60,19 +74,19 @@ void MainGame::reflect(Reflect<MainGame>& r) {
       .method("TryAgain", &MainGame::TryAgain);
 }
 
-const sw::LevelSystem& MainGame::currentWorld() const { return LevelSystem[static_cast<std::size_t>(worldIndex())]; }
+const sw::LevelSystem& MainGame::currentWorld() const { return LevelSystem[static_cast<std::size_t>(world_)]; }
 
-int MainGame::currentLevelIndex() const { return levelIndex(); }
+int MainGame::currentLevelIndex() const { return level_; }
 
 int MainGame::numberOfCompetitors() const {
-  const int w = worldIndex(), l = levelIndex();
+  const int w = world_, l = level_;
   if (w < 0 || static_cast<std::size_t>(w) >= LevelSystem.size() || l < 0) return 0;
   const std::vector<int>& counts = LevelSystem[static_cast<std::size_t>(w)].NumberOfCompetitors;
   return static_cast<std::size_t>(l) < counts.size() ? counts[static_cast<std::size_t>(l)] : 0;
 }
 
 bool MainGame::configured() const {
-  const int w = worldIndex(), l = levelIndex();
+  const int w = world_, l = level_;
   if (w < 0 || static_cast<std::size_t>(w) >= LevelSystem.size() || l < 0) return false;
   const sw::LevelSystem& world = LevelSystem[static_cast<std::size_t>(w)];
   const auto level = static_cast<std::size_t>(l);
@@ -82,9 +96,9 @@ bool MainGame::configured() const {
 
 bool MainGame::handOverToStoredWorld() {
   Engine* engine = Engine::current();
-  const std::string wanted = worldSceneName(worldIndex());
+  const std::string wanted = worldSceneName(world_);
   const std::string& name = scene().name();
-  if (!engine || !name.starts_with("World") || name == wanted) return false;
+  if (!engine || !name.starts_with(vocab::WorldScenePrefix) || name == wanted) return false;
   const std::vector<std::string>& build = engine->buildScenes();
   if (std::find(build.begin(), build.end(), wanted) == build.end()) return false;
   log::info("The saved progress is in " + wanted + ", not " + name + "; opening " + wanted);
@@ -94,7 +108,7 @@ bool MainGame::handOverToStoredWorld() {
 void MainGame::repairStoredProgress() {
   // A controller added in code gets its configuration afterwards: there is nothing to repair.
   if (configured() || LevelSystem.empty() || Levels.empty()) return;
-  const int world = static_cast<std::size_t>(worldIndex()) < LevelSystem.size() ? worldIndex() : 0;
+  const int world = static_cast<std::size_t>(world_) < LevelSystem.size() ? world_ : 0;
   log::warning("Saved progress World " + std::to_string(preferences().getInt(vocab::pref::World)) + ", Level " +
                std::to_string(preferences().getInt(vocab::pref::Level)) + " names no level of scene " + scene().name() +
                "; starting world " + std::to_string(world) + " at its first level");
@@ -103,17 +117,24 @@ void MainGame::repairStoredProgress() {
     store.setInt(vocab::pref::World, world);
     store.setInt(vocab::pref::Level, 0);
   });
+  readProgress();
+}
+
+void MainGame::readProgress() {
+  world_ = worldIndex();
+  level_ = levelIndex();
 }
 
 void MainGame::onCreate() {
+  readProgress();
   if (handOverToStoredWorld()) return;
   repairStoredProgress();
   // A controller in a scene of another kind has no level to assemble. The scene's level data was
   // checked when its file was read (refuseUnplayableWorld).
   if (!scene().name().starts_with(vocab::WorldScenePrefix)) return;
   if (!configured()) {
-    // Only a store that cannot be written keeps such progress past the repair.
-    log::error("Saved progress World " + std::to_string(worldIndex()) + ", Level " + std::to_string(levelIndex()) +
+    // Only a store whose writes fail even in memory keeps such progress past the repair.
+    log::error("Saved progress World " + std::to_string(world_) + ", Level " + std::to_string(level_) +
                " names no level of scene " + scene().name() + ", and the store cannot be written to start it over");
     return;
   }
@@ -122,7 +143,7 @@ void MainGame::onCreate() {
   ManageMaterials();
   ManageStones();
   ManageBuilding();
-  ManageCharacters(kindText(currentWorld().TypeCharacter[static_cast<std::size_t>(currentLevelIndex())]));
+  ManageCharacters(currentWorld().TypeCharacter[static_cast<std::size_t>(currentLevelIndex())]);
   ManageDataCity();
   ManageLevelProgress();
   if (Haptics* haptics = engineService<Haptics>()) haptics->initialise();
@@ -188,16 +209,17 @@ void MainGame::ManageBuilding() {
   DefaultBuilding = scene().instantiate(*site->root, position, site->root->transform().localRotation());
 }
 
-void MainGame::ManageCharacters(const std::string& Type) {
+void MainGame::ManageCharacters(TypeCharacters Kind) {
   ListCompetitors.clear();
   std::size_t competitorNumber = 0;
   const std::vector<Asset<Template>>* templates = nullptr;
-  if (Type == vocab::kind::Human)
-    templates = &Human;
-  else if (Type == vocab::kind::Stickman)
-    templates = &Stickman;
-  else
-    return;
+  switch (Kind) {
+    case TypeCharacters::Human: templates = &Human; break;
+    case TypeCharacters::Stickman: templates = &Stickman; break;
+    default: return;
+  }
+  // The carriers take their colour by the kind's name, as the data names it.
+  const std::string Type = kindText(Kind);
 
   Building* site = DefaultBuilding ? DefaultBuilding->getComponent<Building>() : nullptr;
   for (int s = 0; s < numberOfCompetitors(); ++s) {
@@ -236,7 +258,7 @@ void MainGame::ManageDataCity() {
     const Asset<Template>& record = currentWorld().ListBuilding[static_cast<std::size_t>(n)].get();
     if (!record || !record->root) continue;
     GameObject* copy = scene().instantiate(*record->root, Vec3(0), record->root->transform().localRotation());
-    copy->transform().setPosition(preferences().getVector(cityKey(vocab::pref::DataBuildingPosition, n)));
+    copy->transform().setPosition(cityPosition(n));
 
     if (n == currentLevelIndex() - 1)
       if (auto* previous = copy->getComponent<Building>())
@@ -252,7 +274,7 @@ void MainGame::ManageDataCity() {
     std::shared_ptr<Material> material;
     for (const Asset<Material>& candidate : Materials)
       if (candidate && approxEqual(candidate->color, recorded)) material = candidate.shared();
-    if (auto* city = copy->getComponent<Building>()) city->GetDataBuilding(n, material);
+    if (auto* city = copy->getComponent<Building>()) city->GetDataBuilding(material);
   }
 }
 
@@ -260,19 +282,20 @@ void MainGame::ManageLevelProgress() {
   if (LevelProgress) LevelProgress->Text = vocab::LevelLabelPrefix + std::to_string(levelCounter());
 }
 
-void MainGame::ManageHaptic(const std::string& Type) {
+void MainGame::ManageHaptic(Haptic pattern) {
   Haptics* haptics = engineService<Haptics>();
   if (!haptics) return;
-  if (Type == vocab::haptic::Light)
-    haptics->lightImpact(false);
-  else if (Type == vocab::haptic::Medium)
-    haptics->mediumImpact(false);
-  else if (Type == vocab::haptic::Heavy)
-    haptics->heavyImpact(false);
-  else if (Type == vocab::haptic::Vibrate)
-    haptics->vibrate();
-  else if (Type == vocab::haptic::Failure)
-    haptics->failure(false);
+  switch (pattern) {
+    case Haptic::Light: haptics->lightImpact(false); break;
+    case Haptic::Medium: haptics->mediumImpact(false); break;
+    case Haptic::Heavy: haptics->heavyImpact(false); break;
+    case Haptic::Vibrate: haptics->vibrate(); break;
+    case Haptic::Failure: haptics->failure(false); break;
+  }
+}
+
+void MainGame::ManageHaptic(const std::string& Type) {
+  if (const std::optional<Haptic> pattern = hapticNamed(Type)) ManageHaptic(*pattern);
 }
 
 void MainGame::ManageSoundEffect(AudioSourceComponent* Source, const SoundClip* Clip) {
@@ -282,14 +305,8 @@ void MainGame::ManageSoundEffect(AudioSourceComponent* Source, const SoundClip* 
 void MainGame::ManageMenu() {
   if (PanelMenu) PanelMenu->setActive(false);
   if (WayPoint) WayPoint->setActive(true);
-  for (const Ref<GameObject>& character : ListCompetitors) {
-    if (!character) continue;
-    if (character->layer() == vocab::layer::Competitor) {
-      if (auto* competitor = character->getComponent<Competitors>()) competitor->Play();
-    } else if (character->layer() == vocab::layer::Player) {
-      if (auto* player = character->getComponent<Character>()) player->Play();
-    }
-  }
+  for (const Ref<GameObject>& character : ListCompetitors)
+    if (BrickCarrier* carrier = carrierOn(character.get())) carrier->Play();
   if (auto* analytics = engineService<PublisherAnalytics>()) analytics->levelStarted(levelCounter());
 }
 
@@ -302,13 +319,15 @@ void MainGame::ManageListResult(GameObject* Object, int Length) {
   if (PanelResult && !PanelResult->activeInHierarchy()) PanelResult->setActive(true);
   if (!Object || Length < 0 || static_cast<std::size_t>(Length) >= ListResult.size()) return;
   GameObject* row = ListResult[static_cast<std::size_t>(Length)].get();
-  if (Object->layer() == vocab::layer::Competitor) {
-    if (row) row->setActive(true);
-    if (auto* competitor = Object->getComponent<Competitors>()) competitor->ManageBrickCollected(row);
-  } else if (Object->layer() == vocab::layer::Player) {
-    if (row) row->setActive(true);
-    if (auto* player = Object->getComponent<Character>()) player->ManageBrickCollected(row);
-  }
+  BrickCarrier* carrier = carrierOn(Object);
+  if (!carrier) return;
+  if (row) row->setActive(true);
+  carrier->ManageBrickCollected(row);
+}
+
+void MainGame::ShowResults(const LevelResult& result) {
+  for (std::size_t place = 0; place < result.ranking.size(); ++place)
+    ManageListResult(result.ranking[place].get(), static_cast<int>(place));
 }
 
 void MainGame::Win() {
@@ -318,14 +337,15 @@ void MainGame::Win() {
   if (auto* analytics = engineService<PublisherAnalytics>()) analytics->levelCompleted();
   // The reward lands in the hand together with the fanfare.
   ManageSoundEffect(AS.get(), ClipWin.get());
-  ManageHaptic(vocab::haptic::Heavy);
+  ManageHaptic(Haptic::Heavy);
   startSequence(ShowPanelAfter(PanelWin, 1));
 }
 
 void MainGame::Lose() {
+  preferences().checkpoint();  // the building record was just written
   if (auto* analytics = engineService<PublisherAnalytics>()) analytics->levelFailed();
   ManageSoundEffect(AS.get(), ClipLose.get());
-  ManageHaptic(vocab::haptic::Failure);
+  ManageHaptic(Haptic::Failure);
   startSequence(ShowPanelAfter(PanelLose, 3));
 }
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "flow/main_game.h"
-#include "flow/vocabulary.h"
+#include "game_base/level_context.h"
+#include "game_base/vocabulary.h"
 #include "platform/core/reflect.h"
 #include "platform/core/scene.h"
 #include "platform/render/camera_component.h"
@@ -20,13 +20,12 @@ void CarriedBricks::reflect(Reflect<CarriedBricks>& r) {
 
 void CarriedBricks::start() {
   Cam = scene().findWithTag(vocab::tag::MainCamera);
-  GameObject* game = scene().findWithTag(vocab::tag::MainGame);
-  MG = game ? game->getComponent<MainGame>() : nullptr;
+  MG = levelContext(scene());
 }
 
 void CarriedBricks::lateUpdate() {
   if (!Counter) return;
-  GameObject* player = MG ? MG->DefaultCharacter.get() : nullptr;
+  GameObject* player = MG ? MG->player() : nullptr;
   const BrickCarrier* carrier = carrierOn(player);
   CameraComponent* camera = Cam ? Cam->getComponent<CameraComponent>() : nullptr;
   const Vec3 screen =

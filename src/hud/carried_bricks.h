@@ -5,7 +5,7 @@
 
 namespace sw {
 
-class MainGame;
+class LevelContext;
 
 // The player's bag, "n / capacity", over the character's head: placed every frame from the main
 // camera's projection, after the camera has followed. Capacity is what the bag counts (one less
@@ -25,7 +25,7 @@ protected:
 
 private:
   Ref<GameObject> Cam;
-  MainGame* MG = nullptr;
+  Ref<LevelContext> MG;  // the level's context, which names the player
 };
 
 }  // namespace sw

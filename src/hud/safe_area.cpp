@@ -3,7 +3,7 @@
 #include "platform/core/reflect.h"
 #include "platform/core/scene.h"
 #include "platform/ui/canvas_system.h"
-#include "platform/ui/safe_area.h"
+#include "platform/ui/safe_area_anchors.h"
 
 namespace sw {
 

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "flow/main_game.h"
-#include "flow/vocabulary.h"
+#include "game_base/level_context.h"
+#include "game_base/vocabulary.h"
+#include "platform/core/reflect.h"
 #include "platform/core/scene.h"
 #include "platform/render/camera_component.h"
 #include "platform/render/mesh_renderer.h"
@@ -37,14 +38,13 @@ void WayPoint::start() {
   if (WayPointRock) WayPointRock->setEnabled(true);
   Building = scene().findWithTag(vocab::tag::Building);
   Cam = scene().findWithTag(vocab::tag::MainCamera);
-  GameObject* game = scene().findWithTag(vocab::tag::MainGame);
-  MG = game ? game->getComponent<MainGame>() : nullptr;
+  MG = levelContext(scene());
   if (!MG) return;
-  if (!MG->Colors.empty()) {
-    if (IMG_WayPointBuilding) IMG_WayPointBuilding->Color = MG->Colors[0];
-    if (IMG_WayPointRock) IMG_WayPointRock->Color = MG->Colors[0];
+  if (!MG->colors().empty()) {
+    if (IMG_WayPointBuilding) IMG_WayPointBuilding->Color = MG->colors()[0];
+    if (IMG_WayPointRock) IMG_WayPointRock->Color = MG->colors()[0];
   }
-  Character = MG->DefaultCharacter;
+  Character = MG->player();
 }
 
 void WayPoint::update() {
@@ -72,10 +72,10 @@ void WayPoint::ManageWayPointRock() {
 }
 
 bool WayPoint::SearchRock() {
-  if (!MG || MG->Colors.empty()) return false;
-  const std::string own = colorCode(MG->Colors[0]);
+  if (!MG || MG->colors().empty()) return false;
+  const std::string own = colorCode(MG->colors()[0]);
   GameObject* group = nullptr;
-  for (const Ref<GameObject>& candidate : MG->AllStone)
+  for (const Ref<GameObject>& candidate : MG->stoneGroups())
     if (candidate && candidate->name() == own) group = candidate.get();
   if (!group) return false;
 

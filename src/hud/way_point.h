@@ -1,11 +1,11 @@
 #pragma once
-#include "platform/core/reflect.h"
+#include "platform/core/component.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_label.h"
 
 namespace sw {
 
-class MainGame;
+class LevelContext;
 
 // Two indicators on the screen edge: towards the site while the player carries bricks, towards
 // the nearest available stone of its colour while its bag is empty; each only while its target
@@ -41,7 +41,7 @@ private:
   Vec2 Pos_Building{0.0f};
   Vec2 Pos_Rock{0.0f};
   bool Stop = false;
-  Ref<MainGame> MG;
+  Ref<LevelContext> MG;  // the level's context: the player, its colour and the stone groups
 };
 
 }  // namespace sw

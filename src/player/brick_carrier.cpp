@@ -1,13 +1,16 @@
 #include "player/brick_carrier.h"
 
-#include "building/building.h"
-#include "flow/main_game.h"
-#include "flow/vocabulary.h"
+#include "game_base/construction_site.h"
+#include "game_base/vocabulary.h"
+#include "platform/animation/animator.h"
+#include "platform/audio/audio_source_component.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
+#include "platform/navigation/nav_agent.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_system.h"
+#include "platform/render/body_renderer.h"
 #include "player/carrier.h"
 #include "resources/stone.h"
 
@@ -40,8 +43,13 @@ void BrickCarrier::start() {
   AS = gameObject().getComponent<AudioSourceComponent>();
   AM = gameObject().getComponent<Animator>();
   NMA = gameObject().getComponent<NavAgent>();
-  GameObject* game = scene().findWithTag(vocab::tag::MainGame);
-  MG = game ? game->getComponent<MainGame>() : nullptr;
+  MG = levelContext(scene());
+}
+
+GameObject* BrickCarrier::nextBrickSlot(int& index) const {
+  index = LengthListBrick;
+  if (index < 0 || index >= static_cast<int>(ListBrick.size())) return nullptr;
+  return ListBrick[static_cast<std::size_t>(index)].get();
 }
 
 void BrickCarrier::ManageColor(const std::string& Type, const std::shared_ptr<Material>& Material) {
@@ -82,13 +90,13 @@ void BrickCarrier::WatchResultRun() {
 }
 
 void BrickCarrier::Stop() {
-  setAnimatorFlag(AM, vocab::anim::Run, false);
+  setAnimatorFlag(AM.get(), vocab::anim::Run, false);
   transform().setPosition(atOwnHeight(transform(), Point_Result));
   transform().setLocalEulerAngles(kResultHeading);
   if (NMA) NMA->setEnabled(false);
   GoToPointResult = false;
   if (Building)
-    if (auto* site = Building->getComponent<sw::Building>()) site->ManageDetectPointResult();
+    if (auto* site = Building->getComponent<ConstructionSite>()) site->ManageDetectPointResult();
 }
 
 }  // namespace sw

@@ -3,21 +3,21 @@
 #include <string>
 #include <vector>
 
-#include "platform/animation/animator.h"
-#include "platform/audio/audio_source_component.h"
-#include "platform/core/reflect.h"
-#include "platform/navigation/nav_agent.h"
-#include "platform/render/body_renderer.h"
-#include "platform/render/material.h"
+#include "game_base/level_context.h"
+#include "resources/brick_receiver.h"
 
 namespace sw {
 
-class MainGame;
+class Animator;
+class AudioSourceComponent;
+class BodyRenderer;
+class NavAgent;
+class Material;
 
 // What the player character and a competitor are alike: a character of one palette colour that
 // cracks stones, carries their bricks on its back, hands them to the site and walks to its result
 // point at the end. The site, the rock bursts and the level assembly deal with this one kind.
-class BrickCarrier : public Component {
+class BrickCarrier : public BrickReceiver {
 public:
   Ref<GameObject> Hammer;
   Ref<GameObject> Crown;
@@ -26,12 +26,12 @@ public:
   Ref<GameObject> TextBrickCollected;
   Ref<GameObject> DefaultStone;
   std::string CodeColor;
-  int LengthListBrick = 0;
-  int BricksCollected = 0;
+  int LengthListBrick = 0;  // bricks in the bag: the index of the slot the next brick fills
+  int BricksCollected = 0;  // the result row's total: bricks laid, after the ranking's tie-break
   float Radius = 1.5f;
   float CurrentBricksCollected = 0;
   Vec3 Point_Result{0};
-  Animator* AM = nullptr;
+  Ref<Animator> AM;  // the animator of its own object
   bool IsCraft = false;
   bool IsBuild = false;
   bool StopMove = false;
@@ -39,11 +39,11 @@ public:
   bool GoToPointResult = false;
   bool CountBricksCollected = false;
   int Mask_Stone = 0;
-  NavAgent* NMA = nullptr;
+  Ref<NavAgent> NMA;  // the navigation agent of its own object
   std::shared_ptr<Material> Original_Material;
   Ref<BodyRenderer> Body;
-  AudioSourceComponent* AS = nullptr;
-  MainGame* MG = nullptr;
+  Ref<AudioSourceComponent> AS;  // the audio source of its own object
+  Ref<LevelContext> MG;          // the level's context (haptics, sound, the level's course)
 
   virtual void Play() = 0;
   virtual void ManageStone(GameObject* Object) = 0;
@@ -52,15 +52,21 @@ public:
   virtual void ManageGoToPointResult(const Vec3& Point) = 0;
   virtual void Result(bool Value) = 0;
 
+  // The player ran into this character (the player itself is never knocked over).
+  virtual void KnockedOver(GameObject* By) { (void)By; }
+
   void ManageColor(const std::string& Type, const std::shared_ptr<Material>& Material);
-  void ChargeBricks();
+  void ChargeBricks() override;
   void ManageBrickCollected(GameObject* Object);
 
   // The layer that tells this kind of character apart (player 9, competitor 10).
-  virtual int kindLayer() const = 0;
+  int kindLayer() const override = 0;
+  bool receivesBricks() const override { return !StopMove; }
+  GameObject* nextBrickSlot(int& index) const override;
+  const std::shared_ptr<Material>& brickMaterial() const override { return Original_Material; }
 
 protected:
-  // The shared fields, registered by each kind's own reflect.
+  // The shared fields, registered by each kind's own reflect (player/brick_carrier_fields.h).
   template <class T>
   static void reflectCarrier(Reflect<T>& r);
 
@@ -88,31 +94,5 @@ private:
 // The character on an object, found by its layer as the site and the bursts tell them apart; null
 // on any other layer.
 BrickCarrier* carrierOn(GameObject* object);
-
-template <class T>
-void BrickCarrier::reflectCarrier(Reflect<T>& r) {
-  // The shared members are members of T too; the conversion lets the field table name them so.
-  const auto own = []<class V>(V BrickCarrier::*member) -> V T::* { return member; };
-  r.field("Hammer", own(&BrickCarrier::Hammer))
-      .field("Crown", own(&BrickCarrier::Crown))
-      .field("Building", own(&BrickCarrier::Building))
-      .field("ListBrick", own(&BrickCarrier::ListBrick))
-      .field("TextBrickCollected", own(&BrickCarrier::TextBrickCollected))
-      .field("DefaultStone", own(&BrickCarrier::DefaultStone))
-      .field("CodeColor", own(&BrickCarrier::CodeColor))
-      .field("LengthListBrick", own(&BrickCarrier::LengthListBrick))
-      .field("BricksCollected", own(&BrickCarrier::BricksCollected))
-      .field("Radius", own(&BrickCarrier::Radius))
-      .field("CurrentBricksCollected", own(&BrickCarrier::CurrentBricksCollected))
-      .field("Point_Result", own(&BrickCarrier::Point_Result))
-      .field("IsCraft", own(&BrickCarrier::IsCraft))
-      .field("IsBuild", own(&BrickCarrier::IsBuild))
-      .field("StopMove", own(&BrickCarrier::StopMove))
-      .field("Playing", own(&BrickCarrier::Playing))
-      .field("GoToPointResult", own(&BrickCarrier::GoToPointResult))
-      .field("CountBricksCollected", own(&BrickCarrier::CountBricksCollected))
-      .field("Mask_Stone", own(&BrickCarrier::Mask_Stone))
-      .field("Body", own(&BrickCarrier::Body));
-}
 
 }  // namespace sw

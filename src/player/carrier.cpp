@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "flow/vocabulary.h"
+#include "game_base/vocabulary.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/render/mesh_renderer.h"

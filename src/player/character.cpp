@@ -1,17 +1,19 @@
 #include "player/character.h"
 
-#include "building/building.h"
 #include "camera/main_camera.h"
-#include "competitors/competitors.h"
-#include "flow/main_game.h"
-#include "flow/vocabulary.h"
-#include "platform/core/reflect.h"
+#include "game_base/construction_site.h"
+#include "game_base/vocabulary.h"
+#include "platform/animation/animator.h"
+#include "platform/audio/audio_source_component.h"
 #include "platform/core/scene.h"
+#include "platform/navigation/nav_agent.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/mesh_collider.h"
 #include "platform/physics/physics_system.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/render/mesh_holder.h"
 #include "platform/render/mesh_renderer.h"
+#include "player/brick_carrier_fields.h"
 #include "player/carrier.h"
 #include "resources/stone.h"
 
@@ -56,7 +58,7 @@ void Character::Play() { Playing = true; }
 void Character::Move(bool Value) {
   if (StopMove) return;
   IsDrag = Value;
-  setAnimatorFlag(AM, vocab::anim::Run, Value);
+  setAnimatorFlag(AM.get(), vocab::anim::Run, Value);
 }
 
 void Character::ManageStone(GameObject* Object) {
@@ -81,8 +83,8 @@ void Character::SearchStone() {
 void Character::DetectStone() {
   if (IsCraft) return;
   moveBag(CarryBag.get(), CarryBagWithoutRig.get());
-  setAnimatorFlag(AM, vocab::anim::Run, false);
-  fireAnimatorTrigger(AM, vocab::anim::Rock);
+  setAnimatorFlag(AM.get(), vocab::anim::Run, false);
+  fireAnimatorTrigger(AM.get(), vocab::anim::Rock);
   if (DefaultStone) faceAtOwnHeight(transform(), DefaultStone->transform().position());
   if (RB) RB->setKinematic(true);
   IsCraft = true;
@@ -92,8 +94,8 @@ void Character::CrackingStone() {
   GameObject* stone = DefaultStone.get();
   if (!stone) return;
   if (MG) {
-    MG->ManageHaptic(vocab::haptic::Light);
-    MG->ManageSoundEffect(AS, ClipRock.get());
+    MG->ManageHaptic(Haptic::Light);
+    MG->ManageSoundEffect(AS.get(), ClipRock.get());
   }
   if (auto* cracked = stone->getComponent<Stone>()) cracked->SmashingStones(&gameObject());
   DefaultStone = nullptr;
@@ -125,7 +127,7 @@ void Character::onCollisionBegin(const Collision& collision) {
   if (StopMove || IsBuild || LengthListBrick < 1) return;
   GameObject* other = collision.other;
   if (!other || !other->compareTag(vocab::tag::Building)) return;
-  if (auto* site = other->getComponent<sw::Building>()) site->SearchCompetitors(&gameObject());
+  if (auto* site = other->getComponent<ConstructionSite>()) site->SearchCompetitors(&gameObject());
 }
 
 void Character::Build(bool Value) {
@@ -135,23 +137,23 @@ void Character::Build(bool Value) {
 
 void Character::BricksDischarge() {
   if (LengthListBrick >= 1) {
-    if (!animatorFlag(AM, vocab::anim::Build)) {
+    if (!animatorFlag(AM.get(), vocab::anim::Build)) {
       Build(true);
-      setAnimatorFlag(AM, vocab::anim::Run, false);
-      setAnimatorFlag(AM, vocab::anim::Build, true);
+      setAnimatorFlag(AM.get(), vocab::anim::Run, false);
+      setAnimatorFlag(AM.get(), vocab::anim::Build, true);
     }
     // A clip still playing is not restarted.
-    if (MG && AS && !AS->isPlaying()) MG->ManageSoundEffect(AS, ClipBuilding.get());
+    if (MG && AS && !AS->isPlaying()) MG->ManageSoundEffect(AS.get(), ClipBuilding.get());
     --LengthListBrick;
   }
   setBrickSlotActive(ListBrick, LengthListBrick, false);
 }
 
 void Character::EmptyBricks() {
-  if (!animatorFlag(AM, vocab::anim::Build)) return;
+  if (!animatorFlag(AM.get(), vocab::anim::Build)) return;
   Build(false);
   gameObject().setTag(vocab::tag::Empty);
-  setAnimatorFlag(AM, vocab::anim::Build, false);
+  setAnimatorFlag(AM.get(), vocab::anim::Build, false);
 }
 
 void Character::DroppedCompetitors() {
@@ -159,12 +161,8 @@ void Character::DroppedCompetitors() {
   const std::vector<Collider*> hits = overlapSphere(scene(), transform().position() + kSearchLift, kKnockOverRadius,
                                                     static_cast<std::uint32_t>(Mask_Competitors));
   for (Collider* hit : hits) {
-    auto* competitor = hit->gameObject().getComponent<Competitors>();
-    if (!competitor || competitor->StopMove) continue;
-    if (competitor->LengthListBrick >= 1)
-      competitor->Fall();
-    else
-      competitor->Drunk(&gameObject());
+    auto* other = hit->gameObject().getComponent<BrickCarrier>();
+    if (other && !other->StopMove) other->KnockedOver(&gameObject());
   }
 }
 
@@ -179,8 +177,8 @@ void Character::ManageGoToPointResult(const Vec3& Point) {
     NMA->setEnabled(true);
     NMA->setDestination(Point_Result);
   }
-  setAnimatorFlag(AM, vocab::anim::Run, true);
-  setAnimatorFlag(AM, vocab::anim::Build, false);
+  setAnimatorFlag(AM.get(), vocab::anim::Run, true);
+  setAnimatorFlag(AM.get(), vocab::anim::Build, false);
   if (GameObject* camera = scene().findWithTag(vocab::tag::MainCamera))
     if (auto* follow = camera->getComponent<MainCamera>()) follow->ManageAICharacter();
   GoToPointResult = true;
@@ -190,10 +188,10 @@ void Character::ManageGoToPointResult(const Vec3& Point) {
 void Character::Result(bool Value) {
   if (Value) {
     if (Crown) Crown->setActive(true);
-    fireAnimatorTrigger(AM, vocab::anim::Victory);
+    fireAnimatorTrigger(AM.get(), vocab::anim::Victory);
     return;
   }
-  fireAnimatorTrigger(AM, vocab::anim::Shoot);
+  fireAnimatorTrigger(AM.get(), vocab::anim::Shoot);
   if (Building) faceAtOwnHeight(transform(), Building->transform().position());
 }
 

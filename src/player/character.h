@@ -1,11 +1,12 @@
 #pragma once
-#include "flow/vocabulary.h"
+#include "game_base/vocabulary.h"
 #include "platform/audio/sound_clip.h"
 #include "platform/core/asset.h"
-#include "platform/physics/rigid_body.h"
 #include "player/brick_carrier.h"
 
 namespace sw {
+
+class RigidBody;
 
 // The player character: its colour, the stone it cracks, the bricks in its bag and the flags
 // that the joystick, the building site and the end of the race read.
@@ -16,7 +17,7 @@ public:
   Ref<GameObject> CarryBagWithoutRig;
   bool IsDrag = false;
   int Mask_Competitors = vocab::layer::mask(vocab::layer::Competitor);
-  RigidBody* RB = nullptr;
+  Ref<RigidBody> RB;  // the physics body of its own object
   Asset<SoundClip> ClipRock;
   Asset<SoundClip> ClipBuilding;
 

@@ -1,7 +1,7 @@
 #include "player/hammer.h"
 
-#include "building/building.h"
-#include "flow/vocabulary.h"
+#include "game_base/construction_site.h"
+#include "game_base/vocabulary.h"
 #include "platform/core/reflect.h"
 
 namespace sw {
@@ -10,7 +10,7 @@ void Hammer::reflect(Reflect<Hammer>& r) { r.field("Stop", &Hammer::Stop); }
 
 void Hammer::onTriggerBegin(Component& other) {
   if (Stop || !other.gameObject().compareTag(vocab::tag::Building)) return;
-  if (auto* site = other.gameObject().getComponent<Building>()) site->UnKinematicBricks();
+  if (auto* site = other.gameObject().getComponent<ConstructionSite>()) site->UnKinematicBricks();
   Stop = true;
 }
 

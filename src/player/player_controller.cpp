@@ -1,7 +1,7 @@
 #include "player/player_controller.h"
 
-#include "flow/main_game.h"
-#include "flow/vocabulary.h"
+#include "game_base/level_context.h"
+#include "game_base/vocabulary.h"
 #include "platform/core/reflect.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
@@ -42,8 +42,7 @@ void PlayerController::reflect(Reflect<PlayerController>& r) {
 void PlayerController::start() {
   GameObject* stick = scene().findWithTag(vocab::tag::Joystick);
   Joystick = stick ? stick->getComponent<sw::Joystick>() : nullptr;
-  GameObject* game = scene().findWithTag(vocab::tag::MainGame);
-  MG = game ? game->getComponent<MainGame>() : nullptr;
+  MG = levelContext(scene());
   Character = gameObject().getComponent<sw::Character>();
   RB = gameObject().getComponent<RigidBody>();
   capsule_ = gameObject().getComponent<CapsuleCollider>();

@@ -8,7 +8,7 @@ namespace sw {
 class CapsuleCollider;
 class Character;
 class Joystick;
-class MainGame;
+class LevelContext;
 class RigidBody;
 
 // Steers the player character from the joystick's two axes.
@@ -30,12 +30,12 @@ private:
   // Puts a character that has fallen off the world back where it last stood.
   void keepOnTheWorld();
 
-  Ref<RigidBody> RB;
+  Ref<RigidBody> RB;  // the character's physics body
   bool Drag = false;
   bool FirstDrag = false;
   Ref<sw::Joystick> Joystick;
   Ref<sw::Character> Character;
-  Ref<MainGame> MG;
+  Ref<LevelContext> MG;           // the level's context, told of the first move
   Ref<CapsuleCollider> capsule_;  // gone once the result run starts
   // Where the character last stood on something, to come back to should it ever fall off.
   Vec3 lastSafe_{0};

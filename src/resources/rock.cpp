@@ -1,6 +1,6 @@
 #include "resources/rock.h"
 
-#include "flow/vocabulary.h"
+#include "game_base/vocabulary.h"
 #include "platform/core/object.h"
 #include "platform/core/reflect.h"
 #include "platform/core/scene.h"
@@ -8,7 +8,7 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/mesh_renderer.h"
-#include "player/brick_carrier.h"
+#include "resources/brick_receiver.h"
 
 namespace sw {
 
@@ -24,11 +24,12 @@ constexpr float kScatterLift = 0.3f;
 
 // Moves one fragment towards the carrier's next brick slot and hands it over on arrival.
 // False when the carrier has stopped and the whole burst must go.
-bool stepFragment(Scene& scene, GameObject& fragment, BrickCarrier& carrier) {
-  if (carrier.StopMove) return false;
-  const int next = carrier.LengthListBrick;
-  if (next < 0 || next >= static_cast<int>(carrier.ListBrick.size()) || !carrier.ListBrick[next]) return true;
-  const Vec3 goal = carrier.ListBrick[next]->transform().position();
+bool stepFragment(Scene& scene, GameObject& fragment, BrickReceiver& carrier) {
+  if (!carrier.receivesBricks()) return false;
+  int next = 0;
+  const GameObject* slot = carrier.nextBrickSlot(next);
+  if (!slot) return true;
+  const Vec3 goal = slot->transform().position();
   const float speed = static_cast<float>(next + kBaseSpeed);
   Transform& place = fragment.transform();
   place.setPosition(moveTowards(place.position(), goal, Time::deltaTime() * speed));
@@ -54,12 +55,12 @@ void Rock::start() {
 }
 
 void Rock::ManageRocksColors(std::int32_t Layer) {
-  BrickCarrier* carrier = carrierOn(Target.get());
+  BrickReceiver* carrier = receiverOn(Target.get());
   if (!carrier || carrier->kindLayer() != Layer) return;
   for (const Ref<GameObject>& fragment : Rocks)
     if (fragment)
       if (auto* renderer = fragment->getComponent<MeshRenderer>())
-        renderer->setSharedMaterial(carrier->Original_Material);
+        renderer->setSharedMaterial(carrier->brickMaterial());
 }
 
 void Rock::Scatter() {
@@ -85,7 +86,7 @@ void Rock::update() {
   for (const Ref<GameObject>& fragment : Rocks) {
     if (!fragment) continue;
     seen = true;
-    if (BrickCarrier* carrier = carrierOn(Target.get()); carrier && !stepFragment(scene(), *fragment, *carrier))
+    if (BrickReceiver* carrier = receiverOn(Target.get()); carrier && !stepFragment(scene(), *fragment, *carrier))
       scene().destroy(&gameObject());
   }
   if (!seen) scene().destroy(&gameObject());

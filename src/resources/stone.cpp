@@ -1,6 +1,6 @@
 #include "resources/stone.h"
 
-#include "flow/vocabulary.h"
+#include "game_base/vocabulary.h"
 #include "platform/core/object.h"
 #include "platform/core/reflect.h"
 #include "platform/core/scene.h"

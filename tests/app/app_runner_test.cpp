@@ -66,9 +66,16 @@ TEST(AppRunner, BadOptionsAreRefusedWithTheReason) {
     const char* message;
   };
   for (const Case& c :
-       {Case{"--frames many", "--frames expects a whole number"}, Case{"--bogus", "unknown option --bogus"},
-        Case{"--headless --safe-area 1,2", "--safe-area"},
-        Case{"--window 1280", "--window expects a size like 1280x720"}, Case{"--window 0x720", "--window"},
+       {Case{"--frames many", "--frames expects a whole number"},
+        Case{"--bogus", "unknown option --bogus"},
+        Case{"--headless --frames 1 --safe-area 1,2", "--safe-area"},
+        Case{"--window 1280", "--window expects a size like 1280x720"},
+        Case{"--window 0x720", "--window"},
+        Case{"--window 1x1", "--window expects a size like 1280x720, at least 320x320, got 1x1"},
+        Case{"--headless --prefs '' --frames 1", "--prefs expects a name, got an empty one"},
+        Case{"--headless --scene '' --frames 1", "--scene expects a name, got an empty one"},
+        Case{"--headless --scene .json --frames 1", "--scene expects a name"},
+        Case{"--headless", "--headless runs until --frames N or --autoplay ends it"},
         Case{"--headless --scene Nowhere --frames 1", "there is no scene Nowhere; the scenes are Boot, World1"},
         Case{"--headless --frames 99999999999999999999", "--frames 99999999999999999999 is too large"},
         Case{"--headless --autoplay --max-seconds nan", "--max-seconds expects a positive number"},
@@ -84,6 +91,39 @@ TEST(AppRunner, BadOptionsAreRefusedWithTheReason) {
     EXPECT_NE(runGame(std::string(c.args) + " --prefs " + tempPath("bad.sqlite"), &out), 0) << c.args;
     EXPECT_NE(out.find(c.message), std::string::npos) << c.args << "\n" << out;
   }
+}
+
+// Where a run leaves its files: with --prefs, all of them beside the store; without a per-user
+// folder (no HOME), none at all, and never in the working folder.
+TEST(AppRunner, ARunsFilesGoBesideItsStoreAndNeverIntoTheWorkingFolder) {
+  namespace fs = std::filesystem;
+  const fs::path own = tempPath("own-store"), user = tempPath("user-data"), work = tempPath("work");
+  for (const fs::path& folder : {own, user, work}) {
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+  }
+  std::string out;
+  ASSERT_EQ(runGame("--headless --frames 3 --prefs " + (own / "prefs.sqlite").string(), &out,
+                    "cd " + work.string() + " && XDG_DATA_HOME=" + user.string()),
+            0)
+      << out;
+  EXPECT_TRUE(fs::exists(own / "stonewright.log"));
+  EXPECT_TRUE(fs::exists(own / "analytics.jsonl"));
+  EXPECT_TRUE(fs::is_empty(user)) << "the per-user folder is left alone";
+
+  ASSERT_EQ(runGame("--headless --frames 3", &out, "cd " + work.string() + " && env -u HOME -u XDG_DATA_HOME"), 0)
+      << out;
+  EXPECT_NE(out.find("is HOME set?"), std::string::npos) << out;
+  EXPECT_TRUE(fs::is_empty(work)) << "nothing is written into the working folder";
+}
+
+TEST(AppRunner, AMissingAssetFolderNamesTheVariableThatSetsIt) {
+  std::string out;
+  EXPECT_EQ(runGame("--headless --frames 1 --prefs " + tempPath("assets.sqlite"), &out,
+                    "STONEWRIGHT_ASSETS=" + tempPath("no-such-folder")),
+            1);
+  EXPECT_NE(out.find("STONEWRIGHT_ASSETS"), std::string::npos) << out;
+  EXPECT_NE(out.find(tempPath("no-such-folder")), std::string::npos) << out;
 }
 
 // Starts the game without a frame limit, sends the signal once it is running, and returns its

@@ -13,6 +13,7 @@
 #include "app/app.h"
 #include "app/pause_menu.h"
 #include "app/platform_frame.h"
+#include "app/save_notice.h"
 #include "app/session.h"
 #include "flow/main_game.h"
 #include "platform/core/engine.h"
@@ -111,6 +112,21 @@ protected:
     app_.reset();  // one audio device and window at a time
   }
 
+  void stop() {
+    app_->finish();
+    app_.reset();
+  }
+  // On the same store and window, as a phone with a notch and rounded corners.
+  void startNotched() {
+    Options options;
+    options.prefs = prefs_;
+    options.mute = true;
+    options.window = WindowSize{GetParam().width, GetParam().height};
+    options.safeArea = "30,90,30,60";
+    app_ = std::make_unique<App>(options);
+    ASSERT_EQ(app_->start(), 0);
+    frames(3);
+  }
   void frames(int n) {
     for (int i = 0; i < n; ++i) ASSERT_TRUE(app_->step());
   }
@@ -397,16 +413,8 @@ TEST_P(AppWindow, TheLevelLabelTheBagCountAndTheDropOffAreaStandOutFromTheWorld)
 }
 
 TEST_P(AppWindow, TheHudKeepsClearOfANotchedPhonesInsets) {
-  app_->finish();
-  app_.reset();
-  Options options;
-  options.prefs = prefs_;
-  options.mute = true;
-  options.window = WindowSize{GetParam().width, GetParam().height};
-  options.safeArea = "30,90,30,60";
-  app_ = std::make_unique<App>(options);
-  ASSERT_EQ(app_->start(), 0);
-  frames(3);
+  stop();
+  startNotched();
   // Fitted once, when the level's objects were made: against this window and these insets.
   const ScreenRect canvas = object("/Canvas").getComponent<UiRect>()->screenRect();
   EXPECT_EQ(canvas, (ScreenRect{{30, 60}, {GetParam().width - 60.0f, GetParam().height - 150.0f}}));
@@ -415,6 +423,56 @@ TEST_P(AppWindow, TheHudKeepsClearOfANotchedPhonesInsets) {
   key(SDLK_ESCAPE);
   const ScreenRect panel = object("/Pause Menu").getComponent<UiRect>()->screenRect();
   EXPECT_EQ(panel, canvas);
+}
+
+// A second copy of the game on the same store plays, and says once, inside the safe area and
+// below the level label, that its progress will not be saved.
+TEST_P(AppWindow, ASecondCopyOnTheStoreSaysItsProgressWillNotBeSaved) {
+  EXPECT_FALSE(app_->platform().saveNotice().visible());
+  stop();
+  PreferenceStore firstCopy(prefs_);
+  startNotched();
+  const SaveNotice& notice = app_->platform().saveNotice();
+  ASSERT_TRUE(notice.visible());
+  EXPECT_NE(notice.text().find("progress will not be saved"), std::string::npos) << notice.text();
+  const CanvasSystem& canvas = scene().system<CanvasSystem>();
+  const ScreenRect strip = SaveNotice::strip(canvas.safeArea(), canvas.pixelScale(), notice.text());
+  const ScreenRect safe = canvas.safeArea();
+  EXPECT_TRUE(safe.contains(strip.min()) && safe.contains(strip.max()));
+  const ScreenRect label = object("/Canvas/Level Progress").getComponent<UiRect>()->screenRect();
+  EXPECT_LE(strip.max().y, label.min().y) << "the label stays readable";
+  const Image shot = screenshot("not-saved");
+  EXPECT_GE(textContrast(shot, strip, SaveNotice::kTextColor), 4.5);
+  // No glyph runs past the strip's ends.
+  int outside = 0;
+  for (int y = static_cast<int>(strip.min().y); y < static_cast<int>(strip.max().y); ++y)
+    for (int x = 0; x < shot.width; ++x) {
+      if (x >= strip.min().x - 2 && x <= strip.max().x + 2) continue;
+      const std::uint8_t* p = shot.pixel(x, y);
+      outside += std::abs(p[0] - 255) < 20 && std::abs(p[1] - 235) < 20 && std::abs(p[2] - 140) < 20 ? 1 : 0;
+    }
+  EXPECT_EQ(outside, 0);
+}
+
+TEST_P(AppWindow, AStoredWindowLargerThanTheDisplayIsFittedToIt) {
+  stop();
+  {
+    PreferenceStore store(prefs_);
+    store.setInt("Settings.WindowWidth", 20000);
+    store.setInt("Settings.WindowHeight", 20000);
+  }
+  Options options;
+  options.prefs = prefs_;
+  options.mute = true;
+  app_ = std::make_unique<App>(options);
+  ASSERT_EQ(app_->start(), 0);
+  SDL_Rect usable{};
+  ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
+  int width = 0, height = 0;
+  SDL_GetWindowSize(app_->window()->sdlWindow(), &width, &height);
+  EXPECT_LE(width, usable.w);
+  EXPECT_LE(height, usable.h);
+  EXPECT_GE(width, 320);
 }
 
 TEST_P(AppWindow, RestartReloadsTheLevelRunningAndQuitEndsTheRun) {

@@ -290,23 +290,65 @@ TEST(World1, PlayedFromAFreshStoreTheStoreHoldsWhatTheLevelsReported) {
 
 namespace {
 
-// An asset folder that is the shipped one but for World1, whose first level asks for more
-// characters than there are templates.
-std::string assetsWithABadWorld1() {
+// An asset folder that is the shipped one but for one scene file, written anew.
+std::string assetsWithAChanged(const std::string& scene, const std::string& text) {
   namespace fs = std::filesystem;
-  const fs::path root = tempPath("bad-assets"), shipped = SW_ASSET_DIR;
+  const fs::path root = tempPath("bad-assets-" + scene), shipped = SW_ASSET_DIR;
   fs::remove_all(root);
   fs::create_directories(root / "scenes");
   for (const auto& entry : fs::directory_iterator(shipped))
     if (entry.path().filename() != "scenes") fs::create_directory_symlink(entry.path(), root / entry.path().filename());
   for (const auto& entry : fs::directory_iterator(shipped / "scenes"))
-    if (entry.path().filename() != "World1.json")
-      fs::create_symlink(entry.path(), root / "scenes" / entry.path().filename());
-  json world = readJson((shipped / "scenes/World1.json").string());
-  for (auto& o : world["objects"])
-    if (o["name"] == "MainGame") o["components"][0]["LevelSystem"][0]["NumberOfCompetitors"][0] = 7;
-  std::ofstream(root / "scenes/World1.json") << world.dump();
+    if (entry.path().filename() != scene) fs::create_symlink(entry.path(), root / "scenes" / entry.path().filename());
+  std::ofstream(root / "scenes" / scene) << text;
   return root.string();
+}
+
+// A world whose first level asks for more characters than there are templates.
+std::string assetsWithABadWorld(int number) {
+  const std::string scene = "World" + std::to_string(number) + ".json";
+  json world = readJson(std::string(SW_ASSET_DIR) + "/scenes/" + scene);
+  for (auto& o : world["objects"])
+    if (o["name"] == "MainGame") o["components"][0]["LevelSystem"][number - 1]["NumberOfCompetitors"][0] = 7;
+  return assetsWithAChanged(scene, world.dump());
+}
+
+std::string assetsWithABadWorld1() { return assetsWithABadWorld(1); }
+
+// Every scene of the list is checked as the game starts, so a damaged World2 or a scene the list
+// names without a file stops the first start, not the one after World1's last level. The world's
+// check is kept with the facts: the second start finds it without reading the file.
+TEST(World1, EverySceneOfTheListIsCheckedAtTheStart) {
+  const struct {
+    const char* what;
+    std::string assets;
+    const char* expected;
+  } cases[] = {
+      {"a damaged World2", assetsWithABadWorld(2),
+       "scenes/World2.json: /MainGame: LevelSystem[1].NumberOfCompetitors[0] is 7, but"},
+      {"a scene without a file", assetsWithAChanged("build.json", R"({"scenes": ["Boot", "World1", "World3"]})"),
+       "scenes/build.json: names the scene World3, but there is no file scenes/World3.json"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::filesystem::path folder = tempPath("checked-at-start");
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    for (int start = 0; start < 2; ++start) {
+      std::string out;
+      EXPECT_EQ(runGame("--headless --frames 5 --prefs " + (folder / "prefs.sqlite").string(), &out,
+                        "STONEWRIGHT_ASSETS=" + c.assets),
+                1);
+      EXPECT_NE(out.find(c.expected), std::string::npos) << out;
+    }
+    bool kept = false;
+    for (const auto& entry : std::filesystem::directory_iterator(folder / "facts")) {
+      std::ifstream in(entry.path());
+      const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+      kept = kept || text.find("world check") != std::string::npos;
+    }
+    EXPECT_TRUE(kept) << "the worlds' checks are kept";
+  }
 }
 
 void writeStore(const std::string& file, const std::vector<std::string>& statements) {

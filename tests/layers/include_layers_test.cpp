@@ -1,5 +1,6 @@
 // The layers of src/ as their includes show them: the engine layer never reaches into the game or
-// the application, and each of its libraries includes only the libraries it builds on.
+// the application, each of its libraries includes only the libraries it builds on, and each game
+// folder only its own floor of the game and those below it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -29,6 +30,20 @@ const std::map<std::string, std::set<std::string>> kPlatformUses = {
     {"services", {"core", "data", "render", "ui", "input"}},
 };
 
+// The game's floors, lowest first: the ground floor holds what every actor shares (the vocabulary,
+// the progress, the level's context, site and result), the level's assembly stands on top. Folders
+// that had to include each other would share a floor; none do.
+const std::vector<std::set<std::string>> kGameFloors = {
+    {"game_base"}, {"camera"}, {"resources"}, {"player"}, {"building"}, {"competitors"}, {"hud"}, {"flow"},
+};
+
+// The floor of a game folder, or -1 for a folder on none.
+int floorOf(const std::string& folder) {
+  for (std::size_t floor = 0; floor < kGameFloors.size(); ++floor)
+    if (kGameFloors[floor].count(folder)) return static_cast<int>(floor);
+  return -1;
+}
+
 // "platform/ui", "app", or a game folder such as "player"; empty for headers outside src/.
 std::string layerOf(const std::string& path) {
   const auto slash = path.find('/');
@@ -47,7 +62,12 @@ std::string breach(const std::string& from, const std::string& to) {
     if (to.rfind("platform/", 0) != 0) return "the engine layer never includes a game header";
     const std::set<std::string>& uses = kPlatformUses.at(from.substr(9));
     if (!uses.count(to.substr(9))) return from + " does not build on " + to;
+    return "";
   }
+  if (from == "app" || to.rfind("platform/", 0) == 0) return "";
+  if (floorOf(from) < 0) return from + " is on none of the game's floors";
+  if (floorOf(to) < 0) return to + " is on none of the game's floors";
+  if (floorOf(to) > floorOf(from)) return to + " stands on a floor above " + from;
   return "";
 }
 
@@ -91,13 +111,15 @@ TEST_P(LayerRuleTest, Rule) {
   EXPECT_EQ(breach(c.from, c.to).empty(), c.allowed) << c.from << " -> " << c.to << ": " << breach(c.from, c.to);
 }
 
-INSTANTIATE_TEST_SUITE_P(Layers, LayerRuleTest,
-                         ::testing::Values(Case{"platform/ui", "player", false}, Case{"platform/core", "app", false},
-                                           Case{"platform/ui", "platform/input", false},
-                                           Case{"platform/core", "platform/data", false},
-                                           Case{"platform/input", "platform/ui", true},
-                                           Case{"player", "platform/physics", true}, Case{"player", "flow", true},
-                                           Case{"flow", "app", false}, Case{"app", "player", true}));
+INSTANTIATE_TEST_SUITE_P(
+    Layers, LayerRuleTest,
+    ::testing::Values(Case{"platform/ui", "player", false}, Case{"platform/core", "app", false},
+                      Case{"platform/ui", "platform/input", false}, Case{"platform/core", "platform/data", false},
+                      Case{"platform/input", "platform/ui", true}, Case{"player", "platform/physics", true},
+                      Case{"player", "flow", false}, Case{"flow", "app", false}, Case{"app", "player", true},
+                      Case{"game_base", "player", false}, Case{"resources", "player", false},
+                      Case{"hud", "player", true}, Case{"flow", "competitors", true}, Case{"player", "building", false},
+                      Case{"building", "player", true}, Case{"competitors", "game_base", true}));
 
 }  // namespace
 }  // namespace sw::test

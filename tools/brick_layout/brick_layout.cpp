@@ -2,7 +2,7 @@
 
 #include "building/brick_layout_tool.h"
 #include "building/building.h"
-#include "flow/vocabulary.h"
+#include "game_base/vocabulary.h"
 
 namespace sw::brick_layout {
 

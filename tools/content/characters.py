@@ -17,7 +17,7 @@ def obj(name, pos=None, rot=None, comps=None, children=None, active=True):
     if children: o['children'] = children
     return o
 
-# The game's named layers (flow/vocabulary.h); a query mask selects a layer by its bit.
+# The game's named layers (game_base/vocabulary.h); a query mask selects a layer by its bit.
 LAYER = dict(Player=9, Competitor=10, PlayerStone=11, CompetitorStone=12)
 def mask(layer): return 1 << LAYER[layer]
 

@@ -5,7 +5,7 @@
 
 #include "app/registration.h"
 #include "flow/level_check.h"
-#include "flow/vocabulary.h"
+#include "game_base/vocabulary.h"
 #include "platform/audio/audio_device.h"
 #include "platform/core/engine.h"
 #include "platform/data/scene_file.h"

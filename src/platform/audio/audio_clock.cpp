@@ -34,4 +34,13 @@ bool AudioClock::isPlaying(AudioSourceId source) const {
                      [source](const auto& entry) { return entry.second.source == source; });
 }
 
+int AudioClock::firstFreeChannel(int limit) const {
+  int channel = 0;
+  for (const auto& entry : channels_) {  // in channel order
+    if (entry.first != channel) break;
+    ++channel;
+  }
+  return channel < limit ? channel : -1;
+}
+
 }  // namespace sw

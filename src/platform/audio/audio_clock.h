@@ -23,6 +23,8 @@ public:
   std::vector<int> stop(AudioSourceId source);
 
   bool isPlaying(AudioSourceId source) const;
+  // The lowest channel below the limit that plays nothing, as the mixer hands them out; -1 if none.
+  int firstFreeChannel(int limit) const;
 
 private:
   struct Playback {

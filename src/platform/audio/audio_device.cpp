@@ -48,8 +48,9 @@ AudioDevice::~AudioDevice() {
 
 void AudioDevice::open() const {
   if (open_) return;
-  const std::string requested = settings_.headless ? kDummyDriver : settings_.driver;
-  if (!settings_.headless) quietenAlsa();
+  const bool dummy = settings_.headless || settings_.silent;
+  const std::string requested = dummy ? kDummyDriver : settings_.driver;
+  if (!dummy) quietenAlsa();
   if (!tryOpen(requested, settings_.frequency)) {
     const std::string why = SDL_GetError();
     if (requested == kDummyDriver || !tryOpen(kDummyDriver, settings_.frequency))
@@ -100,7 +101,7 @@ void AudioDevice::setMuted(bool muted) {
 void AudioDevice::setPaused(bool paused) {
   if (paused == paused_) return;
   paused_ = paused;
-  if (!open_) return;  // nothing plays yet
+  if (!mixing()) return;  // nothing plays
   if (paused)
     Mix_Pause(-1);
   else
@@ -108,16 +109,26 @@ void AudioDevice::setPaused(bool paused) {
 }
 
 void AudioDevice::applyVolume() const {
-  if (!open_) return;  // applied when it opens
+  if (!mixing()) return;  // applied when it opens
   Mix_MasterVolume(muted_ ? 0 : static_cast<int>(masterVolume_ * MIX_MAX_VOLUME + 0.5f));
 }
 
 void AudioDevice::update(double deltaSeconds) {
   // The clock runs whether or not the output is open; only a started sound opens it.
-  for (int channel : clock_.advance(deltaSeconds)) Mix_HaltChannel(channel);
+  for (int channel : clock_.advance(deltaSeconds))
+    if (mixing()) Mix_HaltChannel(channel);
 }
 
 bool AudioDevice::play(Mix_Chunk* chunk, double seconds, AudioSourceId source, float volume) {
+  if (settings_.silent) {
+    const int channel = clock_.firstFreeChannel(kMaxMixChannels);
+    if (channel < 0) {
+      log::warning("audio: no free channel, sound dropped");
+      return false;
+    }
+    clock_.start(channel, source, seconds);
+    return true;
+  }
   open();
   int channel = Mix_PlayChannel(-1, chunk, 0);
   if (channel < 0 && mixChannels_ < kMaxMixChannels) {
@@ -134,7 +145,8 @@ bool AudioDevice::play(Mix_Chunk* chunk, double seconds, AudioSourceId source, f
 }
 
 void AudioDevice::stop(AudioSourceId source) {
-  for (int channel : clock_.stop(source)) Mix_HaltChannel(channel);
+  for (int channel : clock_.stop(source))
+    if (mixing()) Mix_HaltChannel(channel);
 }
 
 }  // namespace sw

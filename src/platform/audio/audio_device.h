@@ -9,7 +9,11 @@ namespace sw {
 
 struct AudioSettings {
   bool headless = false;  // no sound card wanted: use SDL's dummy driver
-  std::string driver;     // an SDL audio driver name; empty lets SDL choose
+  // Nobody listens (a headless run): sounds are only timed on the audio clock, so no output opens and
+  // no audio thread runs. WAV clips are measured as the output would convert them, so lengths and
+  // the clock are those of a run with an output; a clip only the mixer decodes (OGG) still opens one.
+  bool silent = false;
+  std::string driver;  // an SDL audio driver name; empty lets SDL choose
   int frequency = 44100;
   int mixChannels = 32;  // grown on demand when every channel is busy
 };
@@ -40,6 +44,9 @@ public:
     open();
     return bytesPerSecond_;
   }
+  bool silent() const { return settings_.silent; }
+  // What a silent device measures its clips against: the format the output is asked for.
+  int frequency() const { return settings_.frequency; }
 
   // 0..1; values outside are clamped.
   void setMasterVolume(float volume);
@@ -64,6 +71,8 @@ public:
 private:
   bool tryOpen(const std::string& driver, int frequency) const;
   void applyVolume() const;
+  // Whether the mixer has channels to act on.
+  bool mixing() const { return open_ && !settings_.silent; }
 
   AudioSettings settings_;
   // Filled when the output opens, which may happen inside a const question.

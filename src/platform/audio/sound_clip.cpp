@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/audio/audio_device.h"
 #include "platform/core/whole_file.h"
@@ -40,6 +41,33 @@ std::string wavLayoutProblem(std::span<const std::uint8_t> bytes) {
   return hasData ? "" : "no sound data";
 }
 
+// The length of WAV bytes once converted to 16-bit stereo at the given rate, as the mixer converts a
+// clip for its output; -1 when SDL cannot read them.
+double convertedWavSeconds(std::span<const std::uint8_t> bytes, int frequency) {
+  SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (!memory) return -1.0;
+  SDL_AudioSpec spec;
+  Uint8* samples = nullptr;
+  Uint32 length = 0;
+  if (!SDL_LoadWAV_RW(memory, 1, &spec, &samples, &length)) return -1.0;
+  constexpr int kChannels = 2;  // as the device asks for
+  constexpr double kBytesPerFrame = kChannels * (SDL_AUDIO_BITSIZE(MIX_DEFAULT_FORMAT) / 8);
+  SDL_AudioCVT convert;
+  const int needed =
+      SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, MIX_DEFAULT_FORMAT, kChannels, frequency);
+  if (needed <= 0) {
+    SDL_FreeWAV(samples);
+    return needed < 0 ? -1.0 : length / (frequency * kBytesPerFrame);
+  }
+  std::vector<Uint8> buffer(static_cast<std::size_t>(length) * static_cast<std::size_t>(convert.len_mult));
+  std::copy(samples, samples + length, buffer.begin());
+  SDL_FreeWAV(samples);
+  convert.buf = buffer.data();
+  convert.len = static_cast<int>(length);
+  if (SDL_ConvertAudio(&convert) != 0) return -1.0;
+  return convert.len_cvt / (frequency * kBytesPerFrame);
+}
+
 }  // namespace
 
 SoundClip SoundClip::load(const AudioDevice& device, const std::string& path) {
@@ -53,9 +81,15 @@ SoundClip SoundClip::load(const AudioDevice& device, const std::string& path) {
 
 SoundClip SoundClip::fromMemory(const AudioDevice& device, std::span<const std::uint8_t> bytes,
                                 const std::string& name) {
-  if (startsWith(bytes, 0, "RIFF") || startsWith(bytes, 0, "WAVE"))
+  const bool wav = startsWith(bytes, 0, "RIFF") || startsWith(bytes, 0, "WAVE");
+  if (wav)
     if (const std::string problem = wavLayoutProblem(bytes); !problem.empty())
       throw std::runtime_error("sound clip '" + name + "' cannot be decoded: " + problem);
+  if (wav && device.silent()) {
+    const double seconds = convertedWavSeconds(bytes, device.frequency());
+    if (seconds < 0.0) throw std::runtime_error("sound clip '" + name + "' cannot be decoded: " + SDL_GetError());
+    return SoundClip(name, nullptr, seconds);
+  }
   device.open();  // samples are converted to the opened format as they load
   SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!memory) throw std::runtime_error("sound clip '" + name + "': " + SDL_GetError());

@@ -19,6 +19,7 @@ public:
 
   const std::string& name() const { return name_; }
   double lengthSeconds() const { return lengthSeconds_; }
+  // Null on a silent device, which only times its sounds.
   Mix_Chunk* chunk() const { return chunk_.get(); }
 
 private:

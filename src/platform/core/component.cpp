@@ -43,6 +43,4 @@ void Component::startSequence(Sequence sequence) {
   scene().scheduler().start(*this, std::move(sequence), Time::clock());
 }
 
-void Component::stopAllSequences() { scene().scheduler().stopSequences(*this); }
-
 }  // namespace sw

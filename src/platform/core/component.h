@@ -56,7 +56,6 @@ public:
   bool callMethod(std::string_view method);
   // A timed sequence that ends with this component (or when its object is deactivated).
   void startSequence(Sequence sequence);
-  void stopAllSequences();
 
 protected:
   virtual void onCreate() {}

@@ -35,8 +35,6 @@ public:
   explicit operator bool() const { return get() != nullptr; }
   bool operator==(const Ref& other) const { return get() == other.get(); }
   bool operator==(const T* other) const { return get() == other; }
-  // The pointer as set, even if destroyed: only for identity maps while copying.
-  T* unchecked() const { return target_; }
 
 private:
   T* target_ = nullptr;

@@ -31,7 +31,6 @@ public:
 
   // Fires the calls and resumes the sequences that fell due, in the order they were scheduled.
   void runDue(const Clock& clock);
-  std::size_t pendingCalls() const { return calls_.size(); }
   std::size_t runningSequences() const { return sequences_.size(); }
 
 private:

@@ -1,6 +1,9 @@
 #include "platform/data/scene_file.h"
 
+#include <xxhash.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
 #include <set>
 #include <string_view>
@@ -365,6 +368,17 @@ Json dumpScene(const Scene& scene) {
     list.push_back(std::move(j));
   }
   return {{"scene", scene.name()}, {"objects", std::move(list)}};
+}
+
+std::uint64_t stateHash(const Scene& scene) {
+  const std::string text = dumpScene(scene).dump();
+  return XXH3_64bits(text.data(), text.size());
+}
+
+std::string stateHashText(std::uint64_t hash) {
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+  return text;
 }
 
 }  // namespace sw

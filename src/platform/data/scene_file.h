@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -31,5 +32,10 @@ std::shared_ptr<Template> loadTemplateText(AssetRegistry& assets, const std::str
 Json saveObject(const GameObject& root);
 // Every object of the scene, flat: path, name, tag, layer, active flags, world position, fields.
 Json dumpScene(const Scene& scene);
+// The state of the scene in one number: XXH3 of its dump's compact text, so two scenes in the same
+// state give the same value and any field, placement or flag that differs changes it.
+std::uint64_t stateHash(const Scene& scene);
+// The hash as 16 lowercase hex digits.
+std::string stateHashText(std::uint64_t hash);
 
 }  // namespace sw

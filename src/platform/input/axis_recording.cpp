@@ -131,6 +131,28 @@ std::optional<RecordingIdentity> parseIdentity(std::string_view rest, int& versi
 
 }  // namespace
 
+namespace {
+
+// A recording's lines are short, and ten million frames are days of play: anything longer is not
+// a recording (/dev/zero has no line end at all) and must not take the memory.
+constexpr std::size_t kLongestLine = 256;
+constexpr std::size_t kMostFrames = 10'000'000;
+
+// The next line without its end, cut after kLongestLine + 1 characters; false at the file's end.
+bool readLine(std::istream& in, std::string& line) {
+  line.clear();
+  std::streambuf& buffer = *in.rdbuf();
+  for (int c = buffer.sbumpc(); c != std::char_traits<char>::eof(); c = buffer.sbumpc()) {
+    if (c == '\n') return true;
+    line.push_back(static_cast<char>(c));
+    if (line.size() > kLongestLine) return true;
+  }
+  in.setstate(std::ios::eofbit);
+  return !line.empty();
+}
+
+}  // namespace
+
 AxisReplay AxisReplay::load(const std::string& path) {
   std::error_code error;
   if (std::filesystem::is_directory(path, error))
@@ -140,9 +162,14 @@ AxisReplay AxisReplay::load(const std::string& path) {
   std::vector<Vec2> frames;
   std::optional<RecordingIdentity> identity;
   std::string line;
-  for (int number = 1; std::getline(in, line); ++number) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  for (int number = 1; readLine(in, line); ++number) {
     const auto where = [&] { return "replay file '" + path + "' line " + std::to_string(number) + ": "; };
+    if (line.size() > kLongestLine)
+      throw std::runtime_error(where() + "is longer than " + std::to_string(kLongestLine) +
+                               " characters: not a recording");
+    if (frames.size() == kMostFrames)
+      throw std::runtime_error(where() + "the recording holds more than " + std::to_string(kMostFrames) + " frames");
+    if (!line.empty() && line.back() == '\r') line.pop_back();
     if (number == 1 && line.starts_with(kHeader)) {
       int version = 0;
       identity = parseIdentity(std::string_view(line).substr(sizeof kHeader - 1), version);

@@ -44,7 +44,6 @@ public:
 
   int avoidancePriority() const { return AvoidancePriority; }
   void setAvoidancePriority(int priority);
-  void setSpeed(float speed);
 
 protected:
   void onEnable() override;

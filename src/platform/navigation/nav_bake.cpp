@@ -12,6 +12,7 @@
 
 #include "platform/core/log.h"
 #include "platform/navigation/nav_bake_cache.h"
+#include "platform/navigation/nav_kept_tiles.h"
 
 namespace sw {
 
@@ -47,6 +48,10 @@ bool validate(const NavBakeSettings& s, const NavBakeInput& input) {
   if (!(s.agentHeight > 0.0f)) return fail("agentHeight must be > 0, got " + std::to_string(s.agentHeight));
   // The crowd sorts its agents into a grid of cells twice the radius wide.
   if (!(s.agentRadius > 0.0f)) return fail("agentRadius must be > 0, got " + std::to_string(s.agentRadius));
+  // The border round every tile is this many cells wide, on each side.
+  if (!(s.agentRadius / s.cellSize <= 200.0f))
+    return fail("agentRadius is more than 200 cells of cellSize, got " + std::to_string(s.agentRadius) + " / " +
+                std::to_string(s.cellSize));
   if (s.tileSize < 8 || s.tileSize > 255)
     return fail("tileSize must be in [8, 255], got " + std::to_string(s.tileSize));
   if (s.maxObstacles < 1) return fail("maxObstacles must be >= 1, got " + std::to_string(s.maxObstacles));
@@ -289,9 +294,14 @@ unsigned char* copyForDetour(const std::vector<unsigned char>& bytes) {
 // Layers kept from an earlier bake, handed to the tile cache in the order they were made, and
 // their navmesh tiles to the navmesh in the order the tile cache would build them.
 bool addStoredTiles(int tx, int tz, const std::vector<NavTileLayer>& stored, std::size_t& next, dtTileCache& cache,
-                    dtNavMesh& mesh) {
+                    dtNavMesh& mesh, const NavTileLimits& limits) {
   const std::size_t first = next;
   for (; next < stored.size() && stored[next].tx == tx && stored[next].tz == tz; ++next) {
+    if (const std::string problem = keptTileProblem(stored[next], limits); !problem.empty()) {
+      log::warning("navigation: a kept tile (" + std::to_string(tx) + ", " + std::to_string(tz) +
+                   ") is damaged: " + problem);
+      return false;
+    }
     unsigned char* data = copyForDetour(stored[next].data);
     if (!data) return false;
     if (dtStatusFailed(
@@ -334,6 +344,16 @@ std::unique_ptr<NavMeshBake> assemble(const NavBakeSettings& settings, const Nav
                                       const std::vector<NavTileLayer>* stored, std::vector<NavTileLayer>* built) {
   Bounds level = boundsOf(&input.vertices[0].x, static_cast<int>(input.vertices.size()));
   level.max.y += settings.agentHeight;
+  // Counted in doubles first: a tiny cell over a wide ground makes more cells than an int holds.
+  const double tileWorld = static_cast<double>(settings.tileSize) * settings.cellSize;
+  const double tilesAcross = std::ceil((static_cast<double>(level.max.x) - level.min.x) / tileWorld);
+  const double tilesDeep = std::ceil((static_cast<double>(level.max.z) - level.min.z) / tileWorld);
+  constexpr double kMostTiles = 1 << 12;
+  if (!(tilesAcross * tilesDeep <= kMostTiles)) {
+    log::error("navigation bake: " + std::to_string(tilesAcross) + " x " + std::to_string(tilesDeep) +
+               " tiles are too many; raise tileSize or cellSize");
+    return nullptr;
+  }
   int gridWidth = 0;
   int gridHeight = 0;
   rcCalcGridSize(&level.min.x, &level.max.x, settings.cellSize, &gridWidth, &gridHeight);
@@ -381,13 +401,14 @@ std::unique_ptr<NavMeshBake> assemble(const NavBakeSettings& settings, const Nav
     return nullptr;
   }
 
+  const NavTileLimits limits{settings.tileSize, 1 << polyBits, kMaxLayersPerTile};
   TileLayerBuilder builder(settings, input, level);
   builder.built = built;
   std::size_t next = 0;
   for (int tz = 0; tz < tilesZ; ++tz) {
     for (int tx = 0; tx < tilesX; ++tx) {
       if (stored) {
-        if (!addStoredTiles(tx, tz, *stored, next, *bake->tileCache, *bake->navMesh)) return nullptr;
+        if (!addStoredTiles(tx, tz, *stored, next, *bake->tileCache, *bake->navMesh, limits)) return nullptr;
         continue;
       }
       if (!builder.build(tx, tz, *bake->tileCache)) return nullptr;

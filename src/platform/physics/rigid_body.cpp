@@ -57,11 +57,6 @@ void RigidBody::setDrag(float drag) {
   Drag = drag;
 }
 
-void RigidBody::setAngularDrag(float angularDrag) {
-  if (world()) world()->setDrag(handle_, Drag, angularDrag);
-  AngularDrag = angularDrag;
-}
-
 void RigidBody::setFreezeRotation(bool freeze) {
   FreezeRotationX = FreezeRotationY = FreezeRotationZ = freeze;
   if (world()) world()->setLocks(handle_, axisLocks());

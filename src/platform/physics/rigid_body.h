@@ -35,7 +35,6 @@ public:
   float drag() const { return Drag; }
   void setDrag(float drag);
   float angularDrag() const { return AngularDrag; }
-  void setAngularDrag(float angularDrag);
   // Locks or frees all three rotation axes ("fixed rotation").
   void setFreezeRotation(bool freeze);
   // Locks or frees each world axis on its own; the Freeze fields follow.

@@ -86,8 +86,10 @@ bool GlRenderer::init() {
   sceneProgram_ = GlProgram(kSceneShader, dialect);
   shadowProgram_ = GlProgram(kShadowShader, dialect);
   upscaleProgram_ = GlProgram(kUpscaleShader, dialect);
+  smoothEdgesProgram_ = GlProgram(kSmoothEdgesShader, dialect);
   canvasProgram_ = GlProgram(kCanvasShader, dialect);
-  if (!sceneProgram_.valid() || !shadowProgram_.valid() || !upscaleProgram_.valid() || !canvasProgram_.valid())
+  if (!sceneProgram_.valid() || !shadowProgram_.valid() || !upscaleProgram_.valid() || !smoothEdgesProgram_.valid() ||
+      !canvasProgram_.valid())
     return false;
 
   glGenBuffers(1, &instanceBuffer_);
@@ -379,7 +381,7 @@ void GlRenderer::renderShadowMap() {
 }
 
 GLuint GlRenderer::sceneTarget() {
-  if (options_.renderScale >= 1.0f) return 0;
+  if (options_.renderScale >= 1.0f && !options_.smoothEdges) return 0;
   const glm::ivec2 size = glm::max(glm::ivec2(glm::round(Vec2(viewport_) * options_.renderScale)), glm::ivec2(1));
   if (scaledFramebuffer_ && size == scaledSize_) return scaledFramebuffer_;
   if (!scaledFramebuffer_) {
@@ -471,18 +473,19 @@ void GlRenderer::renderScene(bool shadows) {
   if (target) upscaleScene();
 }
 
-// Stretched over the window; the canvas then draws at full resolution on top. A textured
-// triangle rather than a scaling glBlitFramebuffer: on Mesa llvmpipe it is the same bilinear
-// filter for about half the work (measured in docs/benchmarks.md).
+// Stretched over the window, or at full scale copied with its edges smoothed; the canvas then draws
+// at full resolution on top. A textured triangle rather than a scaling glBlitFramebuffer: on Mesa
+// llvmpipe it is the same bilinear filter for about half the work (measured in docs/benchmarks.md).
 void GlRenderer::upscaleScene() {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, viewport_.x, viewport_.y);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
-  glUseProgram(upscaleProgram_.id());
+  const GlProgram& p = options_.renderScale >= 1.0f ? smoothEdgesProgram_ : upscaleProgram_;
+  glUseProgram(p.id());
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, scaledColor_);
-  glUniform1i(upscaleProgram_.uniform("uScene"), 0);
+  glUniform1i(p.uniform("uScene"), 0);
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glEnable(GL_DEPTH_TEST);

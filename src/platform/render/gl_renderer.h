@@ -20,6 +20,10 @@ struct GlRendererOptions {
   // Keep the shadow of what stands still in a layer of its own and draw only what moves into the
   // shadow map each frame (the same picture; off for comparing against a full shadow pass).
   bool cacheStillShadows = true;
+  // At full scale, the scene is drawn into a target of the window's size and copied over with the
+  // stair steps of its edges blended (one pass of five reads a pixel); below full scale the
+  // stretch softens them instead.
+  bool smoothEdges = true;
 };
 
 // Draws into the window's back buffer: shadow map, lit instanced scene (below full scale through
@@ -69,7 +73,8 @@ private:
   void slideLayer();
   void renderLayer();
   void renderShadowMap();
-  // The target the scene is drawn into: the window, or the smaller one below full scale.
+  // The target the scene is drawn into: the window, or one of its own below full scale or to be
+  // smoothed.
   GLuint sceneTarget();
   void renderScene(bool shadows);
   void upscaleScene();
@@ -80,6 +85,7 @@ private:
   GlProgram sceneProgram_;
   GlProgram shadowProgram_;
   GlProgram upscaleProgram_;
+  GlProgram smoothEdgesProgram_;
   GlProgram canvasProgram_;
   std::vector<GpuFamily> families_;
   GLuint instanceBuffer_ = 0;

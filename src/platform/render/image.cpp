@@ -37,6 +37,14 @@ bool readPng(const std::string& path, Image& image) {
     log::error("readPng " + path + ": " + png.message);
     return false;
   }
+  // The header alone says how large the picture is: a few bytes may claim gigabytes of pixels.
+  if (png.width > kMaxImageSide || png.height > kMaxImageSide) {
+    log::error("readPng " + path + ": " + std::to_string(png.width) + "x" + std::to_string(png.height) +
+               " pixels is larger than the " + std::to_string(kMaxImageSide) + "x" + std::to_string(kMaxImageSide) +
+               " an image may be");
+    png_image_free(&png);
+    return false;
+  }
   png.format = PNG_FORMAT_RGBA;
   std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(png));
   int stride = -static_cast<int>(png.width) * 4;

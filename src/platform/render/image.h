@@ -15,6 +15,9 @@ struct Image {
   const std::uint8_t* pixel(int x, int y) const { return &rgba[(static_cast<std::size_t>(y) * width + x) * 4]; }
 };
 
+// The largest width or height readPng accepts.
+inline constexpr unsigned kMaxImageSide = 8192;
+
 // PNG files store the top row first; both functions flip rows. Errors are logged with the path.
 bool writePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba);
 bool writePng(const std::string& path, const Image& image);

@@ -28,6 +28,15 @@ vec4 vertexTexel(int which) {
   return texelFetch(uVertices, ivec2(t % kVertexTextureWidth, t / kVertexTextureWidth), 0);
 }
 )";
+
+// One triangle over the whole target, placed from gl_VertexID (no vertex data).
+const std::string kWholeTargetVertex = R"(
+out vec2 vUv;
+void main() {
+  vUv = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  gl_Position = vec4(vUv * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
 }  // namespace
 
 // Every mesh is flat-shaded (a triangle's three vertices share its face normal) and back faces
@@ -110,18 +119,38 @@ void main() {
 void main() {}
 )"};
 
-const ShaderPair kUpscaleShader{"upscale", R"(
-out vec2 vUv;
-void main() {
-  vUv = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-  gl_Position = vec4(vUv * 2.0 - 1.0, 0.0, 1.0);
-}
-)",
-                                R"(
+const ShaderPair kUpscaleShader{"upscale", kWholeTargetVertex, R"(
 in vec2 vUv;
 out vec4 fragColor;
 uniform sampler2D uScene;
 void main() { fragColor = texture(uScene, vUv); }
+)"};
+
+const ShaderPair kSmoothEdgesShader{"smooth edges", kWholeTargetVertex, R"(
+out vec4 fragColor;
+uniform sampler2D uScene;
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+  // Plain reads of the pixel and its four neighbours: on a software rasteriser far cheaper than
+  // filtered ones, and a second read along the edge was measured to cost more than it shows.
+  ivec2 at = ivec2(gl_FragCoord.xy);
+  ivec2 last = textureSize(uScene, 0) - 1;
+  vec3 m = texelFetch(uScene, at, 0).rgb;
+  vec3 n = texelFetch(uScene, min(at + ivec2(0, 1), last), 0).rgb;
+  vec3 s = texelFetch(uScene, max(at - ivec2(0, 1), ivec2(0)), 0).rgb;
+  vec3 e = texelFetch(uScene, min(at + ivec2(1, 0), last), 0).rgb;
+  vec3 w = texelFetch(uScene, max(at - ivec2(1, 0), ivec2(0)), 0).rgb;
+  float lm = luma(m), ln = luma(n), ls = luma(s), le = luma(e), lw = luma(w);
+  // Flat-shaded faces are one colour, so neighbours differ only at an edge (of a mesh or a shadow).
+  // A pixel of a stair step stands out from its neighbours across the edge: it takes a share of
+  // the one it differs from most, the larger the more it stands out.
+  bool runsAcross = abs(ln + ls - 2.0 * lm) >= abs(le + lw - 2.0 * lm);  // blend with above or below
+  float a = runsAcross ? ln : le, b = runsAcross ? ls : lw;
+  vec3 other = abs(a - lm) >= abs(b - lm) ? (runsAcross ? n : e) : (runsAcross ? s : w);
+  float contrast = max(max(max(ln, ls), max(le, lw)), lm) - min(min(min(ln, ls), min(le, lw)), lm);
+  float share = contrast < 0.05 ? 0.0 : 0.5 * clamp(abs(0.25 * (ln + ls + le + lw) - lm) / contrast, 0.0, 1.0);
+  fragColor = vec4(mix(m, other, share), 1.0);
+}
 )"};
 
 const ShaderPair kCanvasShader{"canvas", R"(

@@ -22,6 +22,9 @@ extern const ShaderPair kShadowShader;
 // The scene drawn below full scale, stretched over the window with bilinear filtering: one
 // triangle that covers the screen, placed from gl_VertexID (no vertex data).
 extern const ShaderPair kUpscaleShader;
+// The scene drawn at full scale, copied to the window with its edges blended along their run
+// (stair steps smoothed, faces left as they are).
+extern const ShaderPair kSmoothEdgesShader;
 // Screen-space quads: rounded rectangles by distance field, text from an alpha texture.
 extern const ShaderPair kCanvasShader;
 

@@ -37,6 +37,7 @@ void LocalPublisherAnalytics::record(const char* event, std::optional<int> argum
   line["time"] = utcNow();
   const std::string text = line.dump();
   log::debug("publisher analytics: " + text);
+  if (path_.empty()) return;
   std::ofstream out(path_, std::ios::app);
   if (out << text << '\n') return;
   if (!warned_) log::warning("publisher analytics: cannot append to " + path_ + "; events are only logged");

@@ -19,6 +19,7 @@ public:
 // {"event": ..., "argument": ..., "time": ...} appended to a file, and a debug log line.
 class LocalPublisherAnalytics : public PublisherAnalytics {
 public:
+  // An empty path keeps the events in the log alone.
   explicit LocalPublisherAnalytics(std::string path) : path_(std::move(path)) {}
 
   const std::string& path() const { return path_; }

@@ -8,7 +8,7 @@
 #include "platform/core/scene.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/canvas_element.h"
-#include "platform/ui/safe_area.h"
+#include "platform/ui/safe_area_anchors.h"
 #include "platform/ui/ui_button.h"
 
 namespace sw {

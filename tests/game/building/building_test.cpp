@@ -13,11 +13,14 @@
 #include "camera/main_camera.h"
 #include "competitors/competitors.h"
 #include "flow/main_game.h"
+#include "platform/animation/animator.h"
 #include "platform/core/engine.h"
+#include "platform/navigation/nav_agent.h"
 #include "platform/navigation/nav_obstacle.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/mesh_collider.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/render/mesh_holder.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/storage/preference_store.h"
@@ -119,45 +122,24 @@ protected:
     GameObject* crown = scene->createObject("Crown", o);
     crown->setActive(false);
     const std::string code = "RGBA(0." + std::to_string(slot) + "00, 0.000, 0.000, 1.000)";
-    if (slot == 0) {
-      auto* c = o->addComponent<Character>();
-      c->ListBrick = bag;
-      c->CodeColor = code;
-      c->Original_Material = material;
-      c->Crown = crown;
-      c->Building = site;
-    } else {
-      auto* c = o->addComponent<Competitors>();
-      c->ListBrick = bag;
-      c->CodeColor = code;
-      c->Original_Material = material;
-      c->Crown = crown;
-      c->Building = site;
-    }
+    BrickCarrier* c =
+        slot == 0 ? static_cast<BrickCarrier*>(o->addComponent<Character>()) : o->addComponent<Competitors>();
+    c->ListBrick = bag;
+    c->CodeColor = code;
+    c->Original_Material = material;
+    c->Crown = crown;
+    c->Building = site;
     building->ManageSystem(slot, o);
     return o;
   }
 
-  void giveBricks(int slot, int count) {
-    GameObject* o = characters[static_cast<std::size_t>(slot)];
-    if (auto* c = o->getComponent<Character>()) c->LengthListBrick = count;
-    if (auto* c = o->getComponent<Competitors>()) c->LengthListBrick = count;
+  BrickCarrier& carrierOf(int slot) const {
+    return *characters[static_cast<std::size_t>(slot)]->getComponent<BrickCarrier>();
   }
-  int bricksOf(int slot) const {
-    GameObject* o = characters[static_cast<std::size_t>(slot)];
-    if (auto* c = o->getComponent<Character>()) return c->LengthListBrick;
-    return o->getComponent<Competitors>()->LengthListBrick;
-  }
-  std::shared_ptr<Material> materialOf(int slot) const {
-    GameObject* o = characters[static_cast<std::size_t>(slot)];
-    if (auto* c = o->getComponent<Character>()) return c->Original_Material;
-    return o->getComponent<Competitors>()->Original_Material;
-  }
-  std::string codeOf(int slot) const {
-    GameObject* o = characters[static_cast<std::size_t>(slot)];
-    if (auto* c = o->getComponent<Character>()) return c->CodeColor;
-    return o->getComponent<Competitors>()->CodeColor;
-  }
+  void giveBricks(int slot, int count) { carrierOf(slot).LengthListBrick = count; }
+  int bricksOf(int slot) const { return carrierOf(slot).LengthListBrick; }
+  std::shared_ptr<Material> materialOf(int slot) const { return carrierOf(slot).Original_Material; }
+  std::string codeOf(int slot) const { return carrierOf(slot).CodeColor; }
   // Frames until the physics clock has passed `seconds` more.
   void runPhysicsSeconds(double seconds) {
     const double until = Time::fixedTime() + seconds;
@@ -174,11 +156,7 @@ protected:
     for (const Ref<GameObject>& brick : building->ListBricks) brick->setActive(true);
     for (int i = 0; i < kSlots; ++i) building->ManageDetectPointResult();
   }
-  int collectedOf(int slot) const {
-    GameObject* o = characters[static_cast<std::size_t>(slot)];
-    if (auto* c = o->getComponent<Character>()) return c->BricksCollected;
-    return o->getComponent<Competitors>()->BricksCollected;
-  }
+  int collectedOf(int slot) const { return carrierOf(slot).BricksCollected; }
   void frames(int count) {
     for (int i = 0; i < count; ++i) engine.frame(1.0 / 60);
   }
@@ -309,6 +287,21 @@ TEST_F(BuildingTest, StepAfterTheLastBrickEndsConstruction) {
   EXPECT_EQ(building->ListBrickCodeColors.size(), 4u);
 }
 
+// A site with fewer result points than characters (kept facts that did not tell the truth): the
+// characters without one run their result where they stand.
+TEST_F(BuildingTest, ACharacterWithoutAResultPointEndsWhereItStands) {
+  building->Point_Result.resize(1);
+  building->ListBricks.resize(1);
+  giveBricks(0, 2);
+  building->SearchCompetitors(characters[0]);
+  runPhysicsSeconds(2.1);
+  ASSERT_TRUE(building->Building_Finished);
+  auto* last = characters.back()->getComponent<Competitors>();
+  EXPECT_FLOAT_EQ(last->Point_Result.x, characters.back()->transform().position().x);
+  EXPECT_FLOAT_EQ(last->Point_Result.z, characters.back()->transform().position().z);
+  EXPECT_NE(last->Point_Result.x, results.back()->transform().position().x);
+}
+
 TEST_F(BuildingTest, EmptyBrickListEndsAtTheFirstStep) {
   building->ListBricks.clear();
   giveBricks(0, 3);
@@ -337,7 +330,7 @@ TEST_F(BuildingTest, RestoredCopyBecomesAnInertFinishedCityBuilding) {
   building->SizeCollider = Vec3(4, 3, 5);
   auto winner = std::make_shared<Material>();
 
-  building->GetDataBuilding(0, winner);
+  building->GetDataBuilding(winner);
   EXPECT_FALSE(cadre->activeSelf());
   EXPECT_TRUE(complete->activeSelf());
   EXPECT_EQ(flagRenderer->sharedMaterial(), winner);
@@ -430,6 +423,36 @@ TEST_F(BuildingTest, PlayerWinRepaintsInRealTimeThenShowsTheModelAndMovesOn) {
   EXPECT_EQ(store->getInt("LevelProgress"), 1);
   EXPECT_EQ(analytics.events, std::vector<std::string>{"levelCompleted"});
   Time::setTimeScale(1);
+}
+
+TEST_F(BuildingTest, TheResultRecordKeepsWhatEachSlotLaidThroughTheRepaint) {
+  dressTheSite();
+  EXPECT_FALSE(building->result().constructionEnded);
+  EXPECT_TRUE(building->result().ranking.empty());
+  finishLaidBy({1, 0, 0, 0});
+  const LevelResult& result = building->result();
+  ASSERT_TRUE(result.constructionEnded);
+  ASSERT_EQ(result.laid.size(), static_cast<std::size_t>(kSlots));
+  for (int slot = 0; slot < kSlots; ++slot)
+    EXPECT_EQ(result.laid[static_cast<std::size_t>(slot)].character.get(), characters[static_cast<std::size_t>(slot)]);
+  EXPECT_EQ(result.ranking, building->ListFinalCompetitors);
+  EXPECT_EQ(result.outcome, LevelResult::Outcome::Racing);
+
+  frames(4);  // the repaint, then the results
+  EXPECT_EQ(result.outcome, LevelResult::Outcome::Won);
+  EXPECT_EQ(building->ListBrickCodeColors, std::vector<std::string>(4, codeOf(0)));
+  EXPECT_EQ(result.bricksLaidBy(characters[0]), 3);
+  EXPECT_EQ(result.bricksLaidBy(characters[1]), 1);
+  EXPECT_EQ(result.bricksLaidBy(characters[2]), 0);
+  EXPECT_EQ(result.bricksLaidBy(nullptr), 0);
+}
+
+TEST_F(BuildingTest, TheResultRecordTellsALostRace) {
+  dressTheSite();
+  finishLaidBy({2, 2, 0, 2});
+  frames(4);
+  EXPECT_EQ(building->result().ranking[0].get(), characters[2]);
+  EXPECT_EQ(building->result().outcome, LevelResult::Outcome::Lost);
 }
 
 TEST_F(BuildingTest, CompetitorWinPreparesTheCollapseAndTheHammerBringsItDown) {

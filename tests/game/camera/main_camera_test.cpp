@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "app/game_types.h"
 #include "approx.h"
-#include "flow/game_types.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 

@@ -15,7 +15,7 @@
 #include "camera/main_camera.h"
 #include "competitors/competitors.h"
 #include "flow/main_game.h"
-#include "flow/vocabulary.h"
+#include "game_base/vocabulary.h"
 #include "platform/audio/audio_device.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"

@@ -6,6 +6,7 @@
 
 #include "competitor_fixture.h"
 #include "platform/core/log.h"
+#include "platform/navigation/nav_agent.h"
 #include "platform/physics/rigid_body.h"
 #include "player/carrier.h"
 

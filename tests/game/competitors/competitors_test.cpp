@@ -1,7 +1,7 @@
 #include "competitors/competitors.h"
 
 #include "approx.h"
-#include "flow/vocabulary.h"
+#include "game_base/vocabulary.h"
 #include "platform/animation/animator.h"
 #include "platform/core/scene.h"
 #include "platform/navigation/nav_agent.h"

@@ -11,7 +11,7 @@
 #include "building/building.h"
 #include "competitors/competitors.h"
 #include "flow/main_game.h"
-#include "flow/vocabulary.h"
+#include "game_base/vocabulary.h"
 #include "platform/audio/audio_device.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"

@@ -12,12 +12,13 @@
 #include "camera/main_camera.h"
 #include "competitors/competitors.h"
 #include "flow/level_check.h"
-#include "flow/progress.h"
-#include "flow/vocabulary.h"
 #include "flow_fixture.h"
+#include "game_base/progress.h"
+#include "game_base/vocabulary.h"
 #include "platform/audio/audio_device.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/core/reflect.h"
 #include "platform/data/scene_file.h"
 #include "platform/navigation/nav_agent.h"
 #include "platform/render/mesh_renderer.h"
@@ -38,7 +39,7 @@ class MainGameTest : public FlowFixture {
 protected:
   MainGameTest() {
     files_.write("templates/Site.json", R"({"name": "Site", "tag": "Building", "rotation": [0, 30, 0],
-      "components": [{"type": "Building", "Point_Tower": ["/Site/T0", "/Site/T1"],
+      "components": [{"type": "Building", "ListBricks": ["/Site/T0"], "Point_Tower": ["/Site/T0", "/Site/T1"],
                       "Point_Result": ["/Site/R0", "/Site/R1", "/Site/R2"], "Flag": ["/Site/Flag"]}],
       "children": [{"name": "T0", "position": [1, 0, 0]}, {"name": "T1", "position": [2, 0, 0]},
                    {"name": "Flag", "components": [{"type": "MeshHolder"}, {"type": "MeshRenderer"}]},
@@ -509,38 +510,64 @@ TEST_F(MainGameOutcomeTest, StoredProgressNotWrittenByTheGameStartsAnExistingLev
   EXPECT_TRUE(loaded_.empty());
 }
 
-// A store that cannot be written keeps progress past the world's last level even after the
-// repair: nothing is assembled, rather than a level read past the end of the configuration.
-TEST_F(MainGameOutcomeTest, ProgressPastTheWorldInAStoreThatCannotBeWrittenAssemblesNothing) {
+// A store that cannot be written starts the world over in the session's copy, and the file keeps
+// what it held.
+TEST_F(MainGameOutcomeTest, ProgressPastTheWorldInAStoreThatCannotBeWrittenStartsTheWorldOverInMemory) {
   const std::string path = (std::filesystem::path(files_.root()) / "kept.sqlite").string();
   PreferenceStore(path).setInt(vocab::pref::Level, 9);
   const int code = asAnotherUser([&] {
     PreferenceStore kept(path);
     engine_.provide(&kept);
-    log::Capture capture;
     load(3);
-    if (!kept.isReadOnly() || kept.getInt(vocab::pref::Level) != 9) return 1;
-    if (game_->DefaultBuilding || !game_->ListCompetitors.empty() || levelRoot(0)->activeSelf()) return 2;
-    if (capture.text().find("Level 9 names no level of scene World1, and the store cannot be written") ==
-        std::string::npos)
-      return 3;
+    if (!kept.isReadOnly() || kept.getInt(vocab::pref::Level) != 0) return 1;
+    if (!game_->DefaultBuilding || game_->ListCompetitors.size() != 3 || !levelRoot(0)->activeSelf()) return 2;
     engine_.setScene(nullptr);
     return 0;
   });
   EXPECT_EQ(code, 0);
+  EXPECT_EQ(PreferenceStore(path).getInt(vocab::pref::Level), 9);
+}
+
+// Writes the stored level when it is created, as another copy of the game could at any moment.
+class ProgressMover : public Component {
+public:
+  static void reflect(Reflect<ProgressMover>&) {}
+
+protected:
+  void onCreate() override { preferences().setInt(vocab::pref::Level, 0); }
+};
+
+// The level is the one the progress named when the assembly began, in every step of it.
+TEST_F(MainGameOutcomeTest, ProgressWrittenDuringTheAssemblyDoesNotMoveTheLevel) {
+  TypeRegistry::instance().add<ProgressMover>("ProgressMover");
+  files_.write("templates/Site.json", R"({"name": "Site", "tag": "Building",
+      "components": [{"type": "Building", "ListBricks": ["/Site/T0"], "Point_Tower": ["/Site/T0", "/Site/T1"],
+                      "Point_Result": ["/Site/R0", "/Site/R1", "/Site/R2"]}, {"type": "ProgressMover"}],
+      "children": [{"name": "T0"}, {"name": "T1"}, {"name": "R0"}, {"name": "R1"}, {"name": "R2"}]})");
+  store_.setInt(vocab::pref::Level, 1);
+  load(3);
+  EXPECT_EQ(store_.getInt(vocab::pref::Level), 0) << "the mover ran";
+  EXPECT_TRUE(levelRoot(1)->activeSelf());
+  EXPECT_EQ(game_->currentLevelIndex(), 1);
+  int buildings = 0;
+  for (GameObject* o : scene().objects()) buildings += o->getComponent<Building>() ? 1 : 0;
+  EXPECT_EQ(buildings, 2) << "level 1's site and the city building of level 0";
 }
 
 TEST_F(MainGameOutcomeTest, MalformedCityRecordsRestoreAtTheOriginWithoutColour) {
-  store_.setInt(vocab::pref::Level, 1);
-  store_.setString("DataBuildingPosition0", "{\"x\": 1, \"y\":");
-  store_.setString("DataBuildingColor0", "{\"r\": \"red\", \"g\": 0, \"b\": 0, \"a\": 1}");
-  load(3);
-  GameObject* city = nullptr;
-  for (GameObject* o : scene().objects())
-    if (o->getComponent<Building>() && o != game_->DefaultBuilding.get()) city = o;
-  ASSERT_NE(city, nullptr);
-  EXPECT_TRUE(approxEqual(city->transform().position(), Vec3(0)));
-  EXPECT_EQ(city->find("Flag")->getComponent<MeshRenderer>()->sharedMaterial(), nullptr);
+  for (const char* position :
+       {"{\"x\": 1, \"y\":", R"({"x": 3.4e38, "y": 0, "z": 0})", R"({"x": 0, "y": -1e6, "z": 0})"}) {
+    store_.setInt(vocab::pref::Level, 1);
+    store_.setString("DataBuildingPosition0", position);
+    store_.setString("DataBuildingColor0", "{\"r\": \"red\", \"g\": 0, \"b\": 0, \"a\": 1}");
+    load(3);
+    GameObject* city = nullptr;
+    for (GameObject* o : scene().objects())
+      if (o->getComponent<Building>() && o != game_->DefaultBuilding.get()) city = o;
+    ASSERT_NE(city, nullptr);
+    EXPECT_TRUE(approxEqual(city->transform().position(), Vec3(0))) << position;
+    EXPECT_EQ(city->find("Flag")->getComponent<MeshRenderer>()->sharedMaterial(), nullptr);
+  }
 }
 
 TEST_F(MainGameOutcomeTest, AWorldSceneOpenedForTheOtherWorldHandsOverToIt) {

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "flow/main_game.h"
-#include "flow/vocabulary.h"
 #include "flow_fixture.h"
+#include "game_base/vocabulary.h"
 #include "platform/data/scene_file.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_system.h"

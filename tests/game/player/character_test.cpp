@@ -3,7 +3,8 @@
 
 #include "approx.h"
 #include "building/building.h"
-#include "flow/vocabulary.h"
+#include "game_base/vocabulary.h"
+#include "platform/animation/animator.h"
 #include "platform/audio/wav_file.h"
 #include "platform/core/scene.h"
 #include "platform/navigation/nav_agent.h"
@@ -11,6 +12,7 @@
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/mesh_collider.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/render/body_renderer.h"
 #include "platform/render/mesh_holder.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/ui_image.h"

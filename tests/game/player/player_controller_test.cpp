@@ -1,7 +1,8 @@
 #include <nlohmann/json.hpp>
 
 #include "approx.h"
-#include "flow/vocabulary.h"
+#include "game_base/vocabulary.h"
+#include "platform/animation/animator.h"
 #include "platform/data/scene_file.h"
 #include "platform/physics/rigid_body.h"
 #include "player_fixture.h"

@@ -3,7 +3,7 @@
 #include <unistd.h>
 
 #include "app/registration.h"
-#include "flow/vocabulary.h"
+#include "game_base/vocabulary.h"
 #include "platform/animation/animator.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "app/game_types.h"
 #include "competitors/competitors.h"
-#include "flow/game_types.h"
-#include "flow/vocabulary.h"
+#include "game_base/vocabulary.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/data/scene_file.h"

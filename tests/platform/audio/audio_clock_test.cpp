@@ -37,5 +37,19 @@ TEST(AudioClock, StopForgetsOnlyThatSource) {
   EXPECT_TRUE(clock.isPlaying(2));
 }
 
+TEST(AudioClock, TheFirstFreeChannelIsTheLowestTheClockDoesNotHold) {
+  struct Case {
+    std::vector<int> busy;
+    int limit;
+    int expected;
+  };
+  for (const Case& c :
+       {Case{{}, 4, 0}, Case{{1, 2}, 4, 0}, Case{{0, 1, 3}, 4, 2}, Case{{0, 1, 2, 3}, 4, -1}, Case{{0, 1}, 8, 2}}) {
+    AudioClock clock;
+    for (int channel : c.busy) clock.start(channel, 1, 1.0);
+    EXPECT_EQ(clock.firstFreeChannel(c.limit), c.expected) << "busy " << c.busy.size() << ", limit " << c.limit;
+  }
+}
+
 }  // namespace
 }  // namespace sw

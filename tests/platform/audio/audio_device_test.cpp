@@ -11,6 +11,7 @@
 #include "platform/audio/sound_clip.h"
 #include "platform/audio/wav_file.h"
 #include "platform/core/log.h"
+#include "platform/core/whole_file.h"
 #include "source_assets.h"
 
 namespace sw {
@@ -172,6 +173,55 @@ TEST(AudioDevice, OpensOnFirstUseKeepingWhatWasSetBefore) {
   EXPECT_EQ(Mix_MasterVolume(-1), 0);  // still muted
   device.setMuted(false);
   EXPECT_EQ(Mix_MasterVolume(-1), MIX_MAX_VOLUME / 2);
+}
+
+// A headless run measures its clips without an output: each must last as long as the mixer makes it
+// on one, or sources would end on other frames than in a run with sound.
+TEST(SilentAudioDevice, ClipsLastAsLongAsOnAnOutput) {
+  std::vector<std::pair<std::string, std::vector<std::uint8_t>>> clips{{"tone at 22.05 kHz", toneWav(0.5, 22050)},
+                                                                       {"tone at 48 kHz", toneWav(0.3, 48000)},
+                                                                       {"tone at 44.1 kHz", toneWav(0.7, 44100)}};
+  for (const char* name : {"StoneCrack", "BrickLaid", "Fall", "Win", "Lose", "Coin"}) {
+    std::string bytes;
+    ASSERT_TRUE(readFileWhole(std::string(SW_ASSET_DIR) + "/sounds/" + name + ".wav", bytes)) << name;
+    clips.emplace_back(name, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+  }
+  std::vector<double> silentLengths;
+  {
+    AudioDevice silent(AudioSettings{.silent = true});
+    for (const auto& [name, bytes] : clips) {
+      const SoundClip clip = SoundClip::fromMemory(silent, bytes, name);
+      EXPECT_EQ(clip.chunk(), nullptr) << name;
+      silentLengths.push_back(clip.lengthSeconds());
+    }
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+  }
+  AudioDevice output(AudioSettings{.headless = true});
+  for (std::size_t i = 0; i < clips.size(); ++i)
+    EXPECT_EQ(SoundClip::fromMemory(output, clips[i].second, clips[i].first).lengthSeconds(), silentLengths[i])
+        << clips[i].first;
+}
+
+TEST(SilentAudioDevice, TimesSoundsOnTheClockWithoutAnOutput) {
+  AudioDevice device(AudioSettings{.silent = true});
+  const std::vector<std::uint8_t> bytes = toneWav(0.5, 22050);
+  const SoundClip clip = SoundClip::fromMemory(device, bytes, "tone");
+  AudioSource source(device);
+  AudioSource other(device);
+  ASSERT_TRUE(source.playOneShot(clip));
+  device.update(0.3);
+  for (int i = 0; i < 40; ++i) ASSERT_TRUE(other.playOneShot(clip)) << "play " << i;  // more than the first channels
+  device.setPaused(true);
+  device.setMasterVolume(0.5f);
+  device.setPaused(false);
+  device.update(0.25);  // the first sound has ended, the others have 0.2 s to go
+  EXPECT_FALSE(source.isPlaying());
+  EXPECT_TRUE(other.isPlaying());
+  ASSERT_TRUE(source.playOneShot(clip));  // on the channel the first one freed
+  other.stop();
+  EXPECT_FALSE(other.isPlaying());
+  EXPECT_TRUE(source.isPlaying());
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 }
 
 TEST(AudioDevice, OnlyOneDeviceAtATime) {

@@ -273,5 +273,31 @@ TEST_F(SceneFileTest, DumpListsEveryObjectWithItsPathPlacementAndFields) {
   EXPECT_EQ(c["components"][0]["fields"]["Target"], "/A/B");
 }
 
+TEST_F(SceneFileTest, TheStateHashIsTheSameForTheSameStateAndChangesWithAnyOfIt) {
+  const char* text = R"({"objects": [
+    {"name": "A", "position": [1, 0, 0], "components": [{"type": "Stone", "CodeColor": "b"}]},
+    {"name": "C", "components": [{"type": "Mover", "Target": "/A"}]}]})";
+  loadSceneText(scene, assets, text, "scenes/Hash.json");
+  Scene again("test");
+  loadSceneText(again, assets, text, "scenes/Hash.json");
+  const std::uint64_t hash = stateHash(scene);
+  EXPECT_EQ(stateHash(again), hash);
+  EXPECT_EQ(stateHashText(hash).size(), 16u);
+  EXPECT_EQ(stateHashText(0x1fULL), "000000000000001f");
+
+  const std::function<void(Scene&)> changes[] = {
+      [](Scene& s) { s.find("/A")->transform().setPosition(Vec3(1, 0, 1e-6f)); },
+      [](Scene& s) { s.find("/C")->setActive(false); },
+      [](Scene& s) { s.find("/A")->getComponent<Stone>()->codeColor = "c"; },
+      [](Scene& s) { s.find("/C")->getComponent<Mover>()->setEnabled(false); },
+  };
+  for (std::size_t i = 0; i < std::size(changes); ++i) {
+    Scene changed("test");
+    loadSceneText(changed, assets, text, "scenes/Hash.json");
+    changes[i](changed);
+    EXPECT_NE(stateHash(changed), hash) << "change " << i;
+  }
+}
+
 }  // namespace
 }  // namespace sw::test

@@ -65,8 +65,10 @@ TEST(AxisRecording, MalformedReplayNamesFileAndLine) {
     const char* text;
     const char* expected;
   };
+  const std::string longLine = "0 0\n" + std::string(300, '0') + " 0\n";
   const Case cases[] = {
       {"0 0\n0.5\n", "line 2: expected two numbers 'x y', got '0.5'"},
+      {longLine.c_str(), "line 2: is longer than 256 characters"},
       {"0 0\n0 0\n\n0 0\n", "line 3: expected two numbers 'x y', got ''"},
       {"abc 0\n", "line 1: expected two numbers 'x y', got 'abc 0'"},
       {"0 0 0\n", "line 1: expected two numbers"},
@@ -88,6 +90,16 @@ TEST(AxisRecording, MalformedReplayNamesFileAndLine) {
       const std::string message = e.what();
       EXPECT_NE(message.find("replay file '" + path + "' " + c.expected), std::string::npos) << message;
     }
+  }
+}
+
+// A file without line ends is refused at its first line, not read into memory to its end.
+TEST(AxisRecording, AnEndlessFileIsRefusedAtItsFirstLine) {
+  try {
+    AxisReplay::load("/dev/zero");
+    ADD_FAILURE() << "read an endless file";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("line 1: is longer than"), std::string::npos) << e.what();
   }
 }
 

@@ -2,6 +2,9 @@
 // stale or unwritable file standing in the way.
 #include "platform/navigation/nav_bake_cache.h"
 
+#include <DetourCommon.h>
+#include <DetourNavMesh.h>
+#include <DetourTileCacheBuilder.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -132,6 +135,59 @@ TEST_F(NavBakeCacheTest, ADamagedOrStaleFileIsIgnoredAndWrittenAnew) {
     EXPECT_EQ(tilesOf(*rebaked), tilesOf(*fresh));
     EXPECT_TRUE(capture.contains(file)) << capture.text();
     EXPECT_TRUE(cache.load(key, kept)) << "written anew";
+  }
+}
+
+// A kept file someone rewrote with a checksum of its own: every count, size and index is checked
+// against the data before Detour sees it, and any doubt bakes anew.
+TEST_F(NavBakeCacheTest, ATamperedFileWithASoundChecksumIsBakedAnew) {
+  const NavBakeCache cache(folder.string());
+  const auto fresh = bakeNavMesh({}, level);
+  ASSERT_NE(fresh, nullptr);
+  const std::uint64_t key = navBakeKey({}, level);
+  ASSERT_NE(bakeNavMesh({}, level, &cache), nullptr);
+  std::vector<NavTileLayer> sound;
+  ASSERT_TRUE(cache.load(key, sound));
+  const auto firstMesh =
+      std::find_if(sound.begin(), sound.end(), [](const NavTileLayer& l) { return !l.mesh.empty(); });
+  ASSERT_NE(firstMesh, sound.end());
+  const auto meshAt = static_cast<std::size_t>(firstMesh - sound.begin());
+  const auto header = [](NavTileLayer& l) { return reinterpret_cast<dtMeshHeader*>(l.mesh.data()); };
+  const auto layerHeader = [](NavTileLayer& l) { return reinterpret_cast<dtTileCacheLayerHeader*>(l.data.data()); };
+  // The first polygon, right after the header and the vertices.
+  const auto firstPoly = [&](NavTileLayer& l) {
+    return reinterpret_cast<dtPoly*>(l.mesh.data() + dtAlign4(sizeof(dtMeshHeader)) +
+                                     dtAlign4(static_cast<int>(sizeof(float)) * 3 * header(l)->vertCount));
+  };
+  struct Tamper {
+    const char* what;
+    std::function<void(std::vector<NavTileLayer>&)> apply;
+  };
+  const Tamper tampers[] = {
+      {"more polygons than the data", [&](auto& t) { header(t[meshAt])->polyCount += 40; }},
+      {"a negative vertex count", [&](auto& t) { header(t[meshAt])->vertCount = -5; }},
+      {"a vertex index past the vertices", [&](auto& t) { firstPoly(t[meshAt])->verts[1] = 60000; }},
+      {"a neighbour past the polygons", [&](auto& t) { firstPoly(t[meshAt])->neis[0] = 0x7000; }},
+      {"a navmesh tile of another place", [&](auto& t) { header(t[meshAt])->x += 3; }},
+      {"a navmesh tile cut short", [&](auto& t) { t[meshAt].mesh.resize(t[meshAt].mesh.size() - 8); }},
+      {"a layer wider than its data", [&](auto& t) { layerHeader(t[0])->width = 255; }},
+      {"a layer of another tile", [&](auto& t) { layerHeader(t[0])->tx = 9; }},
+      {"a layer cut short", [&](auto& t) { t[0].data.resize(t[0].data.size() - 1); }},
+      {"a layer connected past its edge", [&](auto& t) { t[0].data.back() |= 2; }},
+  };
+  for (const Tamper& tamper : tampers) {
+    SCOPED_TRACE(tamper.what);
+    std::vector<NavTileLayer> layers = sound;
+    tamper.apply(layers);
+    cache.store(key, layers);
+    log::Capture capture;
+    const auto rebaked = bakeNavMesh({}, level, &cache);
+    ASSERT_NE(rebaked, nullptr);
+    EXPECT_EQ(tilesOf(*rebaked), tilesOf(*fresh));
+    EXPECT_TRUE(capture.contains("baking anew")) << capture.text();
+    std::vector<NavTileLayer> kept;
+    ASSERT_TRUE(cache.load(key, kept));
+    EXPECT_EQ(kept, sound) << "written anew";
   }
 }
 

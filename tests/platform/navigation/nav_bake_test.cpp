@@ -38,6 +38,8 @@ TEST(NavBake, RejectsUnusableInputWithAMessageSayingWhatIsWrong) {
       {"index past the vertices", {}, withIndices({0, 1, 7}), "index 7 at position 2"},
       {"partial triangle", {}, withIndices({0, 1, 2, 0}), "not a multiple of 3"},
       {"zero cell size", withCellSize(0.0f), test::flatLevel(), "cellSize"},
+      {"a millionth cell size", withCellSize(1e-6f), test::flatLevel(), "agentRadius is more than 200 cells"},
+      {"a hundredth cell size", withCellSize(0.01f), test::flatLevel(), "tiles are too many"},
       {"zero agent radius", withAgentRadius(0.0f), test::flatLevel(), "agentRadius must be > 0"},
       {"flat obstacle", {}, test::flatLevel({{Vec3(0), Vec3(1, 0, 1), 0}}), "obstacle 0"},
   };

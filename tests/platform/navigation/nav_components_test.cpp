@@ -316,7 +316,11 @@ TEST_F(NavComponentsTest, SceneFileBakesFromItsAreasAndSettings) {
   } cases[] = {
       {"bakes", R"({"type": "NavBakeSettingsComponent", "CellSize": 0.25, "AgentRadius": 0.5, "TileSize": 32})",
        nullptr},
-      {"settings are used", R"({"type": "NavBakeSettingsComponent", "CellSize": 0})", "cellSize"},
+      {"a cell of 0", R"({"type": "NavBakeSettingsComponent", "CellSize": 0})", "CellSize: must be from 0.02"},
+      {"a negative cell", R"({"type": "NavBakeSettingsComponent", "CellSize": -0.3})", "CellSize"},
+      {"a millionth of a cell", R"({"type": "NavBakeSettingsComponent", "CellSize": 1e-6})", "CellSize"},
+      {"an agent without radius", R"({"type": "NavBakeSettingsComponent", "AgentRadius": 0})", "AgentRadius"},
+      {"no obstacles", R"({"type": "NavBakeSettingsComponent", "MaxObstacles": 0})", "MaxObstacles"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -324,18 +328,24 @@ TEST_F(NavComponentsTest, SceneFileBakesFromItsAreasAndSettings) {
     const std::string text =
         R"({"objects": [{"name": "Navigation", "components": [)" + c.settings + "]}," + objects + "]}";
     AssetRegistry assets(std::filesystem::temp_directory_path().string());
-    log::Capture capture;
+    // Settings out of range are refused as the file is read, naming the file, object and field.
+    if (c.failure) {
+      try {
+        loadSceneText(scene(), assets, text, "scenes/Nav.json");
+        ADD_FAILURE() << "loaded";
+      } catch (const DataError& e) {
+        const std::string message = e.what();
+        EXPECT_NE(message.find("scenes/Nav.json"), std::string::npos) << message;
+        EXPECT_NE(message.find("/Navigation"), std::string::npos) << message;
+        EXPECT_NE(message.find(c.failure), std::string::npos) << message;
+      }
+      continue;
+    }
     loadSceneText(scene(), assets, text, "scenes/Nav.json");
     auto* agent = scene().find("/Walker")->getComponent<NavAgent>();
     ASSERT_NE(agent, nullptr);
     EXPECT_EQ(agent->Speed, 5.0f);
     EXPECT_EQ(agent->avoidancePriority(), 7);
-    if (c.failure) {
-      EXPECT_EQ(navigation().world(), nullptr);
-      EXPECT_FALSE(agent->onNavMesh());
-      EXPECT_TRUE(capture.contains(c.failure)) << capture.text();
-      continue;
-    }
     ASSERT_TRUE(agent->onNavMesh());
     const Vec3 destination(12, 0, 0);
     ASSERT_TRUE(agent->setDestination(destination));

@@ -27,10 +27,7 @@ protected:
     std::string whyNot;
     window_ = test::openGlTestWindow(whyNot);
     if (!window_) GTEST_SKIP() << "no display for the GL test: " << whyNot;
-    renderer_ = GlRenderer::create(*window_);
-    ASSERT_TRUE(renderer_) << "GlRenderer could not start (see log)";
-    ground_ = renderer_->uploadMesh(makePlane({40, 40}));
-    box_ = renderer_->uploadMesh(makeBox({2, 2, 2}));
+    ASSERT_TRUE(restart({})) << "GlRenderer could not start (see log)";
 
     glm::ivec2 size = window_->drawableSize();
     camera_.viewportSize = {size.x, size.y};
@@ -40,6 +37,15 @@ protected:
     light_.shadowBox = {{0, 0, 0}, 15.0f, 60.0f};
     light_.shadowStrength = 0.8f;
     environment_.fog = false;
+  }
+
+  // A renderer of this look in place of the one before, with the ground and the box uploaded.
+  bool restart(const GlRendererOptions& look) {
+    renderer_ = GlRenderer::create(*window_, look);
+    if (!renderer_) return false;
+    ground_ = renderer_->uploadMesh(makePlane({40, 40}));
+    box_ = renderer_->uploadMesh(makeBox({2, 2, 2}));
+    return true;
   }
 
   Image render(const CanvasDrawList* canvas = nullptr) {
@@ -195,10 +201,7 @@ TEST_F(GlRenderTest, ASmallerRenderScaleStretchesTheSceneButKeepsTheCanvasSharp)
   const Image full = render(&canvas);
   GlRendererOptions half;
   half.renderScale = 0.5f;
-  renderer_ = GlRenderer::create(*window_, half);
-  ASSERT_TRUE(renderer_);
-  ground_ = renderer_->uploadMesh(makePlane({40, 40}));
-  box_ = renderer_->uploadMesh(makeBox({2, 2, 2}));
+  ASSERT_TRUE(restart(half));
   const Image scaled = render(&canvas);
   ASSERT_EQ(scaled.width, full.width);
   ASSERT_EQ(scaled.height, full.height);
@@ -256,10 +259,7 @@ TEST_F(GlRenderTest, TheStretchedSceneCoversTheWindowAsAtFullScale) {
   for (float scale : {0.5f, 0.75f}) {
     GlRendererOptions options;
     options.renderScale = scale;
-    renderer_ = GlRenderer::create(*window_, options);
-    ASSERT_TRUE(renderer_);
-    ground_ = renderer_->uploadMesh(makePlane({40, 40}));
-    box_ = renderer_->uploadMesh(makeBox({2, 2, 2}));
+    ASSERT_TRUE(restart(options));
     const Image scaled = render();
     ASSERT_EQ(scaled.width, full.width);
     ASSERT_EQ(scaled.height, full.height);
@@ -276,6 +276,43 @@ TEST_F(GlRenderTest, TheStretchedSceneCoversTheWindowAsAtFullScale) {
         EXPECT_NEAR(full.pixel(corner.x, corner.y)[c], scaled.pixel(corner.x, corner.y)[c], 8)
             << "render scale " << scale << ", corner " << corner.x << "," << corner.y;
   }
+}
+
+// At full scale the edges' stair steps are blended into their neighbours and nothing else moves:
+// a pixel whose neighbours all share its colour stays as it was, and a changed one lies between
+// the colours round it.
+TEST_F(GlRenderTest, SmoothingBlendsOnlyTheEdgesAtFullScale) {
+  GlRendererOptions sharpLook;
+  sharpLook.smoothEdges = false;
+  ASSERT_TRUE(restart(sharpLook));
+  camera_.rotation = quatFromEuler({25, 20, 0});  // the box's outline slants across the pixel grid
+  const Image sharp = render();
+  ASSERT_TRUE(restart({}));
+  const Image smooth = render();
+  ASSERT_EQ(smooth.width, sharp.width);
+  int changed = 0, facesChanged = 0, outside = 0;
+  for (int y = 1; y + 1 < sharp.height; ++y)
+    for (int x = 1; x + 1 < sharp.width; ++x) {
+      bool uniform = true, differs = false, beyond = false;
+      for (int c = 0; c < 3; ++c) {
+        int lo = 255, hi = 0;
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) {
+            lo = std::min<int>(lo, sharp.pixel(x + dx, y + dy)[c]);
+            hi = std::max<int>(hi, sharp.pixel(x + dx, y + dy)[c]);
+          }
+        const int v = smooth.pixel(x, y)[c];
+        uniform = uniform && lo == hi;
+        differs = differs || v != sharp.pixel(x, y)[c];
+        beyond = beyond || v < lo - 1 || v > hi + 1;
+      }
+      changed += differs;
+      facesChanged += differs && uniform;
+      outside += beyond;
+    }
+  EXPECT_GT(changed, 200);  // the box's outline and its shadow's
+  EXPECT_EQ(facesChanged, 0);
+  EXPECT_EQ(outside, 0);
 }
 
 TEST_F(GlRenderTest, ScreenshotSurvivesAPngRoundTrip) {

@@ -16,6 +16,42 @@ std::string tempPath(const char* name) {
   return (std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "_" + name)).string();
 }
 
+std::uint32_t crc32(const std::string& bytes) {
+  std::uint32_t crc = 0xffffffffu;
+  for (const unsigned char b : bytes) {
+    crc ^= b;
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+std::string bigEndian(std::uint32_t v) {
+  return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
+}
+
+std::string chunk(const std::string& type, const std::string& data) {
+  return bigEndian(static_cast<std::uint32_t>(data.size())) + type + data + bigEndian(crc32(type + data));
+}
+
+// A few dozen bytes that claim a picture of gigabytes: refused from the header, nothing allocated.
+TEST(Png, AHeaderClaimingAHugePictureIsRefused) {
+  for (const auto& [width, height] : {std::pair{30000u, 30000u}, std::pair{8193u, 1u}, std::pair{1u, 100000u}}) {
+    const std::string header = bigEndian(width) + bigEndian(height) + std::string("\x08\x06\x00\x00\x00", 5);
+    const std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) +
+                            chunk("IDAT", std::string("\x78\x9c\x03\x00\x00\x00\x00\x01", 8)) + chunk("IEND", "");
+    const std::string path = tempPath("huge.png");
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fwrite(png.data(), 1, png.size(), file);
+    std::fclose(file);
+    log::Capture capture;
+    Image image;
+    EXPECT_FALSE(readPng(path, image));
+    EXPECT_TRUE(capture.contains(path) && capture.contains("larger than")) << capture.text();
+    EXPECT_TRUE(image.rgba.empty());
+  }
+}
+
 TEST(Png, RoundTripKeepsSizePixelsAndPutsTheBottomRowLast) {
   Image image;
   image.width = 3;

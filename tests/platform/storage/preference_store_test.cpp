@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -384,9 +385,11 @@ TEST_P(ReadOnlyStoreTest, PlaysFromTheStoredProgressAndSaysOnceItWillNotBeSaved)
     PreferenceStore store(storePath());
     if (!store.isReadOnly() || store.isPersistent()) return 1;
     if (store.getInt("World") != 1 || store.getInt("Level") != 3) return 2;
+    if (store.notSavedReason().find("progress will not be saved") == std::string::npos) return 5;
+    // The session moves on (a next level is not the same level again); the file does not.
     store.setInt("Level", 4);
-    store.setInt("Level", 5);
-    if (store.getInt("Level") != 3) return 3;
+    store.transaction([&] { store.setInt("Level", store.getInt("Level") + 1); });
+    if (store.getInt("Level") != 5) return 3;
     if (countOf(capture.text(), "will not be saved") != 1 || countOf(capture.text(), "error: ") != 0) return 4;
     return 0;
   });
@@ -446,9 +449,135 @@ TEST_F(PreferenceStoreTest, AWriteHeldUpByAnotherProgramIsRetriedThenReported) {
     Locker locker(storePath());
     store.setInt("Level", 3);
     EXPECT_EQ(countOf(capture.text(), "held by another program"), 2u) << capture.text();
-    EXPECT_TRUE(capture.contains("the value is not saved")) << capture.text();
+    EXPECT_TRUE(capture.contains("progress will not be saved")) << capture.text();
   }
+  EXPECT_EQ(store.getInt("Level"), 3) << "the session goes on from memory";
+  EXPECT_NE(store.notSavedReason().find("in use by another program"), std::string::npos);
   EXPECT_EQ(PreferenceStore(storePath()).getInt("Level"), 2);
+}
+
+TEST_F(PreferenceStoreTest, ATransactionHeldUpByAnotherProgramIsRetried) {
+  PreferenceStore store(storePath(), 50);
+  log::Capture capture;
+  Locker locker(storePath());
+  std::thread release([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(80));
+    locker.release();
+  });
+  store.transaction([&] {
+    store.setInt("Level", 0);
+    store.setInt("World", 1);
+  });
+  release.join();
+  EXPECT_TRUE(capture.contains("held by another program")) << capture.text();
+  EXPECT_FALSE(capture.contains("error: ")) << capture.text();
+  EXPECT_TRUE(store.isPersistent());
+  EXPECT_EQ(storedKeyCount(storePath()), 2);
+}
+
+// A second copy of the game on the same store plays from what the file held when it started:
+// the first copy's later writes do not move its level under it, and it writes nothing.
+TEST_F(PreferenceStoreTest, ASecondCopyPlaysFromAViewOfTheStoreAndNeverWritesIt) {
+  PreferenceStore first(storePath());
+  first.transaction([&] {
+    first.setInt("World", 1);
+    first.setInt("Level", 3);
+  });
+  {
+    log::Capture capture;
+    PreferenceStore second(storePath());
+    EXPECT_TRUE(second.isReadOnly());
+    EXPECT_FALSE(second.isPersistent());
+    EXPECT_NE(second.notSavedReason().find("Another copy"), std::string::npos);
+    EXPECT_EQ(countOf(capture.text(), "another copy of the game"), 1u) << capture.text();
+    first.setInt("World", 0);
+    EXPECT_EQ(second.getInt("World"), 1);
+    second.setInt("Level", 9);
+    EXPECT_EQ(second.getInt("Level"), 9);
+  }
+  EXPECT_EQ(first.getInt("Level"), 3);
+  EXPECT_TRUE(first.isPersistent());
+}
+
+TEST_F(PreferenceStoreTest, TheStoreIsWrittenAgainOnceTheOtherCopyHasEnded) {
+  { PreferenceStore first(storePath()); }
+  PreferenceStore next(storePath());
+  EXPECT_TRUE(next.isPersistent());
+  EXPECT_TRUE(next.notSavedReason().empty());
+}
+
+// Another program that keeps the file to itself (exclusive locking) must not hide the progress.
+TEST_F(PreferenceStoreTest, AStoreLockedAtStartIsReadNotEmptied) {
+  {
+    PreferenceStore store(storePath());
+    store.setInt("World", 1);
+    store.setInt("Level", 4);
+  }
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(storePath().c_str(), &other), SQLITE_OK);
+  sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+  {
+    PreferenceStore store(storePath(), 20);
+    EXPECT_TRUE(store.isReadOnly());
+    EXPECT_EQ(store.getInt("World"), 1);
+    EXPECT_EQ(store.getInt("Level"), 4);
+    EXPECT_FALSE(store.notSavedReason().empty());
+  }
+  sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_TRUE(asideFiles().empty());
+}
+
+TEST_F(PreferenceStoreTest, AHarmlessExtraTableKeepsTheStore) {
+  { PreferenceStore(storePath()).setInt("Level", 4); }
+  database(storePath(), "CREATE TABLE notes(body TEXT); INSERT INTO notes VALUES('mine')");
+  PreferenceStore store(storePath());
+  EXPECT_TRUE(store.isPersistent());
+  EXPECT_EQ(store.getInt("Level"), 4);
+  EXPECT_TRUE(asideFiles().empty());
+}
+
+// A disk that fills up in the middle of a session: every save fails, the session's progress goes
+// on in memory and the player is told; the file keeps the last saved progress whole.
+TEST_F(PreferenceStoreTest, AFullDiskKeepsTheSessionsProgressAndTheFileWhole) {
+  {
+    PreferenceStore store(storePath());
+    store.setInt("Level", 1);
+  }
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    PreferenceStore store(storePath());
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit full{1, 1};
+    if (setrlimit(RLIMIT_FSIZE, &full) != 0) _exit(10);
+    log::Capture capture;
+    store.transaction([&] {
+      store.setInt("Level", store.getInt("Level") + 1);
+      store.setInt("World", 1);
+    });
+    store.setInt("LevelProgress", 7);
+    if (store.getInt("Level") != 2 || store.getInt("World") != 1 || store.getInt("LevelProgress") != 7) _exit(1);
+    if (store.isPersistent() || store.notSavedReason().empty()) _exit(2);
+    if (countOf(capture.text(), "will not be saved") != 1) _exit(3);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  EXPECT_EQ(integrityVerdict(storePath()), "ok");
+  PreferenceStore store(storePath());
+  EXPECT_EQ(store.getInt("Level"), 1);
+  EXPECT_FALSE(store.hasKey("World"));
+}
+
+TEST_F(PreferenceStoreTest, ACheckpointEmptiesTheJournal) {
+  PreferenceStore store(storePath());
+  for (int i = 0; i < 50; ++i) store.setString("key" + std::to_string(i), std::string(500, 'x'));
+  ASSERT_GT(fs::file_size(storePath() + "-wal"), 0u);
+  store.checkpoint();
+  EXPECT_EQ(fs::file_size(storePath() + "-wal"), 0u);
+  EXPECT_EQ(store.getString("key49"), std::string(500, 'x'));
 }
 
 TEST_F(PreferenceStoreTest, AKillInsideATransactionKeepsTheOldValuesWhole) {

@@ -6,7 +6,7 @@
 #include "platform/core/log.h"
 #include "platform/core/reflect.h"
 #include "platform/ui/canvas_system.h"
-#include "platform/ui/safe_area.h"
+#include "platform/ui/safe_area_anchors.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_label.h"

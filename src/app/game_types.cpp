@@ -1,4 +1,4 @@
-#include "flow/game_types.h"
+#include "app/game_types.h"
 
 #include "building/brick_layout_tool.h"
 #include "building/building.h"

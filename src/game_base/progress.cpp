@@ -1,9 +1,9 @@
-#include "flow/progress.h"
+#include "game_base/progress.h"
 
 #include <algorithm>
 #include <limits>
 
-#include "flow/vocabulary.h"
+#include "game_base/vocabulary.h"
 #include "platform/core/engine.h"
 
 namespace sw {
@@ -16,12 +16,16 @@ PreferenceStore& preferences() {
   return memory;
 }
 
-int worldIndex() {
-  const int world = preferences().getInt(vocab::pref::World);
+int worldIndex(PreferenceStore& store) {
+  const int world = store.getInt(vocab::pref::World);
   return world >= 0 && world < kWorldCount ? world : 0;
 }
 
-int levelIndex() { return std::max(preferences().getInt(vocab::pref::Level), 0); }
+int worldIndex() { return worldIndex(preferences()); }
+
+int levelIndex(PreferenceStore& store) { return std::max(store.getInt(vocab::pref::Level), 0); }
+
+int levelIndex() { return levelIndex(preferences()); }
 
 int levelCounter() { return std::max(preferences().getInt(vocab::pref::LevelProgress), 0); }
 
@@ -30,7 +34,7 @@ int nextLevelCounter() {
   return counter < std::numeric_limits<int>::max() ? counter + 1 : counter;
 }
 
-std::string worldSceneName(int world) { return "World" + std::to_string(world + 1); }
+std::string worldSceneName(int world) { return vocab::WorldScenePrefix + std::to_string(world + 1); }
 
 void advanceProgress(int levelCount, const std::function<void()>& alongside) {
   PreferenceStore& store = preferences();
@@ -44,6 +48,7 @@ void advanceProgress(int levelCount, const std::function<void()>& alongside) {
     }
     if (alongside) alongside();
   });
+  store.checkpoint();
 }
 
 }  // namespace sw

@@ -1,4 +1,4 @@
-#include "platform/ui/safe_area.h"
+#include "platform/ui/safe_area_anchors.h"
 
 #include <array>
 #include <charconv>

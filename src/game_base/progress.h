@@ -12,9 +12,11 @@ inline constexpr int kWorldCount = 2;
 // they change only through the progress transitions.
 PreferenceStore& preferences();
 // "World" when it names a world, else 0. A text, a number out of range or a missing key all
-// read as the first world.
+// read as the first world. Without a store, of the running engine's.
+int worldIndex(PreferenceStore& store);
 int worldIndex();
 // "Level" when it is not negative, else 0; whether the world has that level is for its scene.
+int levelIndex(PreferenceStore& store);
 int levelIndex();
 // "LevelProgress" when it is not negative, else 0.
 int levelCounter();
@@ -25,7 +27,8 @@ std::string worldSceneName(int world);
 // Moves on by one level of a world with levelCount levels; past the last level of world 0 to
 // world 1, past the last level of world 1 back to world 0. The writes are one transaction, and
 // so is anything else written by `alongside` (the level counter after a win): a kill leaves the
-// old progress or the new, never a level reset without its world moved on.
+// old progress or the new, never a level reset without its world moved on. The journal is emptied
+// into the file afterwards, so a small disk holds the store.
 void advanceProgress(int levelCount, const std::function<void()>& alongside = {});
 
 }  // namespace sw
