@@ -1,4 +1,9 @@
-# Every library comes from Debian packages installed by scripts/setup.sh.
+# Every library comes from Debian packages installed by scripts/setup.sh; the browser build's
+# from scripts/setup-web.sh.
+if(EMSCRIPTEN)
+  include(cmake/DependenciesWeb.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(SQLite3 REQUIRED)

@@ -17,11 +17,33 @@ if(SW_MIMALLOC AND NOT SW_SANITIZE AND NOT SW_FUZZ)
   find_package(mimalloc 2 REQUIRED)
   target_link_libraries(sw_options INTERFACE mimalloc)
 endif()
+if(EMSCRIPTEN)
+  # Exceptions carry the data files' faults to the player, as on the desktop; wasm's own are the cheap kind.
+  target_compile_options(sw_options INTERFACE -fwasm-exceptions)
+  target_link_options(sw_options INTERFACE -fwasm-exceptions)
+  # Its C++ library has coroutines under their draft name only (see platform/core/sequence.h).
+  target_compile_options(sw_options INTERFACE -Wno-deprecated-experimental-coroutine)
+endif()
 target_include_directories(sw_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
 # The source tree's asset folder and the version live in one generated header, included only where it is used,
-# so that a checkout's path reaches as few compiled files as possible.
+# so that a checkout's path reaches as few compiled files as possible. In the browser the assets are
+# packed at /assets of the page's file system.
+if(EMSCRIPTEN)
+  set(sw_asset_dir /assets)
+else()
+  set(sw_asset_dir ${PROJECT_SOURCE_DIR}/assets)
+endif()
 file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/generated/source_assets.h
-  CONTENT "#pragma once\n#define SW_ASSET_DIR \"${PROJECT_SOURCE_DIR}/assets\"\n#define SW_VERSION \"${PROJECT_VERSION}\"\n")
+  CONTENT "#pragma once\n#define SW_ASSET_DIR \"${sw_asset_dir}\"\n#define SW_VERSION \"${PROJECT_VERSION}\"\n")
+
+# A module's sources: its *.cpp files, where the ones ending in _web are the browser build's own.
+function(sw_module_sources out)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT EMSCRIPTEN)
+    list(FILTER sources EXCLUDE REGEX "_web\\.cpp$")
+  endif()
+  set(${out} ${sources} PARENT_SCOPE)
+endfunction()
 target_include_directories(sw_options INTERFACE ${PROJECT_BINARY_DIR}/generated)
 
 # Adds every subfolder that has a CMakeLists.txt (SW_SKIP_MODULES names folders to leave out).

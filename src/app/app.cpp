@@ -34,6 +34,9 @@
 #include "platform/services/analytics.h"
 #include "platform/services/app_events.h"
 #include "platform/services/haptics.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/services/browser_vibration.h"
+#endif
 #include "platform/storage/preference_store.h"
 #include "platform/storage/user_folder.h"
 #include "platform/ui/safe_area_anchors.h"
@@ -227,6 +230,7 @@ int App::Parts::openOutputs() {
     shape.width = std::min(settings.window.width, std::max(usable.w, kSmallestWindow));
     shape.height = std::min(settings.window.height, std::max(usable.h, kSmallestWindow));
     shape.fullscreen = settings.fullscreen;
+    shape.gles = options.gles;
     shape.iconPath = windowIcon(assetFolder);
     std::string why;
     window = Window::open(shape, &why);
@@ -270,7 +274,11 @@ void App::Parts::provideServices() {
   engine.provide(input.get());
   engine.provide<Renderer>(renderer.get());
   engine.provide<AppEvents>(&appEvents);
+#ifdef __EMSCRIPTEN__
+  haptics = std::make_unique<GamepadHaptics>(browserVibration());
+#else
   haptics = std::make_unique<GamepadHaptics>(input->gamepads());
+#endif
   engine.provide<Haptics>(haptics.get());
   // A run with its own store keeps its analytics, its baked navmeshes and what the level check
   // found in the buildings beside it, so a test's runs leave the player's alone; without a data
@@ -345,6 +353,14 @@ int App::Parts::openFirstScene() {
   return 0;
 }
 
+// In the browser the page paces the frames, one per animation frame and none while the tab is hidden,
+// and a wait would block the page: the game never waits there.
+#ifdef __EMSCRIPTEN__
+constexpr bool kGameWaits = false;
+#else
+constexpr bool kGameWaits = true;
+#endif
+
 // Headless frames are 1/60 s exactly, so runs repeat; windowed ones take the real time.
 double App::Parts::nextFrameTime() {
   const Uint64 now = SDL_GetPerformanceCounter();
@@ -355,7 +371,7 @@ double App::Parts::nextFrameTime() {
 
 // Without vsync the frame waits out the display's refresh period instead of spinning.
 void App::Parts::paceFrame(Uint64 frameStart) {
-  if (!window || window->swapInterval() != 0) return;
+  if (!kGameWaits || !window || window->swapInterval() != 0) return;
   SDL_DisplayMode mode{};
   const int rate =
       SDL_GetWindowDisplayMode(window->sdlWindow(), &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
@@ -385,7 +401,7 @@ bool App::step() {
   Parts& p = *parts_;
   if (g_stopSignal) return false;
   // Paused or out of sight, the game sleeps until something happens.
-  if (p.window && (p.engine.paused() || p.platform->minimised())) SDL_WaitEventTimeout(nullptr, 100);
+  if (kGameWaits && p.window && (p.engine.paused() || p.platform->minimised())) SDL_WaitEventTimeout(nullptr, 100);
   const Uint64 frameStart = SDL_GetPerformanceCounter();
   p.engine.frame(p.nextFrameTime());
   p.appEvents.update();
@@ -432,6 +448,8 @@ PlatformFrame& App::platform() { return *parts_->platform; }
 Renderer& App::renderer() { return *parts_->renderer; }
 Window* App::window() { return parts_->window.get(); }
 
+#ifndef __EMSCRIPTEN__
+// The browser build's run() hands the frames to the page (browser_loop_web.cpp).
 int run(const Options& options) {
   App app(options);
   if (int code = app.start()) return code;
@@ -439,5 +457,6 @@ int run(const Options& options) {
   }
   return app.finish();
 }
+#endif
 
 }  // namespace sw::app

@@ -42,7 +42,8 @@ private:
   std::unique_ptr<Parts> parts_;
 };
 
-// Start, frames until the end, finish; returns the exit code.
+// Start, frames until the end, finish; returns the exit code. In the browser it returns once the
+// game has started, and the page runs the frames.
 int run(const Options& options);
 
 }  // namespace sw::app

@@ -7,6 +7,8 @@
 #include <functional>
 #include <type_traits>
 
+#include "platform/core/float_chars.h"
+
 namespace sw::app {
 namespace {
 
@@ -21,7 +23,12 @@ bool parseNumber(const std::string& text, T& out) {
 template <class T>
 std::optional<std::string> number(const char* option, const std::string& text, T& out, T least, const char* expects) {
   const char* end = text.data() + text.size();
-  const auto res = std::from_chars(text.data(), end, out);
+  const auto res = [&] {
+    if constexpr (std::is_floating_point_v<T>)
+      return floatFromChars(text.data(), end, out);
+    else
+      return std::from_chars(text.data(), end, out);
+  }();
   if (res.ec == std::errc::result_out_of_range && res.ptr == end && !text.starts_with("-"))
     return std::string(option) + " " + text + " is too large";
   const bool finite = !std::is_floating_point_v<T> || std::isfinite(static_cast<double>(out));
@@ -44,6 +51,22 @@ bool parseWindowSize(const std::string& text, WindowSize& out) {
          parseNumber(text.substr(x + 1), out.height) && out.width >= kSmallestWindow && out.height >= kSmallestWindow;
 }
 
+// A query-string part with its %XX escapes and '+' spaces decoded; a broken escape stays as it is.
+std::string urlDecoded(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    int byte = 0;
+    if (text[i] == '%' && i + 2 < text.size() &&
+        std::from_chars(text.data() + i + 1, text.data() + i + 3, byte, 16).ptr == text.data() + i + 3) {
+      out += static_cast<char>(byte);
+      i += 2;
+    } else {
+      out += text[i] == '+' ? ' ' : text[i];
+    }
+  }
+  return out;
+}
+
 // One row per option: the parser and --help read the same table. A row with a value name takes
 // the next argument; set returns an error line, or nothing when the value was taken.
 struct OptionRow {
@@ -51,6 +74,7 @@ struct OptionRow {
   const char* value;  // null for a flag
   std::string help;
   std::function<std::optional<std::string>(Options&, const std::string&)> set;
+  bool inPage = true;  // false: the option names a file, a window or a run without one, none of which a page has
 };
 
 std::optional<std::string> flag(bool& target) {
@@ -70,7 +94,7 @@ const std::vector<OptionRow>& optionTable() {
       {"--help", nullptr, "list the options and keys", [](Options& o, const std::string&) { return flag(o.help); }},
       {"--version", nullptr, "show the game's version", [](Options& o, const std::string&) { return flag(o.version); }},
       {"--headless", nullptr, "run without a window, at a fixed frame time of 1/60 s",
-       [](Options& o, const std::string&) { return flag(o.headless); }},
+       [](Options& o, const std::string&) { return flag(o.headless); }, false},
       {"--frames", "N", "stop after N frames",
        [](Options& o, const std::string& v) { return number("--frames", v, o.frames, 0, "a whole number of frames"); }},
       {"--scene", "NAME", "open this scene instead of the boot scene",
@@ -88,17 +112,17 @@ const std::vector<OptionRow>& optionTable() {
          return std::nullopt;
        }},
       {"--prefs", "PATH", "the saved-progress store file (default: the per-user data folder)",
-       [](Options& o, const std::string& v) { return text("--prefs", o.prefs, v); }},
+       [](Options& o, const std::string& v) { return text("--prefs", o.prefs, v); }, false},
       {"--dump-scene", "FILE", "write the live scene as JSON after the last frame",
-       [](Options& o, const std::string& v) { return text("--dump-scene", o.dumpScene, v); }},
+       [](Options& o, const std::string& v) { return text("--dump-scene", o.dumpScene, v); }, false},
       {"--state-hash", nullptr, "print the hash of the live scene's state after the last frame",
        [](Options& o, const std::string&) { return flag(o.stateHash); }},
       {"--screenshot", "FILE", "write a PNG of the window after the last frame (with --frames)",
-       [](Options& o, const std::string& v) { return text("--screenshot", o.screenshot, v); }},
+       [](Options& o, const std::string& v) { return text("--screenshot", o.screenshot, v); }, false},
       {"--record", "FILE", "write the joystick axes of every frame",
-       [](Options& o, const std::string& v) { return text("--record", o.record, v); }},
+       [](Options& o, const std::string& v) { return text("--record", o.record, v); }, false},
       {"--replay", "FILE", "feed recorded joystick axes back",
-       [](Options& o, const std::string& v) { return text("--replay", o.replay, v); }},
+       [](Options& o, const std::string& v) { return text("--replay", o.replay, v); }, false},
       {"--autoplay", nullptr, "the built-in player steers through the joystick",
        [](Options& o, const std::string&) { return flag(o.autoplay); }},
       {"--levels", "N",
@@ -121,7 +145,8 @@ const std::vector<OptionRow>& optionTable() {
                   std::to_string(kSmallestWindow) + ", got " + v;
          o.window = size;
          return std::nullopt;
-       }},
+       },
+       false},
       {"--render-scale", "S",
        "draw the 3D scene at S times the window's width and height, from 0.25 to 1, and stretch it to fill the "
        "window; the interface stays sharp (default " +
@@ -133,7 +158,9 @@ const std::vector<OptionRow>& optionTable() {
          return std::string("--render-scale expects ") + expects + ", got " + v;
        }},
       {"--fullscreen", nullptr, "fullscreen for this run",
-       [](Options& o, const std::string&) { return flag(o.fullscreen); }},
+       [](Options& o, const std::string&) { return flag(o.fullscreen); }, false},
+      {"--gles", nullptr, "draw through an OpenGL ES 3.0 context, as the browser build does",
+       [](Options& o, const std::string&) { return flag(o.gles); }, false},
       {"--mute", nullptr, "no sound for this run", [](Options& o, const std::string&) { return flag(o.mute); }},
       {"--no-vibration", nullptr, "no haptic feedback (gamepad rumble) for this run",
        [](Options& o, const std::string&) { return flag(o.noVibration); }},
@@ -207,6 +234,41 @@ std::string manPage(const std::string& version) {
          ".TP\n"
          ".B STONEWRIGHT_ASSETS\n"
          "a folder of game assets to run on instead of the installed ones\n";
+}
+
+std::optional<std::vector<std::string>> argumentsFromQuery(std::string_view query, std::string& error) {
+  if (query.starts_with("?")) query.remove_prefix(1);
+  std::vector<std::string> args;
+  while (!query.empty()) {
+    const std::size_t end = std::min(query.find('&'), query.size());
+    const std::string_view pair = query.substr(0, end);
+    query.remove_prefix(std::min(end + 1, query.size()));
+    if (pair.empty()) continue;
+    const std::size_t equals = pair.find('=');
+    const std::string key = urlDecoded(pair.substr(0, equals));
+    const OptionRow* row = nullptr;
+    for (const OptionRow& candidate : optionTable())
+      if (key == candidate.name + 2) row = &candidate;
+    if (!row) {
+      error = "unknown option " + key + " in the page's address";
+      return std::nullopt;
+    }
+    if (!row->inPage) {
+      error = key + " has no effect in a page";
+      return std::nullopt;
+    }
+    if (row->value && equals == std::string_view::npos) {
+      error = key + " needs a value, as in " + key + "=" + row->value;
+      return std::nullopt;
+    }
+    if (!row->value && equals != std::string_view::npos) {
+      error = key + " takes no value, got " + std::string(pair);
+      return std::nullopt;
+    }
+    args.push_back(row->name);
+    if (row->value) args.push_back(urlDecoded(pair.substr(equals + 1)));
+  }
+  return args;
 }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sw::app {
@@ -42,6 +43,7 @@ struct Options {
   bool mute = false;
   bool noVibration = false;
   bool fullscreen = false;
+  bool gles = false;
   std::optional<WindowSize> window;
   double renderScale = kDefaultRenderScale;
 };
@@ -49,6 +51,10 @@ struct Options {
 // Parses the command line; on a bad option returns nothing and fills error with one line.
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
 std::string helpText();
+// The page's address carries the same options without their dashes, "?autoplay&levels=2&seed=3":
+// returns them as command-line arguments, or nothing with one error line (an unknown option, one a
+// page cannot use, a value missing or given to a flag).
+std::optional<std::vector<std::string>> argumentsFromQuery(std::string_view query, std::string& error);
 // The manual page stonewright.6, written from the option table --help lists.
 std::string manPage(const std::string& version);
 

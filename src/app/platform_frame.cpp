@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <string>
 
+#include "app/browser_page.h"
 #include "platform/core/log.h"
 #include "platform/render/gl_renderer.h"
 #include "platform/render/image.h"
@@ -116,6 +118,14 @@ void PlatformFrame::pollEvents() {
     SDL_GetWindowSize(window_->sdlWindow(), &pointsW, &pointsH);
     input_.setScreenSize(size, {static_cast<float>(pointsW), static_cast<float>(pointsH)});
     if (canvas) canvas->setPixelScale(pixelScale());
+#ifdef __EMSCRIPTEN__
+    // The page's safe area moves as the phone turns; --safe-area in the address overrides it.
+    if (canvas && safeAreaInsets_.empty()) {
+      std::string insets;
+      for (int side = 0; side < 4; ++side) insets += (side ? "," : "") + std::to_string(sw_page_safe_area_inset(side));
+      canvas->setSafeAreaInsets(insets);
+    }
+#endif
     SDL_Event event;
     sawEvent_ = false;
     while (SDL_PollEvent(&event)) {

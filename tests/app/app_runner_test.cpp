@@ -17,10 +17,10 @@ namespace {
 TEST(AppRunner, HelpListsEveryOption) {
   std::string out;
   ASSERT_EQ(runGame("--help", &out), 0);
-  for (const char* option : {"--headless",   "--frames",      "--scene",        "--seed",    "--prefs",
-                             "--dump-scene", "--screenshot",  "--record",       "--replay",  "--autoplay",
-                             "--levels",     "--max-seconds", "--safe-area",    "--mute",    "--no-vibration",
-                             "--fullscreen", "--window",      "--render-scale", "--verbose", "--help"})
+  for (const char* option : {"--headless",   "--frames", "--scene",        "--seed",       "--prefs",  "--dump-scene",
+                             "--screenshot", "--record", "--replay",       "--autoplay",   "--levels", "--max-seconds",
+                             "--safe-area",  "--mute",   "--no-vibration", "--fullscreen", "--window", "--render-scale",
+                             "--verbose",    "--help",   "--gles"})
     EXPECT_NE(out.find(option), std::string::npos) << option;
 }
 

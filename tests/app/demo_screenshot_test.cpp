@@ -1,11 +1,13 @@
 // The demo scene drawn in a real window (the test command runs under Xvfb with Mesa): palette
-// colours where the objects project, a shadow beside a lit object, and the title's text pixels.
+// colours where the objects project, a shadow beside a lit object, and the title's text pixels;
+// through a GL 3.3 core context and through the GLES 3.0 one the browser build draws with.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 
 #include "platform/core/math.h"
 #include "platform/render/camera.h"
@@ -18,23 +20,38 @@ struct Rgb {
   int r, g, b;
 };
 
-class DemoScreenshot : public testing::Test {
+// The parameter is the option that picks the context ("" for the desktop's default).
+class DemoScreenshot : public testing::TestWithParam<std::string> {
 protected:
-  static void SetUpTestSuite() {
-    if (!std::getenv("DISPLAY")) return;
-    std::string file = tempPath("demo.png");
-    std::string out;
-    if (runGame("--scene Demo --mute --frames 5 --screenshot " + file + " --prefs " + tempPath("demo.sqlite"), &out) ==
-        0)
-      loaded_ = sw::readPng(file, shot_);
-    else
-      output_ = out;
+  struct Shot {
+    bool loaded = false;
+    sw::Image image;
+    std::string output;
+  };
+  // One run per context, shared by the tests.
+  static const Shot& shotFor(const std::string& option) {
+    static std::map<std::string, Shot> shots;
+    if (auto found = shots.find(option); found != shots.end()) return found->second;
+    Shot& shot = shots[option];
+    const std::string name = option.empty() ? "demo" : "demo-gles";
+    const std::string file = tempPath(name + ".png");
+    if (runGame("--scene Demo --mute --frames 5 " + option + " --screenshot " + file + " --prefs " +
+                    tempPath(name + ".sqlite"),
+                &shot.output) == 0)
+      shot.loaded = sw::readPng(file, shot.image);
+    return shot;
   }
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: run under xvfb-run";
-    ASSERT_TRUE(loaded_) << output_;
-    ASSERT_EQ(shot_.width, 1280);
-    ASSERT_EQ(shot_.height, 720);
+    const Shot& shot = shotFor(GetParam());
+    ASSERT_TRUE(shot.loaded) << shot.output;
+    // The log names the context the window got: Mesa's ES one really was made.
+    if (GetParam() == "--gles") {
+      ASSERT_NE(shot.output.find("OpenGL OpenGL ES 3."), std::string::npos) << shot.output;
+    }
+    shot_ = &shot.image;
+    ASSERT_EQ(shot_->width, 1280);
+    ASSERT_EQ(shot_->height, 720);
     // The demo's camera object: position (0, 7, -12), turned 30 degrees down, field of view 55.
     camera_.position = {0, 7, -12};
     camera_.rotation = sw::quatFromEuler({30, 0, 0});
@@ -47,19 +64,22 @@ protected:
     EXPECT_GT(s.z, 0) << "behind the camera";
     return pixel(static_cast<int>(s.x), static_cast<int>(s.y));
   }
-  static Rgb pixel(int x, int y) {
-    const std::uint8_t* p = shot_.pixel(x, y);
+  Rgb pixel(int x, int y) const {
+    const std::uint8_t* p = shot_->pixel(x, y);
     return {p[0], p[1], p[2]};
   }
   static int brightness(Rgb c) { return c.r + c.g + c.b; }
 
   sw::Camera camera_;
-  static inline sw::Image shot_;
-  static inline bool loaded_ = false;
-  static inline std::string output_;
+  const sw::Image* shot_ = nullptr;
 };
 
-TEST_F(DemoScreenshot, PaletteColoursWhereTheObjectsProject) {
+INSTANTIATE_TEST_SUITE_P(Contexts, DemoScreenshot, testing::Values("", "--gles"),
+                         [](const testing::TestParamInfo<std::string>& context) {
+                           return context.param.empty() ? std::string("Gl33Core") : std::string("Gles30");
+                         });
+
+TEST_P(DemoScreenshot, PaletteColoursWhereTheObjectsProject) {
   Rgb red = at({-4, 1, -1});  // the box's face towards the camera
   EXPECT_GT(red.r, 120);
   EXPECT_LT(red.g, red.r / 2);
@@ -76,7 +96,7 @@ TEST_F(DemoScreenshot, PaletteColoursWhereTheObjectsProject) {
   EXPECT_GT(teal.b, teal.r + 40);
 }
 
-TEST_F(DemoScreenshot, GroundIsDarkerWhereTheLightIsBlocked) {
+TEST_P(DemoScreenshot, GroundIsDarkerWhereTheLightIsBlocked) {
   Rgb lit = at({6, 0, -6});
   int darkest = brightness(lit);
   // Somewhere on the ground next to the big box lies its shadow.
@@ -91,7 +111,7 @@ TEST_F(DemoScreenshot, GroundIsDarkerWhereTheLightIsBlocked) {
   EXPECT_LT(darkest, brightness(lit) * 3 / 4);
 }
 
-TEST_F(DemoScreenshot, TheTitleLabelDrawsTextInsideItsRectangle) {
+TEST_P(DemoScreenshot, TheTitleLabelDrawsTextInsideItsRectangle) {
   // The title panel spans x 20..520 and y 640..700 (from the bottom) on a 1280 x 720 screen.
   int bright = 0, dark = 0;
   for (int y = 642; y < 698; ++y)

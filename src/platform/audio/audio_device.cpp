@@ -21,6 +21,9 @@ bool deviceExists = false;
 void silentAlsa(const char*, int, const char*, int, const char*, ...) {}
 
 void quietenAlsa() {
+#ifdef __EMSCRIPTEN__
+  return;  // the browser's audio has no ALSA under it
+#endif
   using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
   static void* const alsa = dlopen("libasound.so.2", RTLD_LAZY);
   if (!alsa) return;

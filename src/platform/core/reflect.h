@@ -15,6 +15,7 @@
 
 #include "platform/core/asset.h"
 #include "platform/core/deferred_asset.h"
+#include "platform/core/float_chars.h"
 #include "platform/core/object.h"
 #include "platform/core/type_info.h"
 
@@ -43,7 +44,7 @@ concept NamedEnum = std::is_enum_v<T> && requires {
 inline Json jsonFloat(float v) {
   // The shortest text that reads back as the same float, so saved files stay readable.
   char text[32];
-  auto res = std::to_chars(text, text + sizeof text, v);
+  auto res = floatToChars(text, text + sizeof text, v);
   return Json(std::stod(std::string(text, res.ptr)));
 }
 inline float readFloat(const Json& j) {

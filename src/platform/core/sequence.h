@@ -1,5 +1,15 @@
 #pragma once
+#if __has_include(<coroutine>)
 #include <coroutine>
+#else
+// The C++ library of Debian's emscripten has coroutines under their draft name only.
+#include <experimental/coroutine>
+namespace std {
+using std::experimental::coroutine_handle;
+using std::experimental::coroutine_traits;
+using std::experimental::suspend_always;
+}  // namespace std
+#endif
 #include <exception>
 #include <utility>
 

@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "platform/core/float_chars.h"
 #include "platform/core/log.h"
 
 namespace sw {
@@ -92,7 +93,7 @@ std::optional<float> parseFloat(std::string_view token) {
   }
   if (digits.empty() || digits.front() == '-' || digits.front() == '+') return std::nullopt;
   float value = 0.0f;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value, format);
+  const auto [end, error] = floatFromChars(digits.data(), digits.data() + digits.size(), value, format);
   if (error != std::errc{} || end != digits.data() + digits.size() || !std::isfinite(value)) return std::nullopt;
   return negative ? -value : value;
 }

@@ -1,8 +1,7 @@
 #pragma once
-#include <epoxy/gl.h>
-
 #include <string>
 
+#include "platform/render/gl_api.h"
 #include "platform/render/shader_sources.h"
 
 namespace sw {

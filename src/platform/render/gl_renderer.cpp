@@ -25,7 +25,7 @@ bool makeDepthTarget(GLuint& framebuffer, GLuint& texture, glm::ivec2 size) {
   if (!texture) glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size.x, size.y, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-  // Complete without mipmaps: glCopyImageSubData refuses an incomplete texture.
+  // Complete without mipmaps: a copy between textures refuses an incomplete texture.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   if (!framebuffer) glGenFramebuffers(1, &framebuffer);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
@@ -94,9 +94,7 @@ bool GlRenderer::init() {
 
   glGenBuffers(1, &instanceBuffer_);
   // The still shadow layer is copied into the shadow map depth for depth.
-  layerUsable_ = options_.cacheStillShadows &&
-                 (epoxy_is_desktop_gl() ? epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_ARB_copy_image")
-                                        : epoxy_gl_version() >= 32);
+  layerUsable_ = options_.cacheStillShadows && gl::canCopyImages();
 
   glGenVertexArrays(1, &emptyVao_);
   glGenVertexArrays(1, &canvasVao_);
@@ -354,8 +352,7 @@ void GlRenderer::slideLayer() {
     from[axis] = to + moved[axis];
     at[axis] = to;
     extent[axis] = width;
-    glCopyImageSubData(layerTexture_, GL_TEXTURE_2D, 0, from.x, from.y, 0, layerTexture_, GL_TEXTURE_2D, 0, at.x, at.y,
-                       0, extent.x, extent.y, 1);
+    gl::copyImage(layerTexture_, from, layerTexture_, at, extent);
   }
 }
 
@@ -367,8 +364,7 @@ void GlRenderer::renderShadowMap() {
   if (layerUsable_) {
     if (batcher_.layerWork() != StillShadowLayer::Work::None) renderLayer();
     const glm::ivec2 from = view.origin - stillShadows_.view().origin;
-    glCopyImageSubData(layerTexture_, GL_TEXTURE_2D, 0, from.x, from.y, 0, shadowTexture_, GL_TEXTURE_2D, 0, 0, 0, 0,
-                       view.texels.x, view.texels.y, 1);
+    gl::copyImage(layerTexture_, from, shadowTexture_, glm::ivec2(0), view.texels);
     beginShadowPass(shadowFramebuffer_, view);
     clearDepth(view.texels.x, 0, cleared.x - view.texels.x, cleared.y);
     clearDepth(0, view.texels.y, view.texels.x, cleared.y - view.texels.y);

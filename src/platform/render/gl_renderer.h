@@ -1,10 +1,9 @@
 #pragma once
-#include <epoxy/gl.h>
-
 #include <memory>
 #include <vector>
 
 #include "platform/render/draw_batches.h"
+#include "platform/render/gl_api.h"
 #include "platform/render/gl_program.h"
 #include "platform/render/gl_text_cache.h"
 #include "platform/render/image.h"

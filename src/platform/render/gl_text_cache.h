@@ -1,11 +1,11 @@
 #pragma once
-#include <epoxy/gl.h>
 #include <glm/vec2.hpp>
 
 #include <map>
 #include <string>
 #include <tuple>
 
+#include "platform/render/gl_api.h"
 #include "platform/render/text_rasterizer.h"
 
 namespace sw {

@@ -1,11 +1,10 @@
 #include "platform/render/window.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/render/gl_api.h"
 #include "platform/render/image.h"
 
 namespace sw {
@@ -38,10 +37,15 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string* 
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     return fail(whyNot, std::string("cannot start SDL video (is there a display?): ") + SDL_GetError());
 
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#ifdef __EMSCRIPTEN__
+  const bool gles = true;
+#else
+  const bool gles = options.gles;
+#endif
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, gles ? 0 : SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -62,12 +66,17 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string* 
   setIcon(window, options.iconPath);
   SDL_GLContext context = SDL_GL_CreateContext(window);
   if (!context) {
-    std::string reason = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
+    std::string reason =
+        std::string("cannot create an ") + (gles ? "OpenGL ES 3.0" : "OpenGL 3.3 core") + " context: " + SDL_GetError();
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return fail(whyNot, reason);
   }
-  std::unique_ptr<Window> result(new Window(window, context));
+  std::unique_ptr<Window> result(new Window(window, context, gles ? GlslDialect::Es300 : GlslDialect::Desktop330));
+#ifdef __EMSCRIPTEN__
+  // The browser shows one frame per animation frame: the page's loop is the vsync.
+  result->swapInterval_ = 1;
+#else
   if (options.vsync) {
     // Adaptive sync tears rather than stalls on a missed frame; not every driver has it.
     for (int interval : {-1, 1}) {
@@ -79,6 +88,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string* 
   } else {
     SDL_GL_SetSwapInterval(0);
   }
+#endif
   log::info(std::string("OpenGL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
             reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + " (SDL video " + SDL_GetCurrentVideoDriver() +
             "), swap interval " + std::to_string(result->swapInterval_));

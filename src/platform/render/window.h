@@ -16,10 +16,12 @@ struct WindowOptions {
   bool fullscreen = false;
   bool resizable = true;
   bool vsync = true;
+  // An OpenGL ES 3.0 context instead of GL 3.3 core (the browser's WebGL2 always is one).
+  bool gles = false;
   std::string iconPath;  // a PNG; none, or one that cannot be read, leaves the system's icon
 };
 
-// An SDL2 window with a GL 3.3 core context. The engine's main loop pumps SDL events itself.
+// An SDL2 window with a GL 3.3 core or a GLES 3.0 context. The engine's main loop pumps SDL events itself.
 class Window {
 public:
   // Null when no display or no suitable GL context is available; whyNot receives the reason.
@@ -31,7 +33,7 @@ public:
   SDL_Window* sdlWindow() const { return window_; }
   // Pixels of the GL framebuffer: what the viewport, camera and canvas use.
   glm::ivec2 drawableSize() const;
-  GlslDialect glslDialect() const { return GlslDialect::Desktop330; }
+  GlslDialect glslDialect() const { return dialect_; }
   // The swap interval that took effect: -1 adaptive, 1 vsync, 0 none.
   int swapInterval() const { return swapInterval_; }
 
@@ -43,10 +45,12 @@ public:
   void swapBuffers();
 
 private:
-  Window(SDL_Window* window, SDL_GLContext context) : window_(window), context_(context) {}
+  Window(SDL_Window* window, SDL_GLContext context, GlslDialect dialect)
+      : window_(window), context_(context), dialect_(dialect) {}
 
   SDL_Window* window_;
   SDL_GLContext context_;
+  GlslDialect dialect_;
   int swapInterval_ = 0;
 };
 

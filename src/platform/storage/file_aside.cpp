@@ -15,7 +15,16 @@ namespace {
 // RENAME_NOREPLACE makes "does the name exist" and "take the name" one step, so a file appearing
 // meanwhile is never overwritten.
 int renameNoReplace(const std::string& from, const std::string& to) {
+#ifdef __EMSCRIPTEN__
+  // The page's file system belongs to its tab alone: nothing takes the name between look and rename.
+  if (access(to.c_str(), F_OK) == 0) {
+    errno = EEXIST;
+    return -1;
+  }
+  return std::rename(from.c_str(), to.c_str());
+#else
   return renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+#endif
 }
 
 std::string utcStamp() {

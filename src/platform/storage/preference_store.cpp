@@ -18,6 +18,7 @@
 #include "platform/core/log.h"
 #include "platform/storage/file_aside.h"
 #include "platform/storage/float_json.h"
+#include "platform/storage/store_sync.h"
 #include "platform/storage/user_folder.h"
 
 namespace sw {
@@ -442,6 +443,7 @@ void PreferenceStore::write(std::string_view key, std::optional<int> integer, st
   for (int attempt = 0;; ++attempt) {
     const int rc = upsert(key, integer, text);
     if (rc == SQLITE_DONE) {
+      if (transactionDepth_ == 0) syncStoreFolder();
       if (attempt > 0) log::info("Saved preference '" + std::string(key) + "' to " + path_ + " once it was free");
       return;
     }
@@ -481,7 +483,7 @@ void PreferenceStore::transaction(const std::function<void()>& writes) {
     writes();
     --transactionDepth_;
     rc = failed_ != SQLITE_OK ? failed_ : sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK) return;
+    if (rc == SQLITE_OK) return syncStoreFolder();
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
   }
   // The file holds the values from before; the session goes on with all of the new ones.

@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/core/float_chars.h"
+
 namespace sw {
 
 AnchorRange safeAreaAnchors(const ScreenRect& safeArea, Vec2 screenSize) {
@@ -34,7 +36,7 @@ ScreenRect parseSafeAreaInsets(std::string_view text, Vec2 screenSize) {
   for (std::size_t i = 0; i < insets.size(); ++i) {
     const std::size_t comma = rest.find(',');
     const std::string_view field = rest.substr(0, comma);
-    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), insets[i]);
+    const auto [end, error] = floatFromChars(field.data(), field.data() + field.size(), insets[i]);
     if (field.empty() || error != std::errc{} || end != field.data() + field.size() || !std::isfinite(insets[i]))
       failInsets(text, std::string(names[i]) + " inset '" + std::string(field) + "' is not a number");
     if (insets[i] < 0.0f) failInsets(text, std::string(names[i]) + " inset is negative");
