@@ -51,9 +51,8 @@ public:
       const int course = i / (4 * kBricksPerSide);
       const int side = i / kBricksPerSide % 4;
       // Every other course shifted by half a brick, as walls are laid.
-      const float along = (static_cast<float>(i % kBricksPerSide) + 0.5f * static_cast<float>(course % 2)) *
-                              kBrickLength -
-                          half;
+      const float along =
+          (static_cast<float>(i % kBricksPerSide) + 0.5f * static_cast<float>(course % 2)) * kBrickLength - half;
       const float y = (static_cast<float>(course) + 0.5f) * kBrickHeight;
       const Vec3 onSide[4] = {{along, y, -half}, {half, y, along}, {-along, y, half}, {-half, y, -along}};
       const Vec3 off{Random::range(-0.04f, 0.04f), 0.0f, Random::range(-0.04f, 0.04f)};

@@ -25,11 +25,10 @@ bool rootAlreadyAt(const Transform& t, const Pose& pose) {
          sameBits(t.localRotation(), glm::normalize(pose.rotation));
 }
 
-// The nearest RigidBody in the world on the object or its parents.
-RigidBody* bodyFor(const GameObject& object) {
-  for (const GameObject* at = &object; at; at = at->parent())
-    for (const auto& c : at->components())
-      if (auto* body = dynamic_cast<RigidBody*>(c.get()); body && body->handle().valid()) return body;
+// The first RigidBody in the world among the object's components.
+RigidBody* bodyOn(const GameObject& object) {
+  for (const auto& c : object.components())
+    if (auto* body = dynamic_cast<RigidBody*>(c.get()); body && body->handle().valid()) return body;
   return nullptr;
 }
 
@@ -53,7 +52,8 @@ struct PendingBegin {
   Vec3 point{0}, normal{0};  // normal from other towards self
 };
 
-void deliver(const PendingBegin& begin) {
+template <class BodyFor>
+void deliver(const PendingBegin& begin, BodyFor bodyFor) {
   Collider* self = begin.self.get();
   if (!self || !begin.other) return;
   std::vector<Ref<GameObject>> targets{&self->gameObject()};
@@ -123,6 +123,18 @@ void PhysicsSystem::removeCollider(Collider& collider) {
   collider.handle_ = {};
   collider.system_ = nullptr;
   std::erase(live_, &collider);
+}
+
+RigidBody* PhysicsSystem::bodyFor(const GameObject& object) {
+  if (bodiesByObjectAt_ != bodyChanges_) {
+    bodiesByObject_.clear();
+    for (RigidBody* body : bodies_) bodiesByObject_.try_emplace(&body->gameObject(), nullptr);
+    for (auto& [on, body] : bodiesByObject_) body = bodyOn(*on);
+    bodiesByObjectAt_ = bodyChanges_;
+  }
+  for (const GameObject* at = &object; at; at = at->parent())
+    if (const auto found = bodiesByObject_.find(at); found != bodiesByObject_.end()) return found->second;
+  return nullptr;
 }
 
 void PhysicsSystem::syncBody(RigidBody& body) {
@@ -217,7 +229,7 @@ void PhysicsSystem::deliverBegins() {
     pending.push_back({owner(c.trigger), owner(c.other), true});
     pending.push_back({owner(c.other), owner(c.trigger), true});
   }
-  for (const PendingBegin& begin : pending) deliver(begin);
+  for (const PendingBegin& begin : pending) deliver(begin, [this](const GameObject& o) { return bodyFor(o); });
 }
 
 void PhysicsSystem::onPhysicsStep(float dt) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/scene_system.h"
@@ -58,6 +59,8 @@ private:
   void removeCollider(Collider& collider);
   void addLive(Collider& collider);
 
+  // The nearest RigidBody in the world on the object or its parents.
+  RigidBody* bodyFor(const GameObject& object);
   void syncBody(RigidBody& body);
   void syncCollider(Collider& collider);
   void writeBack();
@@ -67,6 +70,9 @@ private:
   PhysicsWorld world_;
   std::uint64_t bodyChanges_ = 1;   // counts bodies entering and leaving the world
   std::vector<RigidBody*> bodies_;  // in the world, in the order they entered it
+  // The objects holding them, kept while the bodies in the world stand.
+  std::unordered_map<const GameObject*, RigidBody*> bodiesByObject_;
+  std::uint64_t bodiesByObjectAt_ = 0;
   std::uint64_t collidersAdded_ = 0;
   std::vector<Collider*> live_;  // registered, active and enabled, in the order they entered
 };
