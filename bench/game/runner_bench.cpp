@@ -1,6 +1,7 @@
-// The headless runner as `stonewright --headless --autoplay --levels 1 --seed 5` runs it: the
-// whole first level of World1 played by the built-in player, through the same frames, platform
-// frame and runner as the command.
+// The headless runner as `stonewright --headless --autoplay --levels 1 --seed 5` runs it: a whole
+// level of World1 played by the built-in player, through the same frames, platform frame and
+// runner as the command. The first level is what a fresh store plays; a later one is what a store
+// that reached it plays.
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
@@ -9,17 +10,23 @@
 #include <sstream>
 
 #include "app/app.h"
+#include "platform/storage/preference_store.h"
 
 namespace {
 
-void BM_RunnerWholeFirstLevel(benchmark::State& state) {
+void runWholeLevel(benchmark::State& state, int level) {
   double gameSeconds = 0, wallSeconds = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    // A fresh store each time, so every run plays World1's first level.
+    // A fresh store each time, so every run plays the same level.
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "sw_bench_runner";
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
+    if (level > 0) {
+      sw::PreferenceStore store((folder / "prefs.sqlite").string());
+      store.setInt("World", 0);
+      store.setInt("Level", level);
+    }
     sw::app::Options options;
     options.headless = true;
     options.autoplay = true;
@@ -49,7 +56,14 @@ void BM_RunnerWholeFirstLevel(benchmark::State& state) {
   }
   state.counters["game_s"] = gameSeconds / static_cast<double>(state.iterations());
   state.counters["game_s_per_wall_s"] = gameSeconds / wallSeconds;
+  state.counters["wall_ms_per_game_s"] = wallSeconds / gameSeconds * 1e3;
 }
+
+void BM_RunnerWholeFirstLevel(benchmark::State& state) { runWholeLevel(state, 0); }
 BENCHMARK(BM_RunnerWholeFirstLevel)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// World1's eighth level, the largest building the runner meets on the first world.
+void BM_RunnerWholeEighthLevel(benchmark::State& state) { runWholeLevel(state, 7); }
+BENCHMARK(BM_RunnerWholeEighthLevel)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -361,8 +361,8 @@ void Building::MoveBonusCoins() {
 
 void Building::ManageExplodeFinal() {
   if (auto* box = gameObject().getComponent<BoxCollider>()) {
-    box->IsTrigger = true;
-    box->Size = SizeCollider;
+    box->setTrigger(true);
+    box->setSize(SizeCollider);
   }
   // Each brick's mesh piece leaves it for a moment, so the brick can take scale 1 without
   // stretching the piece; matched back by index.
@@ -417,7 +417,7 @@ void Building::GetDataBuilding(const std::shared_ptr<Material>& Material) {
     if (model) model->setSharedMaterial(Texture_ModelFinal.shared());
   gameObject().setLayer(vocab::layer::CityBuilding);
   gameObject().setTag(vocab::tag::Untagged);
-  if (auto* collider = gameObject().getComponent<BoxCollider>()) collider->Size = SizeCollider;
+  if (auto* collider = gameObject().getComponent<BoxCollider>()) collider->setSize(SizeCollider);
   scene().destroy(this);
 }
 

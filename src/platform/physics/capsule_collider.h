@@ -11,6 +11,18 @@ public:
   Vec3 Center{0};
 
   static void reflect(Reflect<CapsuleCollider>& r);
+  void setRadius(float radius) {
+    Radius = radius;
+    markChanged();
+  }
+  void setHeight(float height) {
+    Height = height;
+    markChanged();
+  }
+  void setCenter(const Vec3& center) {
+    Center = center;
+    markChanged();
+  }
   std::optional<ColliderShape> shape() const override { return CapsuleShape{Radius, Height}; }
   Vec3 centre() const override { return Center; }
 };

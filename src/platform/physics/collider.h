@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 
 #include "platform/core/component.h"
@@ -12,11 +13,17 @@ class PhysicsSystem;
 // Common base of the collider components. The collider is in its scene's physics world while it is
 // active and enabled; its body is the RigidBody on its object or the nearest parent, else it is static.
 // Its layer is its object's layer and its scale its object's lossy scale (both followed every step).
+// The fields are its starting values; change them at run time through the setters, which the next
+// step takes to the world (a still collider is never compared with what the world holds).
 class Collider : public Component {
 public:
   bool IsTrigger = false;
 
   bool isTrigger() const { return IsTrigger; }
+  void setTrigger(bool trigger) {
+    IsTrigger = trigger;
+    markChanged();
+  }
   // The shape in the object's unscaled local space; none while there is nothing to collide with yet.
   virtual std::optional<ColliderShape> shape() const = 0;
   virtual Vec3 centre() const { return Vec3(0); }
@@ -28,6 +35,8 @@ protected:
   static void reflectTrigger(Reflect<T>& r) {
     r.template field<bool>("IsTrigger", &T::IsTrigger);
   }
+  // Every setter of what shape() or centre() gives calls it.
+  void markChanged() { changed_ = true; }
   // Whether `placed` is what shape() would give now; overridden where building shape() costs a copy.
   virtual bool shapeIs(const ColliderShape& placed) const {
     const std::optional<ColliderShape> now = shape();
@@ -41,7 +50,9 @@ protected:
 private:
   friend class PhysicsSystem;
   PhysicsSystem* system_ = nullptr;  // set while registered; the scene's systems outlive its components
+  std::uint64_t order_ = 0;          // when it entered the system, so the live ones keep that order
   ColliderHandle handle_;
+  bool changed_ = false;  // shape, centre or trigger flag set since the world last took them
   ColliderShape placedShape_;
   Vec3 placedCentre_{0};
   bool placedTrigger_ = false;

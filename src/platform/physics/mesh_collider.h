@@ -12,7 +12,10 @@ class MeshCollider : public Collider {
 public:
   static void reflect(Reflect<MeshCollider>& r);
 
-  void setPoints(std::vector<Vec3> points) { points_ = std::move(points); }
+  void setPoints(std::vector<Vec3> points) {
+    points_ = std::move(points);
+    markChanged();
+  }
   const std::vector<Vec3>& points() const { return points_; }
   std::optional<ColliderShape> shape() const override;
 

@@ -1,6 +1,7 @@
 #include "platform/physics/physics_system.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/core/scene.h"
 #include "platform/physics/collider.h"
@@ -11,11 +12,23 @@ namespace {
 
 Pose worldPose(const Transform& t) { return {t.position(), t.rotation()}; }
 
-// The nearest RigidBody in the world on the object or its parents.
-RigidBody* bodyFor(const GameObject& object) {
-  for (const GameObject* at = &object; at; at = at->parent())
-    for (const auto& c : at->components())
-      if (auto* body = dynamic_cast<RigidBody*>(c.get()); body && body->handle().valid()) return body;
+// Bit for bit, so that a zero's sign counts as a change.
+template <class T>
+bool sameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// Whether writing `pose` to a root object's transform would leave its values as they are; the
+// rotation is normalised on the way in, as the write does.
+bool rootAlreadyAt(const Transform& t, const Pose& pose) {
+  return !t.gameObject().parent() && sameBits(t.localPosition(), pose.position) &&
+         sameBits(t.localRotation(), glm::normalize(pose.rotation));
+}
+
+// The first RigidBody in the world among the object's components.
+RigidBody* bodyOn(const GameObject& object) {
+  for (const auto& c : object.components())
+    if (auto* body = dynamic_cast<RigidBody*>(c.get()); body && body->handle().valid()) return body;
   return nullptr;
 }
 
@@ -39,7 +52,8 @@ struct PendingBegin {
   Vec3 point{0}, normal{0};  // normal from other towards self
 };
 
-void deliver(const PendingBegin& begin) {
+template <class BodyFor>
+void deliver(const PendingBegin& begin, BodyFor bodyFor) {
   Collider* self = begin.self.get();
   if (!self || !begin.other) return;
   std::vector<Ref<GameObject>> targets{&self->gameObject()};
@@ -67,6 +81,7 @@ void PhysicsSystem::addBody(RigidBody& body) {
   body.handle_ = world_.createBody(body.desc());
   body.system_ = this;
   body.known_ = worldPose(body.transform());
+  body.knownVersion_ = body.transform().version();
   bodies_.push_back(&body);
   ++bodyChanges_;
 }
@@ -82,27 +97,55 @@ void PhysicsSystem::removeBody(RigidBody& body) {
 
 void PhysicsSystem::addCollider(Collider& collider) {
   collider.system_ = this;
-  colliders_.push_back(&collider);
+  collider.order_ = collidersAdded_++;
+  addLive(collider);
   syncCollider(collider);
+}
+
+void PhysicsSystem::addLive(Collider& collider) {
+  const auto at = std::lower_bound(live_.begin(), live_.end(), collider.order_,
+                                   [](const Collider* c, std::uint64_t order) { return c->order_ < order; });
+  if (at == live_.end() || *at != &collider) live_.insert(at, &collider);
 }
 
 void PhysicsSystem::setColliderEnabled(Collider& collider, bool enabled) {
   if (collider.handle_.valid()) world_.setEnabled(collider.handle_, enabled);
-  if (enabled) syncCollider(collider);  // also places a mesh collider that got its points meanwhile
+  if (enabled) {
+    addLive(collider);
+    syncCollider(collider);  // also places a mesh collider that got its points meanwhile
+  } else {
+    std::erase(live_, &collider);
+  }
 }
 
 void PhysicsSystem::removeCollider(Collider& collider) {
   if (collider.handle_.valid()) world_.destroyCollider(collider.handle_);
   collider.handle_ = {};
   collider.system_ = nullptr;
-  std::erase(colliders_, &collider);
+  std::erase(live_, &collider);
+}
+
+RigidBody* PhysicsSystem::bodyFor(const GameObject& object) {
+  if (bodiesByObjectAt_ != bodyChanges_) {
+    bodiesByObject_.clear();
+    for (RigidBody* body : bodies_) bodiesByObject_.try_emplace(&body->gameObject(), nullptr);
+    for (auto& [on, body] : bodiesByObject_) body = bodyOn(*on);
+    bodiesByObjectAt_ = bodyChanges_;
+  }
+  for (const GameObject* at = &object; at; at = at->parent())
+    if (const auto found = bodiesByObject_.find(at); found != bodiesByObject_.end()) return found->second;
+  return nullptr;
 }
 
 void PhysicsSystem::syncBody(RigidBody& body) {
-  const Pose now = worldPose(body.transform());
-  if (now == body.known_) return;
-  world_.setPose(body.handle_, now);
-  body.known_ = now;
+  const Transform& t = body.transform();
+  if (t.version() == body.knownVersion_) return;
+  const Pose now = worldPose(t);
+  if (now != body.known_) {
+    world_.setPose(body.handle_, now);
+    body.known_ = now;
+  }
+  body.knownVersion_ = t.version();
 }
 
 void PhysicsSystem::syncCollider(Collider& collider) {
@@ -141,17 +184,20 @@ void PhysicsSystem::syncCollider(Collider& collider) {
     collider.placedVersion_ = t.version();
     collider.placedBodies_ = bodyChanges_;
   }
-  // Fields that code may set directly are compared every step.
-  if (collider.centre() != collider.placedCentre_ || !collider.shapeIs(collider.placedShape_)) {
-    if (std::optional<ColliderShape> shape = collider.shape()) {
-      world_.setShape(h, *shape, collider.centre());
-      collider.placedShape_ = std::move(*shape);
-      collider.placedCentre_ = collider.centre();
+  // Set to the same values, they change nothing.
+  if (collider.changed_) {
+    if (collider.centre() != collider.placedCentre_ || !collider.shapeIs(collider.placedShape_)) {
+      if (std::optional<ColliderShape> shape = collider.shape()) {
+        world_.setShape(h, *shape, collider.centre());
+        collider.placedShape_ = std::move(*shape);
+        collider.placedCentre_ = collider.centre();
+      }
     }
-  }
-  if (collider.IsTrigger != collider.placedTrigger_) {
-    world_.setTrigger(h, collider.IsTrigger);
-    collider.placedTrigger_ = collider.IsTrigger;
+    if (collider.IsTrigger != collider.placedTrigger_) {
+      world_.setTrigger(h, collider.IsTrigger);
+      collider.placedTrigger_ = collider.IsTrigger;
+    }
+    collider.changed_ = false;
   }
   if (object.layer() != collider.placedLayer_) {
     world_.setLayer(h, object.layer());
@@ -164,9 +210,11 @@ void PhysicsSystem::writeBack() {
     if (body->IsKinematic) continue;
     const Pose simulated = world_.pose(body->handle_);
     Transform& t = body->transform();
+    if (rootAlreadyAt(t, simulated)) continue;
     t.setPosition(simulated.position);
     t.setRotation(simulated.rotation);
     body->known_ = worldPose(t);
+    body->knownVersion_ = t.version();
   }
 }
 
@@ -181,12 +229,12 @@ void PhysicsSystem::deliverBegins() {
     pending.push_back({owner(c.trigger), owner(c.other), true});
     pending.push_back({owner(c.other), owner(c.trigger), true});
   }
-  for (const PendingBegin& begin : pending) deliver(begin);
+  for (const PendingBegin& begin : pending) deliver(begin, [this](const GameObject& o) { return bodyFor(o); });
 }
 
 void PhysicsSystem::onPhysicsStep(float dt) {
   for (RigidBody* body : bodies_) syncBody(*body);
-  for (Collider* collider : colliders_) syncCollider(*collider);
+  for (Collider* collider : live_) syncCollider(*collider);
   world_.step(dt);
   writeBack();
   deliverBegins();

@@ -1,4 +1,5 @@
 #pragma once
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/scene_system.h"
@@ -18,10 +19,13 @@ class RigidBody;
 //    RigidBody on its object or the nearest parent, else none), where it sits on that body (from the
 //    local transforms in between, so a child collider rides its parent's body), its static pose,
 //    its scale (the object's lossy scale), shape, trigger flag and layer. Only changes reach the world:
-//    a collider whose transform version and the world's bodies are as they were keeps its placement.
+//    a body or collider whose transform version (and, for a collider, the world's bodies) is as it
+//    was keeps its placement, and shape, centre and trigger flag are compared only once set. Colliders
+//    that are disabled or on an inactive object are not visited at all.
 // 2. The world steps once.
 // 3. Physics wins: each dynamic body's pose is written to its object's world position and rotation,
-//    and the transform's reading of it is remembered for step 1. Kinematic bodies and static
+//    and the transform's reading of it is remembered for step 1; a body on a root object that did not
+//    move (a sleeping one) leaves its transform and its version alone. Kinematic bodies and static
 //    colliders never write transforms.
 // 4. Collision-begin and trigger-begin of the step go, once per new pair, to the components of both
 //    colliders' objects (and of the objects of their bodies when those differ); objects and colliders
@@ -53,7 +57,10 @@ private:
   void addCollider(Collider& collider);
   void setColliderEnabled(Collider& collider, bool enabled);
   void removeCollider(Collider& collider);
+  void addLive(Collider& collider);
 
+  // The nearest RigidBody in the world on the object or its parents.
+  RigidBody* bodyFor(const GameObject& object);
   void syncBody(RigidBody& body);
   void syncCollider(Collider& collider);
   void writeBack();
@@ -61,9 +68,13 @@ private:
   std::vector<Collider*> owners(const std::vector<ColliderHandle>& handles) const;
 
   PhysicsWorld world_;
-  std::uint64_t bodyChanges_ = 1;     // counts bodies entering and leaving the world
-  std::vector<RigidBody*> bodies_;    // in the world, in the order they entered it
-  std::vector<Collider*> colliders_;  // registered, in the order they entered it
+  std::uint64_t bodyChanges_ = 1;   // counts bodies entering and leaving the world
+  std::vector<RigidBody*> bodies_;  // in the world, in the order they entered it
+  // The objects holding them, kept while the bodies in the world stand.
+  std::unordered_map<const GameObject*, RigidBody*> bodiesByObject_;
+  std::uint64_t bodiesByObjectAt_ = 0;
+  std::uint64_t collidersAdded_ = 0;
+  std::vector<Collider*> live_;  // registered, active and enabled, in the order they entered
 };
 
 // The same queries by scene; empty when the scene has no physics yet.

@@ -58,7 +58,8 @@ private:
 
   PhysicsSystem* system_ = nullptr;  // set while in a world; the scene's systems outlive its components
   BodyHandle handle_;
-  Pose known_;  // the object's world pose as physics last wrote or took it
+  Pose known_;                      // the object's world pose as physics last wrote or took it
+  std::uint64_t knownVersion_ = 0;  // the transform's version when known_ was read
 };
 
 }  // namespace sw

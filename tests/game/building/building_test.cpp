@@ -172,7 +172,7 @@ protected:
     building->Model_Final = {modelPaint};
     building->Texture_ModelFinal = Asset<Material>(std::make_shared<Material>(), "");
     building->SizeCollider = Vec3(4, 3, 5);
-    site->addComponent<BoxCollider>()->Size = Vec3(2);
+    site->addComponent<BoxCollider>()->setSize(Vec3(2));
   }
 
   // One store per process: the tests of this suite run side by side.
@@ -518,7 +518,7 @@ TEST_F(BuildingTest, CompetitorWinPreparesTheCollapseAndTheHammerBringsItDown) {
   thrown->transform().setPosition(site->transform().position() + Vec3(0, 1, 0));
   thrown->addComponent<Hammer>();
   thrown->addComponent<RigidBody>();
-  thrown->addComponent<BoxCollider>()->Size = Vec3(0.2f);
+  thrown->addComponent<BoxCollider>()->setSize(Vec3(0.2f));
   frames(3);
   for (std::size_t i = 1; i < building->ListBricks.size(); ++i)
     EXPECT_FALSE(building->ListBricks[i]->getComponent<RigidBody>()->isKinematic()) << i;

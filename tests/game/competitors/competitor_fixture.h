@@ -59,7 +59,7 @@ protected:
 
     GameObject* ground = scene().createObject("Ground");
     ground->transform().setPosition(Vec3(0, -0.5f, 0));
-    ground->addComponent<BoxCollider>()->Size = Vec3(80, 1, 80);
+    ground->addComponent<BoxCollider>()->setSize(Vec3(80, 1, 80));
     ground->addComponent<NavArea>()->Size = Vec3(80, 1, 80);
 
     site_ = scene().createObject("Site");

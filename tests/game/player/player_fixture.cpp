@@ -82,9 +82,9 @@ Character* PlayerFixture::makePlayer(const Vec3& position, int slots, bool gravi
   auto* body = object->addComponent<RigidBody>();
   body->setUseGravity(gravity);
   auto* capsule = object->addComponent<CapsuleCollider>();
-  capsule->Radius = 0.4f;
-  capsule->Height = 1.8f;
-  capsule->Center = Vec3(0, 0.9f, 0);
+  capsule->setRadius(0.4f);
+  capsule->setHeight(1.8f);
+  capsule->setCenter(Vec3(0, 0.9f, 0));
   object->addComponent<Animator>()->setController(characterController());
   object->addComponent<AudioSourceComponent>();
   object->addComponent<NavAgent>()->setEnabled(false);
@@ -120,7 +120,7 @@ GameObject* PlayerFixture::makeStone(const Vec3& position, const std::string& co
 void PlayerFixture::makeGround() {
   GameObject* ground = scene().createObject("Ground");
   ground->transform().setPosition(Vec3(0, -0.5f, 0));
-  ground->addComponent<BoxCollider>()->Size = Vec3(200, 1, 200);
+  ground->addComponent<BoxCollider>()->setSize(Vec3(200, 1, 200));
 }
 
 }  // namespace sw::test

@@ -52,7 +52,7 @@ protected:
     TypeRegistry::instance().add<CubePoints>("CubePoints");
     engine.setScene(std::make_unique<Scene>("T"));
     ground = object("Ground", {0, -0.5f, 0});
-    ground->addComponent<BoxCollider>()->Size = {100, 1, 100};
+    ground->addComponent<BoxCollider>()->setSize({100, 1, 100});
   }
 
   Scene& scene() { return *engine.scene(); }
@@ -107,6 +107,48 @@ TEST_F(PhysicsComponentsTest, WritingTheTransformOfADynamicBodyTeleportsIt) {
   EXPECT_EQ(at({20, 0.5f, 5}), std::vector<Collider*>{box->getComponent<Collider>()});
   EXPECT_TRUE(at({0, 0.5f, 0}).empty());
   EXPECT_NEAR(box->transform().position().x, 20.0f, 1e-3f);
+}
+
+TEST_F(PhysicsComponentsTest, ARestingBodyLeavesItsTransformAloneUntilCodeMovesIt) {
+  GameObject* box = dynamicBox("Box", {0, 0.6f, 0});
+  run(150);  // settled and asleep
+  const std::uint64_t resting = box->transform().version();
+  run(10);
+  EXPECT_EQ(box->transform().version(), resting);
+  box->transform().setPosition({20, 0.5f, 5});
+  run(1);
+  EXPECT_EQ(at({20, 0.5f, 5}), std::vector<Collider*>{box->getComponent<Collider>()});
+  EXPECT_TRUE(at({0, 0.5f, 0}).empty());
+}
+
+TEST_F(PhysicsComponentsTest, FieldsSetWhileAColliderIsSwitchedOffReachTheWorldWhenItComesBack) {
+  struct Case {
+    const char* name;
+    std::function<void(Collider&, bool on)> switchTo;
+  };
+  const Case cases[] = {
+      {"component disabled", [](Collider& c, bool on) { c.setEnabled(on); }},
+      {"object inactive", [](Collider& c, bool on) { c.gameObject().setActive(on); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject* wall = object(c.name, {0, 2, 10});
+    auto* box = wall->addComponent<BoxCollider>();
+    run(2);
+    c.switchTo(*box, false);
+    box->setSize({6, 1, 1});
+    box->setCenter({1, 0, 0});
+    box->setTrigger(true);
+    run(3);
+    EXPECT_TRUE(at({3.5f, 2, 10}).empty());
+    c.switchTo(*box, true);
+    run(1);
+    EXPECT_EQ(at({3.5f, 2, 10}), std::vector<Collider*>{box});
+    EXPECT_TRUE(at({-2.5f, 2, 10}).empty());
+    EXPECT_TRUE(scene().system<PhysicsSystem>().world().isTrigger(box->handle()));
+    scene().destroy(wall, 0);
+    run(1);
+  }
 }
 
 TEST_F(PhysicsComponentsTest, FrozenAxesStayFrozenUnderPushes) {
@@ -169,8 +211,8 @@ TEST_F(PhysicsComponentsTest, CollisionBeginReachesBothObjectsOnceWhileTheyStayI
 TEST_F(PhysicsComponentsTest, TriggerBeginReachesBothObjectsOnce) {
   GameObject* zone = object("Zone", {0, 1, 0});
   auto* trigger = zone->addComponent<BoxCollider>();
-  trigger->Size = {10, 4, 10};
-  trigger->IsTrigger = true;
+  trigger->setSize({10, 4, 10});
+  trigger->setTrigger(true);
   auto* zoneLog = zone->addComponent<BeginRecorder>();
   GameObject* box = dynamicBox("Box", {0, 2, 0});  // falls and rests inside the zone
   auto* boxLog = box->addComponent<BeginRecorder>();
@@ -304,7 +346,7 @@ TEST_F(PhysicsComponentsTest, ACollidersPlaceFollowsEveryChangeAboveItAndItsOwnF
       {"root scaled", [&] { city->transform().setLocalScale(Vec3(2)); }, {10, 4.9f, 10}, {5, 2, 10}},
       {"size set",
        [&] {
-         box->Size = {0.25f, 1, 4};
+         box->setSize({0.25f, 1, 4});
        },
        {10, 4, 13.5f},
        {10.8f, 4, 10}},
