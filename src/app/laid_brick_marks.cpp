@@ -86,7 +86,8 @@ void LaidBrickMarks::update() {
     removeColourMarks(*brick);
     std::size_t slot = 0;
     const BrickCarrier* carrier = code.empty() ? nullptr : carrierOfCode(*level, code, slot);
-    if (carrier && carrier->Original_Material) markBrick(*brick, slot, carrier->Original_Material->color, transform().position());
+    if (carrier && carrier->Original_Material)
+      markBrick(*brick, slot, carrier->Original_Material->color, transform().position());
   }
 }
 
