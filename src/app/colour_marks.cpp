@@ -79,7 +79,11 @@ void ColourMark::collectDraws(std::vector<MeshDraw>& out) const {
 void showColourMarks(Scene& scene, bool shown) {
   std::vector<Standings*> standings;
   for (GameObject* object : scene.objects()) {
-    if (object->name() == kMarkName && !object->destroyed()) scene.destroyImmediate(object);
+    if (object->destroyed()) continue;
+    if (object->name() == kMarkName) {
+      scene.destroyImmediate(object);  // gone at once: nothing of it may be read after this
+      continue;
+    }
     if (auto* bar = object->getComponent<Standings>()) standings.push_back(bar);
   }
   for (Standings* bar : standings) bar->ShowColourMarks(shown);
