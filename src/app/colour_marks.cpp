@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "app/laid_brick_marks.h"
 #include "competitors/competitors.h"
 #include "flow/main_game.h"
 #include "game_base/vocabulary.h"
@@ -35,7 +36,10 @@ constexpr std::array<MarkShape, 6> kShapes{{
     {MeshShape::Box, Vec3(0.5f, 0.09f, 0.09f), 0, 0},
 }};
 
-void addMark(Scene& scene, GameObject& holder, std::size_t slot, const Vec3& localPosition) {
+}  // namespace
+
+GameObject* addColourMark(Scene& scene, GameObject& holder, std::size_t slot, const Vec3& localPosition,
+                          const Color& colour) {
   GameObject* mark = scene.createObject(kMarkName, &holder);
   mark->transform().setLocalPosition(localPosition);
   const MarkShape& shape = kShapes[slot % kShapes.size()];
@@ -44,8 +48,17 @@ void addMark(Scene& scene, GameObject& holder, std::size_t slot, const Vec3& loc
   mesh->Size = shape.size;
   mesh->Radius = shape.radius;
   mesh->Height = shape.height;
-  mark->addComponent<ColourMark>();
+  mark->addComponent<ColourMark>()->Color = colour;
+  return mark;
 }
+
+void removeColourMarks(GameObject& holder) {
+  const std::vector<GameObject*> children = holder.children();  // each taken away leaves the list
+  for (GameObject* child : children)
+    if (child->name() == kMarkName) holder.scene().destroyImmediate(child);
+}
+
+namespace {
 
 // The bag is what holds the character's brick slots.
 GameObject* bagOf(const GameObject& character) {
@@ -66,13 +79,18 @@ void ColourMark::collectDraws(std::vector<MeshDraw>& out) const {
 void showColourMarks(Scene& scene, bool shown) {
   std::vector<Standings*> standings;
   for (GameObject* object : scene.objects()) {
+    if (object->destroyed()) continue;
     if (object->name() == kMarkName) {
-      if (!object->destroyed()) scene.destroyImmediate(object);
-      continue;  // gone: nothing of it may be read
+      scene.destroyImmediate(object);  // gone at once: nothing of it may be read after this
+      continue;
     }
     if (auto* bar = object->getComponent<Standings>()) standings.push_back(bar);
   }
   for (Standings* bar : standings) bar->ShowColourMarks(shown);
+  if (GameObject* site = scene.findWithTag(vocab::tag::Building)) {
+    if (auto* marks = site->getComponent<LaidBrickMarks>()) scene.destroyImmediate(marks);
+    if (shown) site->addComponent<LaidBrickMarks>();
+  }
   if (!shown) return;
   GameObject* controller = scene.findWithTag(vocab::tag::MainGame);
   MainGame* game = controller ? controller->getComponent<MainGame>() : nullptr;
@@ -82,11 +100,11 @@ void showColourMarks(Scene& scene, bool shown) {
   for (std::size_t k = 0; k < game->AllStone.size(); ++k) {
     if (!game->AllStone[k]) continue;
     for (GameObject* stone : game->AllStone[k]->children())
-      if (stone->getComponent<MeshRenderer>()) addMark(scene, *stone, k, Vec3(0, 0.75f, 0));
+      if (stone->getComponent<MeshRenderer>()) addColourMark(scene, *stone, k, Vec3(0, 0.75f, 0));
   }
   for (std::size_t s = 0; s < game->ListCompetitors.size(); ++s) {
     if (!game->ListCompetitors[s]) continue;
-    if (GameObject* bag = bagOf(*game->ListCompetitors[s])) addMark(scene, *bag, s, Vec3(0, 0.25f, -0.3f));
+    if (GameObject* bag = bagOf(*game->ListCompetitors[s])) addColourMark(scene, *bag, s, Vec3(0, 0.25f, -0.3f));
   }
 }
 

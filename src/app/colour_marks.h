@@ -16,9 +16,15 @@ public:
 };
 
 // Colour assist: a white shape per palette slot (sphere, cube, cone, disc, pill, bar) over every
-// stone in play and on every character's bag, so the game can be played without telling the
+// stone in play, on every character's bag and on every laid brick, so the game can be played without telling the
 // colours apart. Showing again after hiding puts the marks back; a level without a game
 // controller gets none.
 void showColourMarks(Scene& scene, bool shown);
+
+// A mark of the palette slot's shape on the holder, in one colour; returns its object.
+GameObject* addColourMark(Scene& scene, GameObject& holder, std::size_t slot, const Vec3& localPosition,
+                          const Color& colour = Color(1, 1, 1, 1));
+// Takes the holder's own marks away.
+void removeColourMarks(GameObject& holder);
 
 }  // namespace sw::app

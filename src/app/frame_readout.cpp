@@ -40,19 +40,30 @@ std::string FrameReadout::text() const {
   return all[0] + "\n" + all[1] + "\n" + all[2];
 }
 
+namespace {
+// The widest a character of these lines runs in the interface font, as a share of its size: a
+// narrow window gets smaller text rather than lines cut off at its edge.
+constexpr float kAdvancePerSize = 0.64f;
+}  // namespace
+
 void FrameReadout::addTo(CanvasDrawList& list, Vec2 screen, float pixelScale) const {
-  const float line = 28.0f * pixelScale, width = std::min(screen.x, 560.0f * pixelScale);
   const auto text = lines();
-  const Vec2 min{0.0f, screen.y - line * static_cast<float>(text.size()) - 8.0f * pixelScale}, max{width, screen.y};
+  std::size_t longest = 1;
+  for (const std::string& l : text) longest = std::max(longest, l.size());
+  const float margin = 10.0f * pixelScale, width = std::min(screen.x, 560.0f * pixelScale);
+  const float size =
+      std::min(20.0f * pixelScale, (width - 2 * margin) / (static_cast<float>(longest) * kAdvancePerSize));
+  const float line = 1.4f * size;
+  const Vec2 min{0.0f, screen.y - line * static_cast<float>(text.size()) - 0.4f * size}, max{width, screen.y};
   list.addRectCorners(min, max, Color{0.0f, 0.0f, 0.0f, 0.7f});
   for (std::size_t i = 0; i < text.size(); ++i) {
     CanvasText t;
     t.text = text[i];
-    t.pixelSize = static_cast<int>(std::lround(20.0f * pixelScale));
+    t.pixelSize = std::max(1, static_cast<int>(std::floor(size)));
     t.color = Color{0.85f, 1.0f, 0.85f, 1.0f};
-    const float top = screen.y - 4.0f * pixelScale - line * static_cast<float>(i);
-    t.rectMin = {10.0f * pixelScale, top - line};
-    t.rectMax = {width, top};
+    const float top = screen.y - 0.2f * size - line * static_cast<float>(i);
+    t.rectMin = {margin, top - line};
+    t.rectMax = {width - margin, top};
     t.horizontal = HorizontalAlign::Left;
     list.addText(std::move(t));
   }

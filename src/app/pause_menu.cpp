@@ -1,6 +1,7 @@
 #include "app/pause_menu.h"
 
 #include "app/session.h"
+#include "hud/carried_bricks.h"
 #include "platform/core/reflect.h"
 
 namespace sw::app {
@@ -51,6 +52,11 @@ void PauseMenu::onDisable() {
 void PauseMenu::Show() {
   setActive(PanelSettings, false);
   setActive(PanelPause, true);
+  // The paused scene does not place the bag counter: it would show through the panel's buttons
+  // and stay where it was when the window is resized. The first frame after resuming puts it back.
+  for (GameObject* object : scene().objects())
+    if (auto* bag = object->getComponent<CarriedBricks>(); bag && bag->Counter)
+      bag->Counter->gameObject().setActive(false);
 }
 
 void PauseMenu::Hide() {

@@ -3,6 +3,7 @@
 #include "app/colour_marks.h"
 #include "app/demo_tint.h"
 #include "app/game_types.h"
+#include "app/laid_brick_marks.h"
 #include "app/pause_menu.h"
 #include "platform/animation/animation_loaders.h"
 #include "platform/animation/animation_types.h"
@@ -29,6 +30,7 @@ void registerComponentTypes() {
   TypeRegistry::instance().add<DemoTint>("DemoTint");
   TypeRegistry::instance().add<PauseMenu>("PauseMenu");
   TypeRegistry::instance().add<ColourMark>("ColourMark");
+  TypeRegistry::instance().add<LaidBrickMarks>("LaidBrickMarks");
 }
 
 void addAssetLoaders(AssetRegistry& assets) {

@@ -223,9 +223,11 @@ protected:
 
 TEST_P(AppWindow, EscapePausesEverythingAndShowsThePausePanel) {
   const double gameTime = Time::time();
+  ASSERT_TRUE(active("/Canvas/Carried Bricks/Counter"));
   key(SDLK_ESCAPE);
   EXPECT_TRUE(app_->session().paused());
   EXPECT_TRUE(active("/Pause Menu/Panel Pause"));
+  EXPECT_FALSE(active("/Canvas/Carried Bricks/Counter")) << "not placed while paused, so not shown";
   for (const char* button : {"Resume", "Restart", "Settings", "Quit"})
     EXPECT_TRUE(onScreen(std::string("/Pause Menu/Panel Pause/") + button)) << button;
   // The dimmed screen with the white title and button texts.
@@ -247,6 +249,7 @@ TEST_P(AppWindow, EscapePausesEverythingAndShowsThePausePanel) {
   EXPECT_FALSE(app_->session().paused());
   EXPECT_FALSE(active("/Pause Menu/Panel Pause"));
   frames(2);
+  EXPECT_TRUE(active("/Canvas/Carried Bricks/Counter"));
   EXPECT_GT(Time::time(), pausedAt);
   EXPECT_LT(Time::time() - pausedAt, pausedSeconds / 2) << "no catching up of the paused time";
 }
