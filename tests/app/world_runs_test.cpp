@@ -452,7 +452,9 @@ TEST(World1, ARunWithoutASeedLogsOneThatRepeatsIt) {
   EXPECT_NE(loggedSeed(other), seed) << "two launches drew the same seed";
 
   EXPECT_EQ(positions(run("--autoplay --seed " + seed, "seeded")), positions(first));
-  EXPECT_NE(positions(run(std::string("--autoplay --seed ") + (seed == "7" ? "8" : "7"), "reseeded")), positions(first))
+  // The whole scene, not only the top-level placements: another seed may happen to leave those
+  // alone while it draws other stone groups and other rival choices below them.
+  EXPECT_NE(run(std::string("--autoplay --seed ") + (seed == "7" ? "8" : "7"), "reseeded"), first)
       << "the seed drew nothing";
   std::string replayed;
   EXPECT_EQ(positions(run("--replay " + record, "replayed", &replayed)), positions(first)) << replayed;
