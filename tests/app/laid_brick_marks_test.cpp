@@ -28,16 +28,7 @@ protected:
       {"name": "Rival2", "layer": 10, "components": [{"type": "Competitors"}]},
       {"name": "Site", "tag": "Building", "position": [10, 0, 20], "components": [{"type": "Building"}]}]})",
                   "Site.json");
-    auto* game = scene().find("/Game")->getComponent<MainGame>();
-    const Color colours[] = {kOrange, kBlue, kGreen};
-    for (const char* name : {"/Player", "/Rival1", "/Rival2"}) {
-      GameObject* character = scene().find(name);
-      BrickCarrier* carrier = carrierOn(character);
-      carrier->Original_Material = std::make_shared<Material>();
-      carrier->Original_Material->color = colours[game->ListCompetitors.size()];
-      carrier->CodeColor = colorCode(carrier->Original_Material->color);
-      game->ListCompetitors.emplace_back(character);
-    }
+    enterRoster({"/Player", "/Rival1", "/Rival2"}, {kOrange, kBlue, kGreen});
     site_ = scene().find("/Site")->getComponent<Building>();
     const Vec3 places[] = {{2, 0.25f, 0}, {-2, 0.25f, 0}, {0, 0.25f, 2}, {0, 0.75f, -2}};
     for (const Vec3& at : places) {

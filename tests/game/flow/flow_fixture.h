@@ -7,11 +7,14 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/registration.h"
+#include "flow/main_game.h"
 #include "platform/core/engine.h"
 #include "platform/data/asset_registry.h"
 #include "platform/storage/preference_store.h"
+#include "player/brick_carrier.h"
 
 namespace sw::test {
 
@@ -51,6 +54,20 @@ protected:
   }
 
   Scene& scene() { return *engine_.scene(); }
+
+  // The controller at /Game takes the characters at `paths` as its roster, in slot order, each
+  // wearing its own colour (material and colour code) from `colours`.
+  void enterRoster(const std::vector<const char*>& paths, const std::vector<Color>& colours) {
+    auto* game = scene().find("/Game")->getComponent<MainGame>();
+    for (std::size_t slot = 0; slot < paths.size(); ++slot) {
+      GameObject* character = scene().find(paths[slot]);
+      BrickCarrier* carrier = carrierOn(character);
+      carrier->Original_Material = std::make_shared<Material>();
+      carrier->Original_Material->color = colours[slot];
+      carrier->CodeColor = colorCode(colours[slot]);
+      game->ListCompetitors.emplace_back(character);
+    }
+  }
 
   TempAssets files_;
   PreferenceStore store_;

@@ -36,17 +36,7 @@ protected:
          "children": [{"name": "You", "components": [{"type": "UiRect"}, {"type": "UiLabel", "Text": "You"}]}]}]}]})",
                   "Hud.json");
     scene().system<CanvasSystem>().setScreenSize({1280, 720});
-    auto* game = scene().find("/Game")->getComponent<MainGame>();
-    const char* names[] = {"/Player", "/Rival1", "/Rival2"};
-    const Color colours[] = {kOrange, kBlue, kVermilion};
-    for (int slot = 0; slot < 3; ++slot) {
-      GameObject* character = scene().find(names[slot]);
-      game->ListCompetitors.emplace_back(character);
-      BrickCarrier* carrier = carrierOn(character);
-      carrier->Original_Material = std::make_shared<Material>();
-      carrier->Original_Material->color = colours[slot];
-      carrier->CodeColor = colorCode(colours[slot]);
-    }
+    enterRoster({"/Player", "/Rival1", "/Rival2"}, {kOrange, kBlue, kVermilion});
     site_ = scene().find("/Site")->getComponent<Building>();
     for (int i = 0; i < 10; ++i) site_->ListBricks.emplace_back(scene().createObject("Brick", &site_->gameObject()));
   }
