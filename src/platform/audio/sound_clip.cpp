@@ -46,15 +46,15 @@ std::string wavLayoutProblem(std::span<const std::uint8_t> bytes) {
 double convertedWavSeconds(std::span<const std::uint8_t> bytes, int frequency) {
   SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!memory) return -1.0;
-  SDL_AudioSpec spec;
+  SDL_AudioSpec wav;
   Uint8* samples = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV_RW(memory, 1, &spec, &samples, &length)) return -1.0;
+  if (!SDL_LoadWAV_RW(memory, 1, &wav, &samples, &length)) return -1.0;
   constexpr int kChannels = 2;  // as the device asks for
   constexpr double kBytesPerFrame = kChannels * (SDL_AUDIO_BITSIZE(MIX_DEFAULT_FORMAT) / 8);
   SDL_AudioCVT convert;
   const int needed =
-      SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, MIX_DEFAULT_FORMAT, kChannels, frequency);
+      SDL_BuildAudioCVT(&convert, wav.format, wav.channels, wav.freq, MIX_DEFAULT_FORMAT, kChannels, frequency);
   if (needed <= 0) {
     SDL_FreeWAV(samples);
     return needed < 0 ? -1.0 : length / (frequency * kBytesPerFrame);
