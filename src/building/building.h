@@ -77,6 +77,8 @@ protected:
 
 private:
   void ManageBuild(GameObject* Competitor);
+  // Moves a character come to lay to the nearest place clear of the bricks and the others.
+  void StandClear(GameObject& character);
   void PublishLaid();
   void BuildingComplete();
   Sequence AnimationBuild();
@@ -88,6 +90,7 @@ private:
   void ManageExplodeFinal();
 
   LevelResult Result;
+  std::vector<Bounds> brickBoxes_;  // every brick's box as laid, found at the first delivery
 };
 
 // The box round the buildings standing within `reach` of the site (horizontally), the site's own
