@@ -286,13 +286,17 @@ def lighthouse():
     m = Model(M + "Whitewash.json")
     m.course(0, 4, 4, filled=False, part="stone")
     m.course(1, 4, 4, filled=False, part="stone")
-    cube = 0.55
-    for k in range(14):
-        radius = 1.25 - 0.015 * k
-        m.round_course(2 * H + k * cube, 0, 0, radius, cube, "band" if k // 3 % 2 else "wall")
-        m.solid(0, 2 * H + k * cube, 0, (2 * radius + cube, cube, 2 * radius + cube), "band" if k // 3 % 2 else "wall",
-                shape="Cylinder")
-    top = 2 * H + 14 * cube
+    cube, rings = 0.55, 14
+    stripe = lambda k: "band" if k // 3 % 2 else "wall"
+    for k in range(rings):
+        m.round_course(2 * H + k * cube, 0, 0, 1.25 - 0.015 * k, cube, stripe(k))
+    # The finished shaft stands straight at the rings' mean width, one solid per stripe: rings each a
+    # little narrower than the one below would show a pale lit ledge along every seam.
+    width = 2 * (1.25 - 0.015 * (rings - 1) / 2) + cube
+    for k in range(0, rings, 3):
+        tall = min(3, rings - k) * cube
+        m.solid(0, 2 * H + k * cube, 0, (width, tall, width), stripe(k), shape="Cylinder")
+    top = 2 * H + rings * cube
     m.round_course(top, 0, 0, 1.45, 0.45, "dark")
     m.solid(0, top, 0, (3.35, 0.45, 3.35), "dark", shape="Cylinder")
     for a in range(6):  # lantern posts
@@ -410,7 +414,7 @@ def palace():
         radius = 1.65 * math.cos(math.asin((k + 0.5) / rings))
         m.round_course(y + k * cube * 0.8, 0, 0, max(radius, 0.3), cube, "roof")
     m.solid(0, y - 1.65 + cube * 0.4, 0, (3.6, 3.6, 3.6), "roof", shape="Sphere")
-    m.solid(0, y, 0, (3.65, 0.1, 3.65), "trim", shape="Cylinder")
+    m.solid(0, y, 0, (3.9, 0.1, 3.9), "trim", shape="Cylinder")  # a cornice standing out plainly round the drum
     top = y + rings * cube * 0.8
     # Minarets at the corners.
     for sx in (-1, 1):

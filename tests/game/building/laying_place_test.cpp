@@ -36,7 +36,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"ClearAlreadyStays", Vec3(-3, 0, 0), {kWall}, {}, Vec3(-3, 0, 0)},
         // Bumped 0.2 into the wall's left face: out to the radius and the gap beyond it.
         Case{"InTheWallStepsStraightOut", Vec3(-1.8f, 0, 0), {kWall}, {}, Vec3(-2.45f, 0, 0)},
-        Case{"BricksOverheadAreNoWall", Vec3(-1.8f, 0, 0), {Bounds{Vec3(-2, 2.5f, -2), Vec3(2, 3, 2)}}, {},
+        Case{"BricksOverheadAreNoWall",
+             Vec3(-1.8f, 0, 0),
+             {Bounds{Vec3(-2, 2.5f, -2), Vec3(2, 3, 2)}},
+             {},
              Vec3(-1.8f, 0, 0)},
         Case{"BricksOnAHigherFloorAreNoWall", Vec3(-1.8f, 3, 0), {kWall}, {}, Vec3(-1.8f, 3, 0)},
         // Another character laying against the wall, a little to the near side: along the wall to
