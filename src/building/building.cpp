@@ -158,6 +158,9 @@ void Building::ManageBuild(GameObject* Competitor) {
 
   GameObject* brick = ListBricks[static_cast<std::size_t>(LengthBuildBrick)].get();
   if (brick) brick->setActive(true);
+  const Bounds& laid = brickBoxes()[static_cast<std::size_t>(LengthBuildBrick)];
+  standing_ = standing_ ? Bounds{glm::min(standing_->min, laid.min), glm::max(standing_->max, laid.max)} : laid;
+  if (MainCamera* camera = mainCamera(scene())) camera->KeepInView(*standing_);
   character->BricksDischarge();
   ListBrickCodeColors.push_back(character->CodeColor);
   if (brick) {
@@ -169,15 +172,20 @@ void Building::ManageBuild(GameObject* Competitor) {
   ++LengthBuildBrick;
 }
 
-void Building::StandClear(GameObject& character) {
-  const auto* body = character.getComponent<CapsuleCollider>();
-  if (!body) return;
+const std::vector<Bounds>& Building::brickBoxes() {
   if (brickBoxes_.empty())
     for (const Ref<GameObject>& brick : ListBricks) {
       std::optional<Bounds> box;
       if (brick) growBounds(box, *brick);
-      if (box) brickBoxes_.push_back(*box);
+      // A brick without a mesh takes no room: a box of nothing where the site stands.
+      brickBoxes_.push_back(box.value_or(Bounds{transform().position(), transform().position()}));
     }
+  return brickBoxes_;
+}
+
+void Building::StandClear(GameObject& character) {
+  const auto* body = character.getComponent<CapsuleCollider>();
+  if (!body) return;
   std::vector<Footing> others;
   for (const Ref<GameObject>& other : OriginalCompetitors)
     if (other && other.get() != &character)
@@ -185,7 +193,7 @@ void Building::StandClear(GameObject& character) {
         others.push_back({other->transform().position(), capsule->Radius});
   const Vec3 at = character.transform().position();
   const Vec3 place =
-      clearLayingPlace({at, body->Radius}, body->Height, kLayingGap, brickBoxes_, others, transform().position());
+      clearLayingPlace({at, body->Radius}, body->Height, kLayingGap, brickBoxes(), others, transform().position());
   if (place != at) character.transform().setPosition(place);
 }
 

@@ -2,11 +2,11 @@
 // stacked on another either lines up with it or steps out plainly, never by a sliver whose lit
 // top would show as a pale seam along the joint.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 
 #include "source_assets.h"
 
@@ -51,9 +51,8 @@ TEST(FinishedModels, RoundPartsStackedOnEachOtherLineUpOrStepOutPlainly) {
               std::abs(below.z - above.z) > kSame)
             continue;
           const float step = std::abs(below.radius - above.radius);
-          EXPECT_TRUE(step < kSame || step >= kPlainStep)
-              << file.path().filename() << ": " << above.name << " stands on " << below.name << " with a ledge of "
-              << step;
+          EXPECT_TRUE(step < kSame || step >= kPlainStep) << file.path().filename() << ": " << above.name
+                                                          << " stands on " << below.name << " with a ledge of " << step;
         }
     }
   }
