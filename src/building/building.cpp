@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "building/laying_place.h"
 #include "camera/building_shot.h"
 #include "camera/main_camera.h"
 #include "game_base/progress.h"
@@ -13,6 +14,7 @@
 #include "platform/core/time.h"
 #include "platform/navigation/nav_obstacle.h"
 #include "platform/physics/box_collider.h"
+#include "platform/physics/capsule_collider.h"
 #include "platform/physics/mesh_collider.h"
 #include "platform/physics/rigid_body.h"
 #include "platform/render/camera_component.h"
@@ -39,6 +41,9 @@ constexpr float kBonusCoinShrink = 0.1f;
 constexpr float kBonusCoinArrival = 0.1f;
 constexpr float kLooseBrickMass = 0.1f;
 constexpr float kCityLookReach = 40;  // the neighbours a won level's last look takes in
+// Room between a laying character's body and the bricks or another character: the hands and the
+// hammer reach the wall, the body stands off it.
+constexpr float kLayingGap = 0.1f;
 
 MainCamera* mainCamera(const Scene& scene) {
   GameObject* camera = scene.findWithTag(vocab::tag::MainCamera);
@@ -144,12 +149,18 @@ void Building::ManageBuild(GameObject* Competitor) {
     character->EmptyBricks();
     return;
   }
+  // The first brick of a visit: the player stops where it bumped into the site and a competitor
+  // where its tower point is, and either may stand in the walls or in another character.
+  if (!character->IsBuild) StandClear(*Competitor);
   const Vec3 site = transform().position();
   const Vec3 own = Competitor->transform().position();
   Competitor->transform().lookAt(Vec3(site.x, own.y, site.z));
 
   GameObject* brick = ListBricks[static_cast<std::size_t>(LengthBuildBrick)].get();
   if (brick) brick->setActive(true);
+  const Bounds& laid = brickBoxes()[static_cast<std::size_t>(LengthBuildBrick)];
+  standing_ = standing_ ? Bounds{glm::min(standing_->min, laid.min), glm::max(standing_->max, laid.max)} : laid;
+  if (MainCamera* camera = mainCamera(scene())) camera->KeepInView(*standing_);
   character->BricksDischarge();
   ListBrickCodeColors.push_back(character->CodeColor);
   if (brick) {
@@ -159,6 +170,31 @@ void Building::ManageBuild(GameObject* Competitor) {
       scene().destroy(animator, kBrickAppearanceSeconds);
   }
   ++LengthBuildBrick;
+}
+
+const std::vector<Bounds>& Building::brickBoxes() {
+  if (brickBoxes_.empty())
+    for (const Ref<GameObject>& brick : ListBricks) {
+      std::optional<Bounds> box;
+      if (brick) growBounds(box, *brick);
+      // A brick without a mesh takes no room: a box of nothing where the site stands.
+      brickBoxes_.push_back(box.value_or(Bounds{transform().position(), transform().position()}));
+    }
+  return brickBoxes_;
+}
+
+void Building::StandClear(GameObject& character) {
+  const auto* body = character.getComponent<CapsuleCollider>();
+  if (!body) return;
+  std::vector<Footing> others;
+  for (const Ref<GameObject>& other : OriginalCompetitors)
+    if (other && other.get() != &character)
+      if (const auto* capsule = other->getComponent<CapsuleCollider>())
+        others.push_back({other->transform().position(), capsule->Radius});
+  const Vec3 at = character.transform().position();
+  const Vec3 place =
+      clearLayingPlace({at, body->Radius}, body->Height, kLayingGap, brickBoxes(), others, transform().position());
+  if (place != at) character.transform().setPosition(place);
 }
 
 void Building::ManageDetectPointResult() {

@@ -77,6 +77,10 @@ protected:
 
 private:
   void ManageBuild(GameObject* Competitor);
+  // Moves a character come to lay to the nearest place clear of the bricks and the others.
+  void StandClear(GameObject& character);
+  // The box of every brick of ListBricks as it will stand laid, found at the first delivery.
+  const std::vector<Bounds>& brickBoxes();
   void PublishLaid();
   void BuildingComplete();
   Sequence AnimationBuild();
@@ -88,6 +92,8 @@ private:
   void ManageExplodeFinal();
 
   LevelResult Result;
+  std::vector<Bounds> brickBoxes_;
+  std::optional<Bounds> standing_;  // round the bricks laid so far
 };
 
 // The box round the buildings standing within `reach` of the site (horizontally), the site's own

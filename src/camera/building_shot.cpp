@@ -53,6 +53,29 @@ ScreenBox buildingShotRegion(Vec2 screen) {
   return {Vec2(kRowsRight, kTitleTop), Vec2(screen.x - kMargin, screen.y - kCounterBottom)};
 }
 
+float drawBackForTop(Camera lens, const Vec3& focus, const Vec3& offset, const Bounds& box, float top, float farthest) {
+  const float below = lens.viewportSize.y - top;
+  lens.position = focus + offset;
+  const Vec3 foot = lens.worldToScreen(Vec3(box.centre().x, box.min.y, box.centre().z));
+  if (foot.z <= lens.nearPlane || foot.x < 0 || foot.x > lens.viewportSize.x || foot.y < 0 || foot.y > below) return 1;
+  const std::array<Vec3, 8> points = corners(box);
+  const auto fits = [&](float back) {
+    lens.position = focus + offset * back;
+    return std::all_of(points.begin(), points.end(), [&](const Vec3& p) {
+      const Vec3 s = lens.worldToScreen(p);
+      return s.z > lens.nearPlane && s.y <= below;
+    });
+  };
+  if (fits(1)) return 1;
+  if (!fits(farthest)) return farthest;
+  float near = 1, far = farthest;
+  for (int i = 0; i < 20; ++i) {
+    const float mid = (near + far) * 0.5f;
+    (fits(mid) ? far : near) = mid;
+  }
+  return far;
+}
+
 std::optional<Vec3> framedShotOffset(Camera lens, const Vec3& angle, const Bounds& box, const Vec3& site,
                                      const ScreenBox& region) {
   lens.rotation = quatFromEuler(angle);

@@ -27,4 +27,10 @@ ScreenBox buildingShotRegion(Vec2 screen);
 std::optional<Vec3> framedShotOffset(Camera lens, const Vec3& angle, const Bounds& box, const Vec3& site,
                                      const ScreenBox& region);
 
+// How far the camera stands back from `focus` along `offset`, as a multiple of it from 1 to
+// `farthest`, for the top of `box` to show at least `top` pixels under the screen's top edge
+// (the box shrinks towards the focus as the camera draws back). 1 while the box's foot is out of
+// view, or behind the camera, at the offset itself: a building elsewhere does not move the view.
+float drawBackForTop(Camera lens, const Vec3& focus, const Vec3& offset, const Bounds& box, float top, float farthest);
+
 }  // namespace sw

@@ -26,6 +26,9 @@ constexpr float kBuildingTurnRate = 2;
 constexpr float kOpeningMargin = 60, kOpeningTop = 150, kOpeningBottom = 240;
 constexpr float kOpeningFarthest = 60;  // world units from what it shows
 constexpr float kWideAspect = 16.0f / 9.0f, kNarrowWidthShare = 0.75f;
+// The follow keeps a building's top under the level counter and the standings, drawing back
+// at most this far (a multiple of its offset) so the player stays large enough to steer.
+constexpr float kFollowTop = 150, kFollowFarthest = 2.5f;
 // The look at the city comes once the flags are up and the coins have flown.
 constexpr double kCityLookDelay = 3.0;
 
@@ -61,6 +64,14 @@ Vec3 MainCamera::followOffset() const {
   const float across = std::tan(glm::radians(view.verticalFovDegrees) * 0.5f) * view.aspect();
   const float wide = std::tan(glm::radians(lens->FieldOfView) * 0.5f) * kWideAspect;
   return OffSet * std::max(kNarrowWidthShare * wide / across, 1.0f);
+}
+
+Vec3 MainCamera::followGoal() const {
+  const Vec3 feet = Character->transform().position();
+  const Vec3 offset = followOffset();
+  const CameraComponent* lens = gameObject().getComponent<CameraComponent>();
+  if (!standing_ || !lens) return feet + offset;
+  return feet + offset * drawBackForTop(lens->view(), feet, offset, *standing_, kFollowTop, kFollowFarthest);
 }
 
 std::optional<Vec3> MainCamera::openingView() const {
@@ -101,11 +112,9 @@ void MainCamera::update() {
 void MainCamera::lateUpdate() {
   const float follow = Time::smoothDeltaTime() * kFollowRate;
   if (FollowAICharacter) {
-    if (Character)
-      transform().setPosition(
-          lerpClamped(transform().position(), Character->transform().position() + followOffset(), follow));
+    if (Character) transform().setPosition(lerpClamped(transform().position(), followGoal(), follow));
   } else if (!FollowBuilding && Character) {
-    const Vec3 goal = opening_ ? *opening_ : Character->transform().position() + followOffset();
+    const Vec3 goal = opening_ ? *opening_ : followGoal();
     transform().setPosition(lerpClamped(transform().position(), goal + OffSetShake, follow));
   }
 }
@@ -133,6 +142,8 @@ Sequence MainCamera::StopCalculeShake() {
 void MainCamera::LookAtCity(const Bounds& city) { startSequence(DrawBackToTheCity(city)); }
 
 void MainCamera::StartFollow() { opening_.reset(); }
+
+void MainCamera::KeepInView(const Bounds& standing) { standing_ = standing; }
 
 Sequence MainCamera::DrawBackToTheCity(Bounds city) {
   co_await WaitSeconds(kCityLookDelay);

@@ -30,6 +30,8 @@ public:
   void LookAtCity(const Bounds& city);
   // The race has begun: an opening view gives way to the follow view.
   void StartFollow();
+  // What of the building stands so far; the follow draws back to keep its top in the picture.
+  void KeepInView(const Bounds& standing);
 
 protected:
   void start() override;
@@ -47,8 +49,12 @@ private:
   // OffSet, drawn back on a screen narrower than 16:9 (a phone held upright), so that the ground
   // across the screen at the player stays at least three quarters of what 16:9 shows.
   Vec3 followOffset() const;
+  // Where the follow takes the camera: the follow offset from the player, drawn back further
+  // while the building in view would rise into the level counter and the standings.
+  Vec3 followGoal() const;
 
   std::optional<Vec3> opening_;
+  std::optional<Bounds> standing_;
 };
 
 }  // namespace sw

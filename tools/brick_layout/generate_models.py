@@ -13,6 +13,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from fmt import fmt  # noqa: E402
 
 B, H = 0.7, 0.42  # brick length and depth, course height
+HEAD = 2.0  # a character's height, a little over its capsule's
 PIECE_MATERIAL = "materials/White.json"
 M = "materials/buildings/"
 # The finished model's parts; "wall" takes the building's Texture_ModelFinal.
@@ -285,13 +286,17 @@ def lighthouse():
     m = Model(M + "Whitewash.json")
     m.course(0, 4, 4, filled=False, part="stone")
     m.course(1, 4, 4, filled=False, part="stone")
-    cube = 0.55
-    for k in range(14):
-        radius = 1.25 - 0.015 * k
-        m.round_course(2 * H + k * cube, 0, 0, radius, cube, "band" if k // 3 % 2 else "wall")
-        m.solid(0, 2 * H + k * cube, 0, (2 * radius + cube, cube, 2 * radius + cube), "band" if k // 3 % 2 else "wall",
-                shape="Cylinder")
-    top = 2 * H + 14 * cube
+    cube, rings = 0.55, 14
+    stripe = lambda k: "band" if k // 3 % 2 else "wall"
+    for k in range(rings):
+        m.round_course(2 * H + k * cube, 0, 0, 1.25 - 0.015 * k, cube, stripe(k))
+    # The finished shaft stands straight at the rings' mean width, one solid per stripe: rings each a
+    # little narrower than the one below would show a pale lit ledge along every seam.
+    width = 2 * (1.25 - 0.015 * (rings - 1) / 2) + cube
+    for k in range(0, rings, 3):
+        tall = min(3, rings - k) * cube
+        m.solid(0, 2 * H + k * cube, 0, (width, tall, width), stripe(k), shape="Cylinder")
+    top = 2 * H + rings * cube
     m.round_course(top, 0, 0, 1.45, 0.45, "dark")
     m.solid(0, top, 0, (3.35, 0.45, 3.35), "dark", shape="Cylinder")
     for a in range(6):  # lantern posts
@@ -409,7 +414,7 @@ def palace():
         radius = 1.65 * math.cos(math.asin((k + 0.5) / rings))
         m.round_course(y + k * cube * 0.8, 0, 0, max(radius, 0.3), cube, "roof")
     m.solid(0, y - 1.65 + cube * 0.4, 0, (3.6, 3.6, 3.6), "roof", shape="Sphere")
-    m.solid(0, y, 0, (3.65, 0.1, 3.65), "trim", shape="Cylinder")
+    m.solid(0, y, 0, (3.9, 0.1, 3.9), "trim", shape="Cylinder")  # a cornice standing out plainly round the drum
     top = y + rings * cube * 0.8
     # Minarets at the corners.
     for sx in (-1, 1):
@@ -519,6 +524,19 @@ def extent(parts):
     return lo, hi
 
 
+def ground_plan(parts):
+    """(x0, z0, x1, z1) that the parts take on the ground, a part turned about the vertical axis
+    by the box round it."""
+    xs, zs = [], []
+    for p in parts:
+        turn = math.radians((p.get("rot") or (0, 0, 0))[1])
+        c, s = abs(math.cos(turn)), abs(math.sin(turn))
+        hx, hz = (c * p["size"][0] + s * p["size"][2]) / 2, (s * p["size"][0] + c * p["size"][2]) / 2
+        xs += [p["pos"][0] - hx, p["pos"][0] + hx]
+        zs += [p["pos"][2] - hz, p["pos"][2] + hz]
+    return min(xs), min(zs), max(xs), max(zs)
+
+
 def building(name, m, bonus):
     root = "/" + name
     # Lowest first, in modelling order within a course (later stages after): the laying order.
@@ -548,9 +566,13 @@ def building(name, m, bonus):
         complete.append(part_object("Flag%d" % n, dict(pos=(x + 0.33, y + 1.15, z), size=(0.6, 0.4, 0.04)), PIECE_MATERIAL))
         flags.append(root + "/Building_Complete/Flag%d" % n)
 
-    # Tower points round the footprint, result points in a row before it (the player in the middle).
-    side, front, back = w / 2 + 1.3, fz0 - 1.3, fz1 + 1.3
-    towers = [(fcx - side, fcz - d / 4), (fcx + side, fcz - d / 4), (fcx - side, fcz + d / 4), (fcx + side, fcz + d / 4), (fcx, back)]
+    # Tower points round what a character standing there could walk into (the bricks below head
+    # height: a hull wider than its keel, eaves or sails reaching out over the footprint), result
+    # points in a row before the footprint (the player in the middle).
+    tx0, tz0, tx1, tz1 = ground_plan([p for p in pieces if p["pos"][1] - p["size"][1] / 2 < HEAD])
+    quarter = (tz1 - tz0) / 4
+    towers = [(tx0 - 1.3, fcz - quarter), (tx1 + 1.3, fcz - quarter), (tx0 - 1.3, fcz + quarter), (tx1 + 1.3, fcz + quarter),
+              (fcx, tz1 + 1.3)]
     # Clear of the water in front (a river under a bridge, a harbour pool): nobody stands in it.
     row = min([fz0 - 2.6] + [x["pos"][2] - x["size"][2] / 2 - 1.3 for x in m.decor if x["part"] == "water"])
     results = [(fcx + x, row) for x in (0, -1.3, 1.3, -2.6, 2.6, -3.9)]

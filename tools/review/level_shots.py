@@ -39,7 +39,7 @@ def shoot(game, scene, store, picture, assets=None):
         raise SystemExit("%s: the game did not take the picture:\n%s" % (picture, run.stderr))
 
 
-def finished_scene(scene, world, n, offset, angles, r0):
+def finished_scene(scene, n, offset, angles, r0):
     """The world scene set up to show building n finished: the level after it is played (one more
     level is appended when n is the last), its start overlay hidden, and the camera following the
     player from where the building shot frames the building."""
@@ -54,9 +54,10 @@ def finished_scene(scene, world, n, offset, angles, r0):
                 o["position"] = [o["position"][0], 0, o["position"][2] + 80]
         levels["children"].append(extra)
         game["Levels"].append("/Levels/Review")
-        record = game["LevelSystem"][world]
-        for field in record:
-            record[field].append(record[field][-1])
+        # every record is held to the length of Levels, not only the one this world plays
+        for record in game["LevelSystem"]:
+            for field in record:
+                record[field].append(record[field][-1])
     camera = next(o for o in scene["objects"] if o.get("tag") == "MainCamera")
     camera["rotation"] = angles
     for c in camera["components"]:
@@ -183,7 +184,7 @@ def main():
                 scene_file = os.path.join(assets, "scenes", name + ".json")
                 os.remove(scene_file)
                 with open(scene_file, "w") as f:
-                    json.dump(finished_scene(scene, w, n, *building_shot(template)), f)
+                    json.dump(finished_scene(scene, n, *building_shot(template)), f)
                 prepare_store(store, w, n + 1, sites + [sites[-1]], game["Colors"])
                 shoot(args.game, name, store, picture, assets)
                 finished.append(picture)

@@ -124,6 +124,47 @@ TEST_F(MainCameraTest, APhoneHeldUprightStandsBackToShowTheGroundAcross) {
   }
 }
 
+// A building rising beside the player keeps its top under the level counter and the standings
+// (the top 150 pixels): the follow draws back along its offset just as far as that takes, on a
+// wide screen and on a phone held upright alike; a low one, or one out of view, leaves it be.
+TEST_F(MainCameraTest, TheFollowDrawsBackSoThatARisingBuildingStaysUnderTheCounter) {
+  struct Case {
+    const char* name;
+    Vec2 screen;
+    Bounds standing;
+    bool drawsBack;
+  };
+  camera->transform().setLocalEulerAngles(Vec3(45, 0, 0));
+  auto* lens = camera->gameObject().addComponent<CameraComponent>();
+  camera->AddCharacter(character);
+  // Upright the screen shows more above the player, so it takes a taller building to draw back.
+  for (const Case& c : {Case{"tall, landscape", Vec2(1280, 720), Bounds{Vec3(2, 0, 4), Vec3(5, 6, 7)}, true},
+                        Case{"tall, portrait", Vec2(720, 1280), Bounds{Vec3(2, 0, 4), Vec3(5, 14, 7)}, true},
+                        Case{"low", Vec2(1280, 720), Bounds{Vec3(2, 0, 4), Vec3(5, 1, 7)}, false},
+                        Case{"behind the camera", Vec2(1280, 720), Bounds{Vec3(2, 0, -30), Vec3(5, 40, -27)}, false}}) {
+    SCOPED_TRACE(c.name);
+    scene().system<RenderSystem>().setScreenSize(c.screen);
+    camera->KeepInView(c.standing);
+    runFor(6);
+    const Vec3 follow = camera->OffSet * (c.screen.y > c.screen.x ? 4.0f / 3.0f : 1.0f);
+    const Vec3 away = position() - Vec3(4, 0, 2);
+    EXPECT_LT(glm::length(glm::cross(away, follow)), 1e-2f * glm::length(away)) << "left the offset's line";
+    if (!c.drawsBack) {
+      expectArrivedAt(Vec3(4, 0, 2) + follow);
+      continue;
+    }
+    EXPECT_GT(glm::length(away), glm::length(follow) * 1.05f);
+    float highest = -1e9f;
+    for (int i = 0; i < 8; ++i) {
+      const Bounds& b = c.standing;
+      const Vec3 corner(i & 1 ? b.max.x : b.min.x, i & 2 ? b.max.y : b.min.y, i & 4 ? b.max.z : b.min.z);
+      highest = std::max(highest, lens->worldToScreen(corner).y);
+    }
+    EXPECT_LE(highest, c.screen.y - 150 + 1) << "into the counter";
+    EXPECT_GT(highest, c.screen.y - 150 - 3) << "drawn back further than it needs";
+  }
+}
+
 // The level's opening: characters that start at the building before see their new site too,
 // until the player first moves; a site already in the follow view changes nothing.
 TEST_F(MainCameraTest, OpensOnThePlayerAndAnOffViewSiteUntilTheFirstMove) {

@@ -1,6 +1,6 @@
 // Every shipped level of both worlds, raced by the built-in player against the competitors for a
-// few seeds: every competitor lays bricks, the laid bricks add up to the building, and every
-// character ends on its result point.
+// few seeds: every competitor lays bricks, standing clear of the walls and of the others while it
+// lays, the laid bricks add up to the building, and every character ends on its result point.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,6 +9,7 @@
 #include "app/auto_player.h"
 #include "app/registration.h"
 #include "building/building.h"
+#include "camera/building_shot.h"
 #include "competitors/competitors.h"
 #include "flow/main_game.h"
 #include "game_base/vocabulary.h"
@@ -19,6 +20,7 @@
 #include "platform/data/asset_registry.h"
 #include "platform/data/scene_file.h"
 #include "platform/input/move_input.h"
+#include "platform/physics/capsule_collider.h"
 #include "platform/storage/preference_store.h"
 #include "player/carrier.h"
 #include "shipped_levels.h"
@@ -83,11 +85,52 @@ protected:
   Engine engine_;
 };
 
+// The least room, over a race, between the body of a character that is laying and a brick of
+// the building reaching below its head, and between the bodies of two that are laying (negative:
+// they stand in each other).
+class LayingRoom {
+public:
+  explicit LayingRoom(const Building& site) {
+    for (const Ref<GameObject>& brick : site.ListBricks) {
+      std::optional<Bounds> box;
+      if (brick) growBounds(box, *brick);
+      if (box) bricks_.push_back(*box);
+    }
+  }
+
+  void look(const std::vector<BrickCarrier*>& characters) {
+    std::vector<const BrickCarrier*> laying;
+    for (const BrickCarrier* c : characters)
+      if (c->IsBuild && c->gameObject().getComponent<CapsuleCollider>()) laying.push_back(c);
+    for (std::size_t i = 0; i < laying.size(); ++i) {
+      const Vec3 at = laying[i]->transform().position();
+      const CapsuleCollider& body = *laying[i]->gameObject().getComponent<CapsuleCollider>();
+      for (const Bounds& b : bricks_) {
+        if (b.min.y >= at.y + body.Height || b.max.y <= at.y) continue;
+        const Vec2 feet(at.x, at.z);
+        const Vec2 nearest = glm::clamp(feet, Vec2(b.min.x, b.min.z), Vec2(b.max.x, b.max.z));
+        toBricks = std::min(toBricks, (nearest == feet ? -1.0f : glm::length(nearest - feet)) - body.Radius);
+      }
+      for (std::size_t j = i + 1; j < laying.size(); ++j) {
+        const Vec3 d = laying[j]->transform().position() - at;
+        const float other = laying[j]->gameObject().getComponent<CapsuleCollider>()->Radius;
+        toOthers = std::min(toOthers, glm::length(Vec2(d.x, d.z)) - body.Radius - other);
+      }
+    }
+  }
+
+  float toBricks = 1e9f;
+  float toOthers = 1e9f;
+
+private:
+  std::vector<Bounds> bricks_;
+};
+
 bool atResultPoint(const BrickCarrier& c) {
   return c.StopMove && !c.GoToPointResult && horizontalDistance(c.transform(), c.Point_Result) <= 0.1f;
 }
 
-TEST_P(Race, EveryCompetitorLaysBricksAndEveryCharacterReachesItsResultPoint) {
+TEST_P(Race, EveryCompetitorLaysBricksAndEveryoneLaysClearOfTheWallsAndReachesItsResultPoint) {
   const RaceCase& c = GetParam();
   log::Capture log;
   store_->setInt(vocab::pref::World, c.level.world);
@@ -114,9 +157,11 @@ TEST_P(Race, EveryCompetitorLaysBricksAndEveryCharacterReachesItsResultPoint) {
   const auto everyoneArrived = [&] {
     return std::all_of(characters.begin(), characters.end(), [](BrickCarrier* ch) { return atResultPoint(*ch); });
   };
+  LayingRoom room(site);
   while (!(site.Building_Finished && everyoneArrived()) && Time::time() < kLevelLimitSeconds) {
     input_.update();
     engine_.frame(1.0 / 60);
+    room.look(characters);
   }
 
   EXPECT_TRUE(site.Building_Finished) << "after " << Time::time() << " s";
@@ -133,6 +178,8 @@ TEST_P(Race, EveryCompetitorLaysBricksAndEveryCharacterReachesItsResultPoint) {
                                    << ch.transform().position().z;
   }
   EXPECT_EQ(total, site.ListBricks.size()) << "every laid brick belongs to one character";
+  EXPECT_GE(room.toBricks, 0.0f) << "a character laid standing in the building's bricks";
+  EXPECT_GE(room.toOthers, 0.0f) << "two characters laid standing in each other";
   EXPECT_FALSE(log.contains("placed there")) << "everyone walked to its result point: " << log.text();
 }
 
