@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <ostream>
 
 #include "app/registration.h"
 #include "building/building.h"
@@ -22,6 +23,13 @@
 #include "source_assets.h"
 
 namespace sw {
+namespace test {
+// Found by the test framework through the type's namespace, to name a failing case.
+void PrintTo(const ShippedLevel& level, std::ostream* out) {
+  *out << "World" << level.world + 1 << " level " << level.level + 1;
+}
+}  // namespace test
+
 namespace {
 
 constexpr double kFrame = 1.0 / 60;
