@@ -49,12 +49,17 @@ def site_row(buildings, counts):
         previous = w / 2 + cx
     return xs
 
+# The ground's collider reaches far below its drawn slab, top face shared: a brick of a collapse
+# meets it at up to 10 m/s, a fifth of a metre per physics step, and a thin one would let it through.
+GROUND_DEPTH = 10
+
 def ground(look, x0, x1):
     size = [x1 - x0, 0.2, look['z1'] - look['z0']]
     centre = [(x0 + x1) / 2, -0.1, (look['z0'] + look['z1']) / 2]
+    collider = {'type': 'BoxCollider', 'Size': [size[0], GROUND_DEPTH, size[2]], 'Center': [0, (size[1] - GROUND_DEPTH) / 2, 0]}
     return obj('Ground', centre, None, [{'type': 'MeshHolder', 'Shape': 'Box', 'Size': size},
                                         {'type': 'MeshRenderer', 'Material': SC + look['ground']},
-                                        {'type': 'BoxCollider', 'Size': size},
+                                        collider,
                                         {'type': 'NavArea', 'Kind': 'Walkable', 'Size': size}])
 
 def blocking(name, pos, rot, size, parts):
