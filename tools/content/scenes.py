@@ -385,8 +385,8 @@ LINEUPS = {  # per level: characters, their kind, the competitors' skill grade, 
 # rate falls to about two in three by each world's last level (docs/balance.md); a lesson has no
 # competitors and keeps the templates' speed.
 COMPETITOR_SPEEDS = {
-    'World1': [4.5, 4.5, 4.5, 4.75, 5.0, 5.25, 5.25, 5.5],
-    'World2': [4.5, 4.5, 5.0, 5.25, 5.5, 5.5, 6.25, 6.9],
+    'World1': [4.5, 4.5, 4.5, 4.75, 5.0, 5.25, 5.75, 6.1],
+    'World2': [4.5, 4.5, 5.0, 5.25, 5.5, 5.75, 6.5, 6.9],
 }
 START = [0, -1.5, 1.5, -3, 3, -4.5]  # slot 0, the player, in the middle of the line
 
