@@ -4,8 +4,8 @@ docs/balance.md keeps.
 
   scripts/balance.py levels [--seeds 10] [--jobs 2] [--game PATH]
       every level of both worlds, played from a store a player arriving there would have (the
-      city of the earlier levels in place): game seconds, the built-in player's win rate and the
-      bricks each slot laid.
+      city of the earlier levels in place): the competitors' speed, game seconds, the built-in
+      player's win rate and the bricks each slot laid.
   scripts/balance.py grades [--world 1] [--level 3] [--seeds 20] [--jobs 2] [--game PATH]
       one level with its competitors' skill grade set to Low, Medium and High in turn (in a
       temporary copy of the world scene).
@@ -30,6 +30,15 @@ GRADES = ['Low', 'Medium', 'High']
 
 def world_scene(world):
     return read_json(os.path.join(ASSETS, 'scenes', WORLDS[world] + '.json'))
+
+
+def competitor_speed(main, record, level):
+    """The level's competitor speed in m/s: its own, or its first competitor template's agent speed."""
+    speeds = record.get('CompetitorSpeed', [])
+    if level < len(speeds):
+        return speeds[level]
+    rival = read_json(os.path.join(ASSETS, main[record['TypeCharacter'][level]][1]))
+    return next(c['Speed'] for c in rival['components'] if c['type'] == 'NavAgent')
 
 
 def play(game, work, world, level, seed, assets=None):
@@ -59,16 +68,18 @@ def play_all(game, jobs, runs):
 def levels_table(args):
     rows = []
     for world, name in enumerate(WORLDS):
-        record = game_of(world_scene(world))['LevelSystem'][world]
+        main = game_of(world_scene(world))
+        record = main['LevelSystem'][world]
         for level, template in enumerate(record['ListBuilding']):
             rows.append((world, level, os.path.splitext(os.path.basename(template))[0], record['NumberOfCompetitors'][level],
-                         record['TypeCharacter'][level], record['IntelligentCompetitors'][level]))
+                         record['TypeCharacter'][level], record['IntelligentCompetitors'][level],
+                         competitor_speed(main, record, level)))
     seeds = range(1, args.seeds + 1)
     results = play_all(args.game, args.jobs, [(w, l, s, None) for w, l, *_ in rows for s in seeds])
-    print('| world | level | building | bricks | characters | grade | game seconds (median, min–max) | player wins'
-          " | player's share | bricks per slot (player first) | unfinished |")
-    print('|---|---|---|---|---|---|---|---|---|---|---|')
-    for k, (world, level, building, n, kind, grade) in enumerate(rows):
+    print('| world | level | building | bricks | characters | grade | competitor speed | game seconds (median, min–max)'
+          " | player wins | player's share | bricks per slot (player first) | unfinished |")
+    print('|---|---|---|---|---|---|---|---|---|---|---|---|')
+    for k, (world, level, building, n, kind, grade, speed) in enumerate(rows):
         lines = results[k * args.seeds:(k + 1) * args.seeds]
         secs = [line['game_seconds'] for line in lines]
         wins = sum(line['outcome'] == 'won' for line in lines)
@@ -76,7 +87,7 @@ def levels_table(args):
         unfinished = sum(line['outcome'] not in ('won', 'lost') for line in lines)
         share = statistics.mean(line['race'][0]['bricks'] / max(sum(line['bricks']), 1) for line in lines)
         print(f"| {WORLDS[world]} | {level + 1} | {building} | {sum(lines[0]['bricks'])} | {n} {kind} | "
-              f"{grade if n > 1 else '—'} | {statistics.median(secs):.0f} ({min(secs):.0f}–{max(secs):.0f}) | "
+              f"{grade if n > 1 else '—'} | {f'{speed:g} m/s' if n > 1 else '—'} | {statistics.median(secs):.0f} ({min(secs):.0f}–{max(secs):.0f}) | "
               f"{100 * wins / len(lines):.0f} % | {100 * share:.0f} % | {per_slot} | {unfinished} |")
 
 

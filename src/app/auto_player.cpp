@@ -50,6 +50,44 @@ int bricksLeftToLay(const MainGame& game) {
   return building ? building->bricksLeftToLay() : 0;
 }
 
+// Clear of another colour's stones by this much beyond the outermost one's centre: a stone's
+// half width and the character's own.
+constexpr float kStoneClearance = 1.2f;
+
+// Where to head for `to` without walking into a group of another colour's stones, which a person
+// walks round: beside the first such group the straight way runs through, else `to` itself.
+Vec3 roundOtherStones(const MainGame& game, const Character& character, const Vec3& from, const Vec3& to) {
+  const Vec2 start(from.x, from.z), way = Vec2(to.x, to.z) - start;
+  const float length = glm::length(way);
+  if (length < 1e-4f) return to;
+  const Vec2 along = way / length;
+  float nearest = length;
+  Vec3 detour = to;
+  for (const auto& group : game.AllStone) {
+    if (!group || group->name() == character.CodeColor) continue;
+    std::vector<Stone*> stones;
+    group->getComponentsInChildren<Stone>(false, stones);
+    if (stones.empty()) continue;
+    Vec2 centre(0);
+    for (const Stone* stone : stones) centre += Vec2(stone->transform().position().x, stone->transform().position().z);
+    centre /= static_cast<float>(stones.size());
+    float radius = 0;
+    for (const Stone* stone : stones)
+      radius = std::max(radius,
+                        glm::length(Vec2(stone->transform().position().x, stone->transform().position().z) - centre));
+    radius += kStoneClearance;
+    const float t = glm::dot(centre - start, along);
+    const Vec2 side(-along.y, along.x);
+    const float offset = glm::dot(centre - start, side);
+    if (t <= 0 || t >= nearest || std::abs(offset) >= radius) continue;
+    nearest = t;
+    // Past the group on the side of the way it stands less on.
+    const Vec2 beside = centre - side * (offset < 0 ? -radius : radius);
+    detour = Vec3(beside.x, from.y, beside.y);
+  }
+  return detour;
+}
+
 }  // namespace
 
 Vec2 AutoPlayer::steerTowards(const Vec3& from, const Vec3& to) {
@@ -108,8 +146,11 @@ Vec2 AutoPlayer::axes() {
   // A full bag, no stone to crack, or enough on its back to finish the building: to the site.
   const bool deliver =
       carried > 0 && (!stone || carried + bricksPerStone(*stone) > capacity || carried >= bricksLeftToLay(*game));
-  if (deliver && game->DefaultBuilding) return steerTowards(from, game->DefaultBuilding->transform().position());
-  if (stone) return steerTowards(from, wayTowards(from, stone->transform().position()));
+  if (deliver && game->DefaultBuilding)
+    return steerTowards(from, roundOtherStones(*game, *character, from, game->DefaultBuilding->transform().position()));
+  if (stone)
+    return steerTowards(from,
+                        roundOtherStones(*game, *character, from, wayTowards(from, stone->transform().position())));
   // Every stone of its colour is growing back: wait beside the last one, or start the race.
   return character->Playing ? Vec2(0) : Vec2(0, 1);
 }

@@ -11,7 +11,8 @@ namespace sw::app {
 // towards the nearest stone of its colour while its bag has room for another stone's bricks,
 // to the site once it is full (or nothing is left to crack, or it carries the building's last
 // bricks). When it makes no headway it sidesteps for a moment, as a person would walk round
-// whatever is in the way. It walks to its stones along the navigation mesh, round buildings.
+// whatever is in the way. It walks to its stones along the navigation mesh, round buildings, and
+// round the groups of the other colours' stones.
 class AutoPlayer {
 public:
   explicit AutoPlayer(Engine& engine) : engine_(engine) {}

@@ -187,6 +187,22 @@ std::string describe(const Vec3& v) {
   return text;
 }
 
+std::string describe(float v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", v);
+  return text;
+}
+
+// A level's own competitor speed, where it sets one; a level past the list keeps its templates'.
+void checkCompetitorSpeeds(Report& report, const std::string& gamePath, const sw::LevelSystem& world,
+                           const std::string& record) {
+  for (std::size_t l = 0; l < world.CompetitorSpeed.size(); ++l)
+    if (const float speed = world.CompetitorSpeed[l]; !(speed > 0 && speed <= sw::LevelSystem::kMaxCompetitorSpeed))
+      report.add(gamePath, record + "CompetitorSpeed" + at(l) + " is " + describe(speed) +
+                               ", but a competitor runs at more than 0 and at most " +
+                               describe(sw::LevelSystem::kMaxCompetitorSpeed) + " m/s");
+}
+
 bool allAbove(const Vec3& v, float least) { return v.x > least && v.y > least && v.z > least; }
 
 // The ground a level is walked on: flattened to nothing, it holds no one and bakes no path.
@@ -408,6 +424,7 @@ void checkGame(Report& report, Sites& sites, const Found& found, const MainGame&
       checkable = std::min(checkable, length);
     }
     for (std::size_t l = 0; l < checkable; ++l) checkLevel(report, sites, found, game, world, record, l);
+    checkCompetitorSpeeds(report, gamePath, world, record);
   }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 #include <array>
+#include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "platform/core/asset.h"
@@ -31,6 +33,16 @@ struct LevelSystem {
   std::vector<int> NumberOfCompetitors;
   std::vector<TypeCharacters> TypeCharacter;
   std::vector<IntelligentCompetitor> IntelligentCompetitors;
+  // The competitors' running speed per level, m/s. It may be left out or be shorter than the
+  // world's levels: a level without an entry keeps its templates' own agent speed.
+  std::vector<float> CompetitorSpeed;
+
+  // The speeds the level check lets through: a stopped competitor never delivers, and one much
+  // faster than the player would seem to skip across the ground.
+  static constexpr float kMaxCompetitorSpeed = 12.0f;
+
+  // The level's competitor speed, or none where the level keeps its templates' own.
+  std::optional<float> competitorSpeed(std::size_t level) const;
 
   static void reflect(Reflect<LevelSystem>& r);
 };

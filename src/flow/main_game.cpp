@@ -1,6 +1,7 @@
 #include "flow/main_game.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "building/building.h"
 #include "camera/main_camera.h"
@@ -238,9 +239,12 @@ void MainGame::ManageCharacters(TypeCharacters Kind) {
     character->Building = DefaultBuilding;
     if (site) site->ManageSystem(s, copy);
     if (auto* competitor = dynamic_cast<Competitors*>(character)) {
-      competitor->Intelligent = static_cast<Intelligents>(
-          currentWorld().IntelligentCompetitors[static_cast<std::size_t>(currentLevelIndex())]);
-      if (auto* agent = copy->getComponent<NavAgent>()) agent->setAvoidancePriority(agent->avoidancePriority() + s);
+      const auto level = static_cast<std::size_t>(currentLevelIndex());
+      competitor->Intelligent = static_cast<Intelligents>(currentWorld().IntelligentCompetitors[level]);
+      if (auto* agent = copy->getComponent<NavAgent>()) {
+        agent->setAvoidancePriority(agent->avoidancePriority() + s);
+        if (const std::optional<float> speed = currentWorld().competitorSpeed(level)) agent->setSpeed(*speed);
+      }
       if (site && competitorNumber < site->Point_Tower.size())
         competitor->Point_Tower = site->Point_Tower[competitorNumber];
       ++competitorNumber;

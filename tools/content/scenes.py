@@ -385,6 +385,14 @@ LINEUPS = {  # per level: characters, their kind, the competitors' skill grade, 
     'World2': [(1, 'Stickman', 'Low', 12), (2, 'Human', 'Low', 11), (3, 'Stickman', 'Medium', 10), (3, 'Stickman', 'Medium', 9),
                (4, 'Human', 'Medium', 9), (5, 'Stickman', 'High', 8), (6, 'Human', 'High', 7), (6, 'Stickman', 'High', 6)],
 }
+# Per level: the competitors' running speed in m/s (the player runs at 6; the templates' own is
+# 4.5). It climbs level by level, and World2's from a lower level on, so the built-in player's win
+# rate falls to about two in three by each world's last level (docs/balance.md); a lesson has no
+# competitors and keeps the templates' speed.
+COMPETITOR_SPEEDS = {
+    'World1': [4.5, 4.5, 4.5, 4.75, 5.0, 5.25, 5.75, 6.1],
+    'World2': [4.5, 4.5, 5.0, 5.25, 5.5, 5.75, 6.5, 6.9],
+}
 START = [0, -1.5, 1.5, -3, 3, -4.5]  # slot 0, the player, in the middle of the line
 
 def buildings(world): return [name for name, _, _ in WORLDS[world]]
@@ -393,7 +401,7 @@ def record(world):
     lineup = LINEUPS[world]
     return {'ListBuilding': [f'templates/buildings/{b}.json' for b in buildings(world)],
             'NumberOfCompetitors': [n for n, *_ in lineup], 'TypeCharacter': [t for _, t, *_ in lineup],
-            'IntelligentCompetitors': [s for _, _, s, _ in lineup]}
+            'IntelligentCompetitors': [s for _, _, s, _ in lineup], 'CompetitorSpeed': COMPETITOR_SPEEDS[world]}
 
 def world(name, records):
     look, names = LOOKS[name], buildings(name)

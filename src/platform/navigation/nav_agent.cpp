@@ -88,6 +88,11 @@ void NavAgent::setAvoidancePriority(int priority) {
   applyParams();
 }
 
+void NavAgent::setSpeed(float speed) {
+  Speed = speed;
+  applyParams();
+}
+
 void NavAgent::applyParams() {
   NavWorld* w = world();
   if (w && w->agentParams(id_) != params()) w->setAgentParams(id_, params());

@@ -44,6 +44,8 @@ public:
 
   int avoidancePriority() const { return AvoidancePriority; }
   void setAvoidancePriority(int priority);
+  // Taken by the agent at once, also while it walks.
+  void setSpeed(float speed);
 
 protected:
   void onEnable() override;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <limits>
 
 #include "app/auto_player.h"
 #include "app/registration.h"
@@ -23,6 +24,7 @@
 #include "platform/physics/capsule_collider.h"
 #include "platform/storage/preference_store.h"
 #include "player/carrier.h"
+#include "resources/stone.h"
 #include "shipped_levels.h"
 #include "source_assets.h"
 
@@ -77,12 +79,30 @@ protected:
     std::filesystem::remove(storePath_);
   }
 
+  // The level of the case assembled from a store a player arriving there would have, the
+  // built-in player at the joystick; its controller.
+  MainGame* start(const RaceCase& c) {
+    store_->setInt(vocab::pref::World, c.level.world);
+    store_->setInt(vocab::pref::Level, c.level.level);
+    for (std::size_t n = 0; n < c.city.size(); ++n)
+      store_->setVector(std::string(vocab::pref::DataBuildingPosition) + std::to_string(n), c.city[n]);
+    Random::seed(c.seed);
+    input_.setAutopilot([this] { return player_.axes(); });
+    const std::string name = "World" + std::to_string(c.level.world + 1);
+    auto scene = std::make_unique<Scene>(name);
+    loadSceneFile(*scene, assets_, "scenes/" + name + ".json");
+    engine_.setScene(std::move(scene));
+    GameObject* controller = engine_.scene()->findWithTag(vocab::tag::MainGame);
+    return controller ? controller->getComponent<MainGame>() : nullptr;
+  }
+
   std::filesystem::path storePath_;
   std::unique_ptr<PreferenceStore> store_;
   AudioDevice audio_;
   MoveInput input_;
   AssetRegistry assets_;
   Engine engine_;
+  app::AutoPlayer player_{engine_};
 };
 
 // The least room, over a race, between the body of a character that is laying and a brick of
@@ -131,23 +151,10 @@ bool atResultPoint(const BrickCarrier& c) {
 }
 
 TEST_P(Race, EveryCompetitorLaysBricksAndEveryoneLaysClearOfTheWallsAndReachesItsResultPoint) {
-  const RaceCase& c = GetParam();
   log::Capture log;
-  store_->setInt(vocab::pref::World, c.level.world);
-  store_->setInt(vocab::pref::Level, c.level.level);
-  for (std::size_t n = 0; n < c.city.size(); ++n)
-    store_->setVector(std::string(vocab::pref::DataBuildingPosition) + std::to_string(n), c.city[n]);
-  Random::seed(c.seed);
-  app::AutoPlayer player(engine_);
-  input_.setAutopilot([&player] { return player.axes(); });
-  const std::string name = "World" + std::to_string(c.level.world + 1);
-  auto scene = std::make_unique<Scene>(name);
-  loadSceneFile(*scene, assets_, "scenes/" + name + ".json");
-  engine_.setScene(std::move(scene));
-
-  GameObject* controller = engine_.scene()->findWithTag(vocab::tag::MainGame);
+  MainGame* controller = start(GetParam());
   ASSERT_NE(controller, nullptr);
-  MainGame& game = *controller->getComponent<MainGame>();
+  MainGame& game = *controller;
   Building& site = *game.DefaultBuilding->getComponent<Building>();
   std::vector<BrickCarrier*> characters;
   for (const Ref<GameObject>& character : game.ListCompetitors)
@@ -188,6 +195,47 @@ INSTANTIATE_TEST_SUITE_P(ShippedLevels, Race, ::testing::ValuesIn(everyShippedLe
   return "World" + std::to_string(c.level.world + 1) + "Level" + std::to_string(c.level.level + 1) + "Seed" +
          std::to_string(c.seed);
 });
+
+// World1's third level: two characters, the player's stones on the far side of the
+// competitor's from where it starts on some seeds. A person walks round the other colour's stones
+// on the way to their own; the built-in player must too, not stand wedged among them.
+class BuiltInPlayer : public Race {};
+
+TEST_P(BuiltInPlayer, WalksRoundAnotherColoursStonesOnTheWayToItsOwn) {
+  MainGame* game = start(GetParam());
+  ASSERT_NE(game, nullptr);
+  const auto* player = game->DefaultCharacter->getComponent<BrickCarrier>();
+  std::vector<const Stone*> others;
+  for (const Ref<GameObject>& group : game->AllStone)
+    if (group->name() != player->CodeColor)
+      for (GameObject* stone : group->children())
+        if (const auto* whole = stone->getComponent<Stone>()) others.push_back(whole);
+  ASSERT_FALSE(others.empty());
+  // Until its first brick it is on its way to its own stones.
+  float closest = std::numeric_limits<float>::max();
+  while (player->LengthListBrick == 0 && Time::time() < 30) {
+    input_.update();
+    engine_.frame(1.0 / 60);
+    for (const Stone* stone : others)
+      if (!stone->IsDestroy)
+        closest = std::min(closest, horizontalDistance(player->transform(), stone->transform().position()));
+  }
+  EXPECT_GE(player->LengthListBrick, 1) << "no brick after " << Time::time() << " s";
+  EXPECT_GE(closest, 1.0f) << "it came this close to a stone of another colour";
+}
+
+std::vector<RaceCase> world1Level3(std::initializer_list<unsigned> seeds) {
+  const std::vector<RaceCase> every = everyShippedLevel();
+  const auto level = std::find_if(every.begin(), every.end(),
+                                  [](const RaceCase& c) { return c.level.world == 0 && c.level.level == 2; });
+  std::vector<RaceCase> cases;
+  if (level != every.end())
+    for (unsigned seed : seeds) cases.push_back({level->level, seed, level->city});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(World1Level3, BuiltInPlayer, ::testing::ValuesIn(world1Level3({1, 2, 3, 4, 5, 6})),
+                         [](const auto& param) { return "Seed" + std::to_string(param.param.seed); });
 
 }  // namespace
 }  // namespace sw::test

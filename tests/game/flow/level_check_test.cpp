@@ -207,6 +207,21 @@ const BrokenCase kBroken[] = {
      {{kScene, R"("IntelligentCompetitors": ["Low", "High"])", R"("IntelligentCompetitors": ["Low"])"}},
      0,
      kGame + "LevelSystem[0].IntelligentCompetitors has 1 entries, but Levels has 2"},
+    {"CompetitorsStandStill",
+     {{kScene, R"("IntelligentCompetitors": ["Low", "High"])", R"("IntelligentCompetitors": ["Low", "High"],
+                                                                  "CompetitorSpeed": [5, 0])"}},
+     0,
+     kGame + "LevelSystem[0].CompetitorSpeed[1] is 0, but a competitor runs at more than 0 and at most 12 m/s"},
+    {"CompetitorsRunBackwards",
+     {{kScene, R"("IntelligentCompetitors": ["Low", "High"])", R"("IntelligentCompetitors": ["Low", "High"],
+                                                                  "CompetitorSpeed": [-4.5])"}},
+     0,
+     kGame + "LevelSystem[0].CompetitorSpeed[0] is -4.5, but a competitor runs at more than 0 and at most 12 m/s"},
+    {"CompetitorsTooFast",
+     {{kScene, R"("IntelligentCompetitors": ["Low", "High"])", R"("IntelligentCompetitors": ["Low", "High"],
+                                                                  "CompetitorSpeed": [5, 12.5, 3])"}},
+     0,
+     kGame + "LevelSystem[0].CompetitorSpeed[1] is 12.5, but a competitor runs at more than 0 and at most 12 m/s"},
     {"ShortListBuilding",
      {{kScene, R"(["templates/SiteA.json", "templates/SiteB.json"])", R"(["templates/SiteA.json"])"}},
      0,
@@ -330,6 +345,33 @@ protected:
 };
 
 TEST_F(LevelCheck, ConsistentWorldHasNoProblems) { EXPECT_THAT(check({}, 0), IsEmpty()); }
+
+// The competitors' speed is the one per-level list a world may leave out or keep short: a level
+// without an entry keeps its templates' speed.
+TEST_F(LevelCheck, CompetitorSpeedsMayCoverSomeLevelsOrNone) {
+  for (const char* speeds : {"[]", "[12]", "[0.5, 7]"})
+    EXPECT_THAT(check({{kScene, R"("IntelligentCompetitors": ["Low", "High"])",
+                        std::string(R"("IntelligentCompetitors": ["Low", "High"], "CompetitorSpeed": )") + speeds}},
+                      0),
+                IsEmpty())
+        << speeds;
+}
+
+// A speed that is no number is refused as the file is read, naming the file, object and field.
+TEST_F(LevelCheck, ACompetitorSpeedThatIsNoNumberIsRefusedAtItsField) {
+  for (const auto& [path, text] : kValidWorld) files_.write(path, text);
+  std::string scene = kValidWorld.at(kScene);
+  const std::string grades = R"("IntelligentCompetitors": ["Low", "High"])";
+  scene.replace(scene.find(grades), grades.size(), grades + R"(, "CompetitorSpeed": [5, "fast"])");
+  Scene world("World1");
+  world.setInert(true);
+  try {
+    loadSceneText(world, assets_, scene, kScene);
+    ADD_FAILURE() << "a speed of \"fast\" was read";
+  } catch (const DataError& e) {
+    EXPECT_STREQ(e.what(), "scenes/World1.json: /Game: MainGame.LevelSystem[0].CompetitorSpeed[1]: expected a number");
+  }
+}
 
 // The game's check at load: a scene named for a world must be one, whatever else it holds.
 TEST_F(LevelCheck, OnlyAWorldSceneMustHoldItsController) {

@@ -49,7 +49,7 @@ protected:
     files_.write("templates/Player.json", R"({"name": "Player", "layer": 9, "rotation": [0, 70, 0],
       "components": [{"type": "Character"}, {"type": "PlayerController"}]})");
     files_.write("templates/Rival.json", R"({"name": "Rival", "layer": 10, "rotation": [0, 70, 0],
-      "components": [{"type": "NavAgent", "AvoidancePriority": 40}, {"type": "Competitors", "ListBrick": ["/Rival/Brick"]},
+      "components": [{"type": "NavAgent", "Speed": 4.5, "AvoidancePriority": 40}, {"type": "Competitors", "ListBrick": ["/Rival/Brick"]},
                      {"type": "Animator", "Controller": "animation/Rival.json"}],
       "children": [{"name": "Brick"}]})");
     files_.write("animation/Rival.json", R"({"name": "Rival", "parameters": [], "defaultState": "Idle",
@@ -62,9 +62,10 @@ protected:
     files_.write("materials/Grey.json", R"({"color": [0.5, 0.5, 0.5, 1]})");
   }
 
-  void load(int competitors) {
+  // record: more fields of the world's LevelSystem record, each followed by a comma.
+  void load(int competitors, const std::string& record = "") {
     engine_.setScene(std::make_unique<Scene>("World1"));
-    loadSceneText(scene(), assets_, sceneText(competitors), "scenes/World1.json", refuseUnplayableWorld);
+    loadSceneText(scene(), assets_, sceneText(competitors, record), "scenes/World1.json", refuseUnplayableWorld);
     game_ = scene().findWithTag(vocab::tag::MainGame)->getComponent<MainGame>();
   }
 
@@ -84,7 +85,7 @@ protected:
     return out;
   }
 
-  static std::string sceneText(int competitors) {
+  static std::string sceneText(int competitors, const std::string& record) {
     std::string points;
     for (int i = 0; i < kGroups; ++i)
       points += std::string(i ? "," : "") + R"({"name": "P)" + std::to_string(i) + R"(", "position": [)" +
@@ -120,7 +121,8 @@ protected:
         "Materials": )" +
            list("materials/M", kGroups, ".json") + R"(,
         "LevelProgress": "/Label",
-        "LevelSystem": [{"ListBuilding": ["templates/Site.json", "templates/Site.json"],
+        "LevelSystem": [{)" +
+           record + R"("ListBuilding": ["templates/Site.json", "templates/Site.json"],
                          "NumberOfCompetitors": [)" +
            n + ", " + n + R"(],
                          "TypeCharacter": ["Human", "Human"],
@@ -232,6 +234,24 @@ TEST_F(MainGameTest, CompetitorsGetSkillTowerPointAndPriorityRaisedBySlot) {
     EXPECT_EQ(competitor->Intelligent, Intelligents::High);
     EXPECT_EQ(competitor->Point_Tower.get(), building->Point_Tower[s - 1].get());
     EXPECT_EQ(competitor->Building.get(), game_->DefaultBuilding.get());
+  }
+}
+
+// A level runs its competitors at its own speed; one the list does not reach, or a world without
+// the list, keeps the template's.
+TEST_F(MainGameTest, CompetitorsRunAtTheLevelsSpeedOrTheirTemplates) {
+  struct Case {
+    const char* record;
+    int level;
+    float speed;
+  };
+  for (const Case c : {Case{R"("CompetitorSpeed": [6.5, 3],)", 0, 6.5f}, Case{R"("CompetitorSpeed": [6.5, 3],)", 1, 3},
+                       Case{R"("CompetitorSpeed": [6.5],)", 1, 4.5f}, Case{"", 0, 4.5f}}) {
+    store_.setInt(vocab::pref::Level, c.level);
+    load(3, c.record);
+    for (std::size_t s = 1; s < 3; ++s)
+      EXPECT_FLOAT_EQ(game_->ListCompetitors[s]->getComponent<NavAgent>()->Speed, c.speed)
+          << c.record << " level " << c.level << " slot " << s;
   }
 }
 
