@@ -188,7 +188,8 @@ void BM_PeakMemoryOfLastLevel(benchmark::State& state) {
   for (auto _ : state) {
     for (const bool window : {true, false}) {
       std::filesystem::remove_all(folder / "run");
-      std::filesystem::copy(folder / "reached", folder / "run");
+      // With the navmesh and the level facts the store's folder keeps, as a player's second run has.
+      std::filesystem::copy(folder / "reached", folder / "run", std::filesystem::copy_options::recursive);
       std::vector<std::string> args{
           "--scene",    scene,    "--frames", "900",     "--mute",
           "--autoplay", "--seed", "1",        "--prefs", (folder / "run" / "p.sqlite").string()};
