@@ -1,6 +1,7 @@
 // Windowed start to the first frame: the real binary launched under the running X display (none
 // is started here), timed from the launch to its "first frame presented" debug line, written
-// right after the first buffer swap. Each start is a first launch, with a fresh store.
+// right after the first buffer swap. Each start is a first launch, with a fresh store. Then the
+// peak resident memory of a windowed run of the largest levels, against a headless run's.
 #include <benchmark/benchmark.h>
 #include <poll.h>
 #include <spawn.h>
@@ -14,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/storage/preference_store.h"
+
 extern char** environ;
 
 namespace {
@@ -23,7 +26,8 @@ using Clock = std::chrono::steady_clock;
 struct Start {
   double toFirstFrame = -1;  // seconds; -1 when the line never came
   double toExit = 0;
-  double cpu = 0;  // seconds of user and system time of the process
+  double cpu = 0;     // seconds of user and system time of the process
+  double peakMb = 0;  // the process's peak resident set (ru_maxrss)
   int status = 0;
 };
 
@@ -64,6 +68,7 @@ Start launch(const std::string& program, const std::vector<std::string>& args) {
   result.toExit = std::chrono::duration<double>(Clock::now() - begin).count();
   const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
   result.cpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+  result.peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
   return result;
 }
 
@@ -139,5 +144,74 @@ void BM_HeadlessOneFrameRun(benchmark::State& state) {
   state.counters["wall_over_cpu"] = cpu > 0 ? wall / cpu : 0.0;
 }
 BENCHMARK(BM_HeadlessOneFrameRun)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+bool succeeded(const Start& run) { return WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0; }
+
+// A store of a player who has reached the world's last level, the city of its seven earlier
+// buildings round the site: the built-in player plays it there, a level at a time (one it loses
+// is played again). False when it does not get there.
+bool reachLastLevel(const std::string& program, const std::filesystem::path& store, int world) {
+  constexpr int kLastLevel = 7;
+  sw::PreferenceStore(store.string()).setInt("World", world);
+  for (int played = 0; played < 3 * kLastLevel; ++played) {
+    {
+      sw::PreferenceStore prefs(store.string());
+      if (prefs.getInt("World") != world) return false;
+      if (prefs.getInt("Level") == kLastLevel) return true;
+    }
+    const Start run = launch(program, {"--headless", "--autoplay", "--levels", "1", "--seed",
+                                       std::to_string(played + 1), "--prefs", store.string()});
+    if (!succeeded(run)) return false;
+  }
+  return false;
+}
+
+// World W's last level (W = 0: World1, 1: World2), 900 frames played by the built-in player in a
+// 1280 x 720 window, each run from a copy of the same store; headless_peak_mb is the same run
+// without a window, the floor: what the window adds is the driver (its code and its memory) and
+// the renderer's targets and textures. STONEWRIGHT_BINARY measures another build.
+void BM_PeakMemoryOfLastLevel(benchmark::State& state) {
+  if (!haveDisplay(state)) return;
+  const char* other = std::getenv("STONEWRIGHT_BINARY");
+  const std::string program = other && *other ? other : SW_GAME_BINARY;
+  const int world = static_cast<int>(state.range(0));
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("sw_bench_memory_" + std::to_string(getpid()));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder / "reached");
+  if (!reachLastLevel(program, folder / "reached" / "p.sqlite", world)) {
+    state.SkipWithError("the built-in player did not reach the world's last level");
+    return;
+  }
+  const std::string scene = "World" + std::to_string(world + 1);
+  double windowed = 0, headless = 0;
+  for (auto _ : state) {
+    for (const bool window : {true, false}) {
+      std::filesystem::remove_all(folder / "run");
+      // With the navmesh and the level facts the store's folder keeps, as a player's second run has.
+      std::filesystem::copy(folder / "reached", folder / "run", std::filesystem::copy_options::recursive);
+      std::vector<std::string> args{
+          "--scene",    scene,    "--frames", "900",     "--mute",
+          "--autoplay", "--seed", "1",        "--prefs", (folder / "run" / "p.sqlite").string()};
+      const std::vector<std::string> mode =
+          window ? std::vector<std::string>{"--window", "1280x720"} : std::vector<std::string>{"--headless"};
+      args.insert(args.begin(), mode.begin(), mode.end());
+      const Start run = launch(program, args);
+      if (!succeeded(run)) {
+        state.SkipWithError((program + " failed").c_str());
+        std::filesystem::remove_all(folder);
+        return;
+      }
+      (window ? windowed : headless) += run.peakMb;
+      if (window) state.SetIterationTime(run.toExit);
+    }
+  }
+  std::filesystem::remove_all(folder);
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["windowed_peak_mb"] = windowed / runs;
+  state.counters["headless_peak_mb"] = headless / runs;
+  state.counters["window_adds_mb"] = (windowed - headless) / runs;
+}
+BENCHMARK(BM_PeakMemoryOfLastLevel)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(3);
 
 }  // namespace

@@ -9,6 +9,9 @@ namespace sw {
 
 namespace {
 
+// Most data files (materials, clips, small templates) are shorter.
+constexpr std::size_t kKeptParserTextSize = 64 * 1024;
+
 // The library's messages start with "[json.exception.kind.id] "; the rest is worth showing.
 std::string withoutPrefix(const std::string& message) {
   const std::size_t end = message.find("] ");
@@ -73,7 +76,11 @@ bool parseJsonText(std::string_view text, nlohmann::json& out, std::string& prob
   // Sound text, the usual case, is read by simdjson (several times faster than nlohmann's parser,
   // which is most of a level's load); text it refuses is read by nlohmann's parser, which takes a
   // few things simdjson does not (integers beyond 64 bits) and says where a fault is.
-  thread_local simdjson::dom::parser fast;
+  // The kept parser's buffers take about 14 bytes per byte of the longest text it has read, so a
+  // long text (a building's template) gets a parser of its own, whose buffers go when it is read.
+  thread_local simdjson::dom::parser kept;
+  simdjson::dom::parser own;
+  simdjson::dom::parser& fast = text.size() <= kKeptParserTextSize ? kept : own;
   if (simdjson::dom::element root; fast.parse(text.data(), text.size()).get(root) == simdjson::SUCCESS) {
     out = toJson(root);
     return true;

@@ -21,13 +21,16 @@ void clearDepth(int x, int y, int width, int height) {
 }
 
 // A depth texture and the framebuffer that draws into it; false when the framebuffer is incomplete.
+// Ones made before go first, so the old storage is freed before the new is taken, not after.
 bool makeDepthTarget(GLuint& framebuffer, GLuint& texture, glm::ivec2 size) {
-  if (!texture) glGenTextures(1, &texture);
+  glDeleteFramebuffers(1, &framebuffer);
+  glDeleteTextures(1, &texture);
+  glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size.x, size.y, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
   // Complete without mipmaps: a copy between textures refuses an incomplete texture.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  if (!framebuffer) glGenFramebuffers(1, &framebuffer);
+  glGenFramebuffers(1, &framebuffer);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
   GLenum none = GL_NONE;
@@ -36,6 +39,25 @@ bool makeDepthTarget(GLuint& framebuffer, GLuint& texture, glm::ivec2 size) {
   const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   return status == GL_FRAMEBUFFER_COMPLETE;
+}
+
+// The size of a render target that is to hold at least `needed` texels, made `fitted` (the need
+// rounded up to the caller's steps) when it is made anew: `current` while it holds them and has
+// less than four times the area fitted has, so a view that changes a little does not make it
+// again, and a wide shot's memory is given back once the view has narrowed.
+glm::ivec2 targetSizeFor(glm::ivec2 current, glm::ivec2 needed, glm::ivec2 fitted) {
+  const auto area = [](glm::ivec2 size) { return static_cast<long long>(size.x) * size.y; };
+  const bool oversized = area(current) >= 4 * area(fitted);
+  if (glm::all(glm::lessThanEqual(needed, current)) && !oversized) return current;
+  return oversized ? fitted : glm::max(current, fitted);
+}
+
+// Powers of two: the lit pass reads the map through coordinates scaled by its size, and a scale by
+// a power of two is exact, so every tap reads and weighs the texels it would in the whole map.
+int powerOfTwoAtLeast(int n) {
+  int p = 1;
+  while (p < n) p *= 2;
+  return p;
 }
 
 // For the bound 2D texture: bilinear reads that stop at its edge.
@@ -233,7 +255,7 @@ void GlRenderer::endFrame() {
   current_.shadowTexels = batcher_.shadowView().texels;
   uploadFamilies();
   uploadInstances();
-  const bool shadows = !batcher_.shadowView().empty() && shadowMapReady();
+  const bool shadows = !batcher_.shadowView().empty() && shadowMapReady(batcher_.shadowView().texels);
   if (shadows) renderShadowMap();
   renderScene(shadows);
   renderCanvas();
@@ -270,18 +292,24 @@ void GlRenderer::drawBatch(const GlProgram& program, const DrawBatch& batch) {
   glDrawElementsInstanced(GL_TRIANGLES, family.indexCount, GL_UNSIGNED_INT, nullptr, batch.instanceCount);
 }
 
-bool GlRenderer::shadowMapReady() {
-  if (shadowFramebuffer_) return true;
+bool GlRenderer::shadowMapReady(glm::ivec2 texels) {
   if (shadowMapFailed_) return false;
-  const bool complete =
-      makeDepthTarget(shadowFramebuffer_, shadowTexture_, glm::ivec2(options_.shadowMapSize, options_.shadowMapSize));
+  // The lit pass's filter taps read a texel past the part in use.
+  const glm::ivec2 whole(options_.shadowMapSize);
+  const glm::ivec2 needed = glm::min(texels + 2, whole);
+  const glm::ivec2 fitted = glm::min(glm::ivec2(powerOfTwoAtLeast(needed.x), powerOfTwoAtLeast(needed.y)), whole);
+  const glm::ivec2 size = targetSizeFor(shadowMapSize_, needed, fitted);
+  if (size == shadowMapSize_) return true;
+  const bool complete = makeDepthTarget(shadowFramebuffer_, shadowTexture_, size);
+  shadowMapSize_ = size;
   // Linear filtering with comparison gives each tap a 2x2 percentage-closer sample.
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
   sampleLinearClamped();
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
   if (!complete) {
-    log::error("GlRenderer: shadow map framebuffer of " + std::to_string(options_.shadowMapSize) + " px is incomplete");
+    log::error("GlRenderer: shadow map framebuffer of " + std::to_string(size.x) + "x" + std::to_string(size.y) +
+               " px is incomplete");
     shadowMapFailed_ = true;
     return false;
   }
@@ -289,9 +317,9 @@ bool GlRenderer::shadowMapReady() {
 }
 
 bool GlRenderer::layerReady(glm::ivec2 texels) {
-  if (glm::all(glm::lessThanEqual(texels, layerSize_))) return true;
-  // Grown in steps, so a view that widens a little does not make it again.
-  const glm::ivec2 size = glm::max(layerSize_, (texels + 255) / 256 * 256);
+  // In steps, as the layer is only copied from, never read through coordinates.
+  const glm::ivec2 size = targetSizeFor(layerSize_, texels, (texels + 255) / 256 * 256);
+  if (size == layerSize_) return true;
   if (makeDepthTarget(layerFramebuffer_, layerTexture_, size)) {
     layerSize_ = size;
     return true;
@@ -358,10 +386,9 @@ void GlRenderer::slideLayer() {
 
 void GlRenderer::renderShadowMap() {
   const ShadowView& view = batcher_.shadowView();
-  const int mapSize = options_.shadowMapSize;
   // The lit pass's filter taps reach just past the part in use: a margin round it is cleared too.
-  const glm::ivec2 cleared = glm::min(view.texels + 2, glm::ivec2(mapSize));
-  if (layerUsable_) {
+  const glm::ivec2 cleared = glm::min(view.texels + 2, shadowMapSize_);
+  if (layerUsable_ && !stillShadows_.view().empty()) {
     if (batcher_.layerWork() != StillShadowLayer::Work::None) renderLayer();
     const glm::ivec2 from = view.origin - stillShadows_.view().origin;
     gl::copyImage(layerTexture_, from, shadowTexture_, glm::ivec2(0), view.texels);
@@ -432,7 +459,7 @@ void GlRenderer::renderScene(bool shadows) {
   Mat4 viewProjection = camera_.viewProjection();
   glUniformMatrix4fv(p.uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
   const ShadowView& shadow = batcher_.shadowView();
-  const float mapSize = static_cast<float>(options_.shadowMapSize);
+  const Vec2 mapSize(shadowMapSize_);
   const Vec2 extent = Vec2(shadow.texels) / mapSize;
   // Clip space of the shadow view to the texture coordinates of its corner of the map, and depth 0..1.
   const Mat4 toMap = glm::scale(glm::translate(Mat4(1.0f), Vec3(0.5f * extent, 0.5f)), Vec3(0.5f * extent, 0.5f));
@@ -450,7 +477,7 @@ void GlRenderer::renderScene(bool shadows) {
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
   glUniform1i(p.uniform("uShadowMap"), 0);
   glUniform1i(p.uniform("uVertices"), 1);
-  glUniform2f(p.uniform("uShadowTexel"), 1.0f / mapSize, 1.0f / mapSize);
+  glUniform2f(p.uniform("uShadowTexel"), 1.0f / mapSize.x, 1.0f / mapSize.y);
   glUniform2f(p.uniform("uShadowExtent"), extent.x, extent.y);
   glUniform3f(p.uniform("uCameraPosition"), camera_.position.x, camera_.position.y, camera_.position.z);
   setColor3(p.uniform("uFogColor"), environment_.fogColor, 1.0f);

@@ -64,10 +64,12 @@ private:
   void uploadFamilies();
   void uploadInstances();
   void drawBatch(const GlProgram& program, const DrawBatch& batch);
-  // Made when something first casts a shadow: 16 MB at 2048 texels, so the first frame (the title)
-  // does not wait for it. False, logged once, when the driver refuses it: then there are no shadows.
-  bool shadowMapReady();
-  // The still layer's texture, grown to hold texels; false, logged once, when the driver refuses it.
+  // Made when something first casts a shadow, so the first frame (the title) does not wait for it,
+  // and sized to hold the texels of the frame's shadow view (at most the whole grid, 16 MB at 2048
+  // texels): a close camera uses a small part of it. False, logged once, when the driver refuses
+  // it: then there are no shadows.
+  bool shadowMapReady(glm::ivec2 texels);
+  // The still layer's texture, sized to hold texels; false, logged once, when the driver refuses it.
   bool layerReady(glm::ivec2 texels);
   void beginShadowPass(GLuint framebuffer, const ShadowView& view);
   void slideLayer();
@@ -91,6 +93,7 @@ private:
   GLuint instanceBuffer_ = 0;
   GLuint shadowFramebuffer_ = 0;
   GLuint shadowTexture_ = 0;
+  glm::ivec2 shadowMapSize_{0, 0};
   bool shadowMapFailed_ = false;
   bool layerUsable_ = false;  // the driver copies between depth textures, and the layer could be made
   StillShadowLayer stillShadows_;

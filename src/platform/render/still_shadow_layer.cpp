@@ -49,6 +49,11 @@ StillShadowLayer::Work StillShadowLayer::plan(const std::vector<Caster>& casters
   ages_.swap(ages);
   added_.clear();
 
+  // Nothing is made before the first caster settles: by then the camera has left its opening shot,
+  // often far wider than play, and the layer is sized to the view of play.
+  if (view_.empty() &&
+      std::none_of(ages_.begin(), ages_.end(), [](const auto& a) { return a.second >= kSettleFrames; }))
+    return Work::None;
   if (view_.empty() || !view_.covers(frame)) {
     // A caster gone from where the layer keeps its shadow needs the repair below first.
     if (!view_.empty() && !holdsCasterGoneFrom(seen) && slide(frame)) return Work::Slide;

@@ -17,7 +17,7 @@ std::uint64_t casterKey(const DrawItem& item);
 // frames. The layer covers more of the grid than a frame's view and keeps the grid's depth range.
 // As the view moves off its middle, the layer slides along with it: what stays under it is moved
 // over, and only the strip it newly covers is drawn. It is drawn again whole only when the view
-// jumps off it or the grid changes. Where a caster drawn into it is gone or has moved (its old
+// jumps off it or the grid changes. It is first made when a caster has settled. Where a caster drawn into it is gone or has moved (its old
 // shadow would stay behind), only the texels under that caster are drawn again; casters that have
 // settled since are drawn into it on top, as depth keeps the nearest.
 class StillShadowLayer {

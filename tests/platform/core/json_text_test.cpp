@@ -46,8 +46,20 @@ void expectSameAsNlohmann(const Case& c) {
   EXPECT_EQ(kinds(got), kinds(expected));
 }
 
+// A text of a building template's size, longer than the parser kept between files reads.
+std::string manyObjects(int count) {
+  std::string text = R"({"objects": [)";
+  for (int i = 0; i < count; ++i)
+    text += std::string(i ? "," : "") + R"({"name": "Brick)" + std::to_string(i) + R"(", "position": [)" +
+            std::to_string(i * 0.25) + ", -1, 3e2]}";
+  return text + "]}";
+}
+
 TEST(JsonText, TakesAndRefusesWhatNlohmannDoes) {
+  const std::string longText = manyObjects(5000);
   const Case cases[] = {
+      {"a long text", longText},
+      {"a long text cut off", longText.substr(0, longText.size() - 1)},
       {"a scene-like object", R"({"objects": [{"name": "A", "position": [1.5, -2, 3e2], "active": false}]})"},
       {"integers of both signs and sizes",
        "[0, 7, -7, 9223372036854775807, -9223372036854775808, 18446744073709551615]"},

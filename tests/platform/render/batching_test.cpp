@@ -195,34 +195,43 @@ TEST(ShadowFit, NothingToShadowWhenNoReceiverIsSeen) {
   EXPECT_TRUE(fitShadowView(sunFor(camera), camera, 1.0f, 0.0f, 2048).empty()) << "no receiver at all";
 }
 
-// What stands still goes into the layer once it has settled, drawn on top of it; a caster that
-// moves every frame never does, and costs the layer no work.
+// What stands still goes into the layer once it has settled; a caster that moves every frame never
+// does, and costs the layer no work. Nothing is made before then, so the wider view of an opening
+// shot does not size the layer that play then keeps.
 TEST(StillShadowLayer, TakesInWhatHasSettledAndDoesNoWorkForWhatKeepsMoving) {
   DrawBatcher batcher;
   const MeshId box = batcher.addMesh(makeBox({1, 1, 1}));
   const Camera camera = levelCamera();
+  Camera opening = camera;
+  opening.position = {0, 30, -42};
   StillShadowLayer layer;
   std::map<StillShadowLayer::Work, int> work;
-  std::size_t moving = 0, added = 0;
+  std::size_t moving = 0, taken = 0;
+  glm::ivec2 openingView{0};
   for (int frame = 1; frame <= 300; ++frame) {
     batcher.clear();
     for (int i = 0; i < 5; ++i) batcher.add({box, at({static_cast<float>(i) * 2 - 4, 0.5f, 2}), {}});
     batcher.add({box, at({0, 0.5f + 0.01f * static_cast<float>(frame), 0}), {}});  // a lift going up
-    batcher.build(camera, sunFor(camera), 2048, &layer);
+    batcher.build(frame <= 10 ? opening : camera, sunFor(camera), 2048, &layer);
+    if (frame == 1) openingView = batcher.shadowView().texels;
     ++work[batcher.layerWork()];
-    if (batcher.layerWork() == StillShadowLayer::Work::Add)
-      for (const DrawBatch& b : batcher.layerBatches()) added += static_cast<std::size_t>(b.instanceCount);
+    for (const DrawBatch& b : batcher.layerBatches()) taken += static_cast<std::size_t>(b.instanceCount);
     moving = 0;
     for (const DrawBatch& b : batcher.shadowBatches()) moving += static_cast<std::size_t>(b.instanceCount);
     if (frame == StillShadowLayer::kSettleFrames - 1) {
       EXPECT_EQ(moving, 6u) << "nothing has settled yet";
+      EXPECT_TRUE(layer.view().empty()) << "no layer before something settles";
     }
   }
-  EXPECT_EQ(work[StillShadowLayer::Work::Rebuild], 1) << "made on the first frame";
-  EXPECT_EQ(work[StillShadowLayer::Work::Add], 1) << "the five still boxes, once they settled";
+  EXPECT_EQ(work[StillShadowLayer::Work::Rebuild], 1) << "made once, when the five still boxes settled";
+  EXPECT_EQ(work[StillShadowLayer::Work::Add], 0) << "they were in it when it was made";
   EXPECT_EQ(work[StillShadowLayer::Work::Repair], 0) << "nothing left the layer";
-  EXPECT_EQ(added, 5u);
+  EXPECT_EQ(taken, 5u);
   EXPECT_EQ(moving, 1u) << "only the lift is drawn each frame";
+  const glm::ivec2 margin = layer.view().texels - batcher.shadowView().texels;
+  EXPECT_EQ(margin.x, margin.y) << "fitted round the view of play";
+  EXPECT_TRUE(glm::all(glm::lessThan(layer.view().texels, openingView + margin)))
+      << "not round the opening shot's wider view";
 }
 
 }  // namespace
