@@ -116,6 +116,11 @@ void countDrawCalls(benchmark::State& state, const sw::Renderer& renderer) {
   state.counters["shadow_casters"] = stats.shadowInstances;
   state.counters["still_layer_casters"] = stats.layerInstances;
   state.counters["shadow_texels"] = stats.shadowTexels.x * stats.shadowTexels.y;
+  // Shares of the scene target's tiles where the ground may take a shadow, where an edge may show.
+  const double tiles = std::max(stats.tiles, 1);
+  state.counters["shadowed_tiles"] = stats.shadowedTiles / tiles;
+  state.counters["edge_tiles"] = stats.edgeTiles / tiles;
+  state.counters["tile_rects"] = stats.tileRects;
 }
 
 // A window without vsync (1280 x 720 unless asked otherwise) and its renderer, or false with the
