@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "app/browser_page.h"
@@ -36,6 +37,16 @@ bool changesThePicture(const SDL_Event& event) {
 PlatformFrame::PlatformFrame(Engine& engine, Renderer& renderer, Window* window, MoveInput& input, AppEvents& appEvents,
                              Session& session)
     : engine_(engine), renderer_(renderer), window_(window), input_(input), appEvents_(appEvents), session_(session) {}
+
+void PlatformFrame::setDynamicResolution(bool on) {
+  auto* gl = dynamic_cast<GlRenderer*>(&renderer_);
+  if (on && gl) {
+    resolution_.emplace();
+    gl->setRenderScale(resolution_->scale());
+  } else {
+    resolution_.reset();
+  }
+}
 
 void PlatformFrame::requestScreenshot(std::string file, std::uint64_t atFrame) {
   screenshotFile_ = std::move(file);
@@ -207,6 +218,17 @@ void PlatformFrame::render(Scene& scene) {
     parts.shadowDrawCalls = stats.shadowDrawCalls;
     parts.canvasDrawCalls = stats.canvasDrawCalls;
     readout_.record(parts);
+    if (resolution_) {
+      auto& gl = static_cast<GlRenderer&>(renderer_);
+      const float scale = resolution_->update(parts.frameMs / 1000.0);
+      if (scale != gl.renderScale()) {
+        char line[64];
+        std::snprintf(line, sizeof line, "render scale %.2f: frames %s 1/60 s", scale,
+                      scale < gl.renderScale() ? "ran over" : "may fit again in");
+        log::debug(line);
+      }
+      gl.setRenderScale(scale);
+    }
   }
   lastDrawn_ = now;
 }

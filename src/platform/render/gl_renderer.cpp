@@ -629,6 +629,10 @@ void GlRenderer::renderCanvas() {
   glEnable(GL_DEPTH_TEST);
 }
 
+void GlRenderer::setRenderScale(float scale) {
+  if (scale > 0.0f && scale <= 1.0f) options_.renderScale = scale;
+}
+
 Image GlRenderer::readPixels() const {
   Image image;
   glm::ivec2 size = window_.drawableSize();

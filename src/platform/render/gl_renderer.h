@@ -50,6 +50,9 @@ public:
 
   // The back buffer as it is now, rows bottom first.
   Image readPixels() const;
+  // From the next frame on; in (0, 1].
+  void setRenderScale(float scale);
+  float renderScale() const { return options_.renderScale; }
 
 private:
   // One family's meshes: their shared triangle list and a texture of every member's vertices.

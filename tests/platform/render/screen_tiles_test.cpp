@@ -1,3 +1,5 @@
+#include "platform/render/screen_tiles.h"
+
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
@@ -5,7 +7,6 @@
 #include <vector>
 
 #include "platform/render/camera.h"
-#include "platform/render/screen_tiles.h"
 
 namespace sw {
 namespace {
@@ -37,11 +38,11 @@ Camera cameraOver(glm::ivec2 pixels) {
 TEST(ScreenTiles, MarkedAndUnmarkedRectanglesTileTheTargetOnce) {
   const glm::ivec2 pixels(5 * kTile + 7, 4 * kTile + 3);
   const std::vector<std::vector<Vec2>> patterns = {
-      {},                                                          // nothing marked
-      {{0, 0}},                                                    // one corner
-      {{1, 1}, {3, 1}, {1, 2}, {3, 2}, {2, 3}},                    // columns with gaps
-      {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {5, 4}},    // a whole row and the partial corner
-      {{2, 0}, {2, 1}, {1, 2}, {2, 2}, {3, 2}, {2, 3}, {2, 4}},    // a cross: runs that change width
+      {},                                                        // nothing marked
+      {{0, 0}},                                                  // one corner
+      {{1, 1}, {3, 1}, {1, 2}, {3, 2}, {2, 3}},                  // columns with gaps
+      {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {5, 4}},  // a whole row and the partial corner
+      {{2, 0}, {2, 1}, {1, 2}, {2, 2}, {3, 2}, {2, 3}, {2, 4}},  // a cross: runs that change width
   };
   for (const auto& tiles : patterns) {
     ScreenTiles grid(pixels);
