@@ -285,8 +285,8 @@ BENCHMARK(BM_GlFrameEveryLevel)
     ->UseManualTime()
     ->Iterations(120);
 
-// A race on the largest level, played by the built-in player, drawn frame by frame at the default
-// scale: the characters run and carry bricks, the camera follows, bricks are laid. Counts how
+// A race on the largest level, played by the built-in player, drawn frame by frame at scale 0.5
+// (the lowest the dynamic resolution goes): the characters run and carry bricks, the camera follows, bricks are laid. Counts how
 // often the still shadow layer is drawn again, whole or in part. Argument: 1 to keep the layer, 0 for a full shadow
 // pass every frame.
 void BM_GlRaceFrameLevel(benchmark::State& state) {

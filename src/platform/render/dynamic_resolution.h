@@ -14,8 +14,8 @@ public:
     double overBy = 1.15;
     float lowest = 0.5f;
     float step = 0.25f;
-    int window = 30;            // frames judged together
-    int firstTryFrames = 300;   // at a lower scale, frames before trying the next step up
+    int window = 30;           // frames judged together
+    int firstTryFrames = 300;  // at a lower scale, frames before trying the next step up
     int longestTryFrames = 3600;
   };
 
@@ -34,8 +34,8 @@ private:
   float scale_ = 1.0f;
   std::vector<double> frames_;  // since the scale last changed, the latest window of them
   int framesAtScale_ = 0;
-  int tryGap_ = 0;         // frames at a lower scale before trying the next step up
-  bool trying_ = false;    // the scale was raised on a try, not yet shown to fit
+  int tryGap_ = 0;       // frames at a lower scale before trying the next step up
+  bool trying_ = false;  // the scale was raised on a try, not yet shown to fit
 };
 
 }  // namespace sw

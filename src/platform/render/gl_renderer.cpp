@@ -481,17 +481,20 @@ void GlRenderer::drawFlatBatches(const std::vector<const DrawBatch*>& flat, bool
     draw(unshadowedProgram_);
     return;
   }
+  // The tiles a shadow may fall in first; then the rest in one call, which the depth test keeps
+  // off the pixels already drawn (both programs place vertices alike: gl_Position is invariant).
+  glUseProgram(sceneProgram_.id());
   glEnable(GL_SCISSOR_TEST);
-  for (const bool tapped : {false, true}) {
-    const GlProgram& p = tapped ? sceneProgram_ : unshadowedProgram_;
-    glUseProgram(p.id());
-    for (const PixelRect& r : batcher_.shadowTiles().rects(tapped)) {
-      glScissor(r.origin.x, r.origin.y, r.size.x, r.size.y);
-      draw(p);
-      ++current_.tileRects;
-    }
+  for (const PixelRect& r : batcher_.shadowTiles().rects(true)) {
+    glScissor(r.origin.x, r.origin.y, r.size.x, r.size.y);
+    draw(sceneProgram_);
+    ++current_.tileRects;
   }
   glDisable(GL_SCISSOR_TEST);
+  glUseProgram(unshadowedProgram_.id());
+  glDepthFunc(GL_LESS);
+  draw(unshadowedProgram_);
+  glDepthFunc(GL_LEQUAL);
 }
 
 void GlRenderer::setSceneUniforms(const GlProgram& p, bool shadows) {
@@ -535,7 +538,7 @@ void GlRenderer::upscaleScene() {
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, scaledColor_);
   glBindVertexArray(emptyVao_);
-  const auto cover = [this](const GlProgram& p) {
+  const auto cover = [](const GlProgram& p) {
     glUseProgram(p.id());
     glUniform1i(p.uniform("uScene"), 0);
     glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -543,13 +546,13 @@ void GlRenderer::upscaleScene() {
   if (options_.renderScale < 1.0f) {
     cover(upscaleProgram_);
   } else {
+    // A plain copy of it all in one call costs less than one per rectangle between the edges'.
+    cover(copySceneProgram_);
     glEnable(GL_SCISSOR_TEST);
-    const ScreenTiles& edges = batcher_.edgeTiles();
-    for (const bool edge : {false, true})
-      for (const PixelRect& r : edges.rects(edge)) {
-        glScissor(r.origin.x, r.origin.y, r.size.x, r.size.y);
-        cover(edge ? smoothEdgesProgram_ : copySceneProgram_);
-      }
+    for (const PixelRect& r : batcher_.edgeTiles().rects(true)) {
+      glScissor(r.origin.x, r.origin.y, r.size.x, r.size.y);
+      cover(smoothEdgesProgram_);
+    }
     glDisable(GL_SCISSOR_TEST);
   }
   glEnable(GL_DEPTH_TEST);

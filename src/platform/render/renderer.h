@@ -31,7 +31,7 @@ struct FrameStats {
   int layerAdds = 0;              // 1 on the frames casters that settled are drawn into it
   glm::ivec2 shadowTexels{0, 0};  // the part of the shadow map rendered
   int sceneDrawCalls = 0;         // one instanced call per batch (flat slabs': once per tile rectangle, counted once)
-  int tileRects = 0;              // the tile rectangles the flat slabs' batches are drawn in
+  int tileRects = 0;              // the rectangles of tiles the flat slabs are drawn in with their shadow taps
   int shadowDrawCalls = 0;        // the same few batches into the shadow map
   int canvasDrawCalls = 0;
   int tiles = 0;          // of the scene target, ScreenTiles::kTilePixels across

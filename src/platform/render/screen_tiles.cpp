@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
 
 namespace sw {
 namespace {
@@ -32,19 +33,26 @@ void ScreenTiles::markBox(const Mat4& viewProjection, const Mat4& model, const V
   if (marks_.empty()) return;
   const Vec3 axisScale(glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2])));
   // In clip space a move is the same for every point: the sweep's, the drop's and both together.
+  Moves moves;
   const Vec4 along = viewProjection * Vec4(sweep.along, 0.0f);
   const Vec4 drop = viewProjection * Vec4(0.0f, -sweep.drop, 0.0f, 0.0f);
-  markPiece(viewProjection * model, axisScale, localMin, localMax, {along, drop, along + drop}, padding, 0);
+  const bool alongSome = sweep.along != Vec3(0.0f), dropSome = sweep.drop != 0.0f;
+  if (alongSome) moves.by[moves.count++] = along;
+  if (dropSome) moves.by[moves.count++] = drop;
+  if (alongSome && dropSome) moves.by[moves.count++] = along + drop;
+  markPiece(viewProjection * model, axisScale, localMin, localMax, moves, padding, 0);
 }
 
 void ScreenTiles::markPiece(const Mat4& toClip, const Vec3& axisScale, const Vec3& lo, const Vec3& hi,
-                            const std::array<Vec4, 3>& moves, int padding, int depth) {
-  std::array<Vec4, 32> points;
+                            const Moves& moves, int padding, int depth) {
+  std::array<Vec4, 32> all;
   for (std::size_t corner = 0; corner < 8; ++corner) {
     const Vec3 p(corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y, corner & 4 ? hi.z : lo.z);
-    points[corner] = toClip * Vec4(p, 1.0f);
-    for (std::size_t m = 0; m < moves.size(); ++m) points[corner + 8 * (m + 1)] = points[corner] + moves[m];
+    all[corner] = toClip * Vec4(p, 1.0f);
+    for (int m = 0; m < moves.count; ++m)
+      all[corner + 8 * static_cast<std::size_t>(m + 1)] = all[corner] + moves.by[static_cast<std::size_t>(m)];
   }
+  const std::span<const Vec4> points(all.data(), 8 * static_cast<std::size_t>(moves.count + 1));
   // Wholly beyond one side of the view, or behind the camera: nothing to mark.
   const auto allOutside = [&](auto outside) { return std::all_of(points.begin(), points.end(), outside); };
   if (allOutside([](const Vec4& c) { return c.x < -c.w; }) || allOutside([](const Vec4& c) { return c.x > c.w; }) ||

@@ -46,8 +46,12 @@ public:
 
 private:
   void markPixels(Vec2 low, Vec2 high);
-  void markPiece(const Mat4& toClip, const Vec3& axisScale, const Vec3& lo, const Vec3& hi,
-                 const std::array<Vec4, 3>& moves, int padding, int depth);
+  struct Moves {  // in clip space
+    std::array<Vec4, 3> by;
+    int count = 0;
+  };
+  void markPiece(const Mat4& toClip, const Vec3& axisScale, const Vec3& lo, const Vec3& hi, const Moves& moves,
+                 int padding, int depth);
 
   glm::ivec2 pixels_{0, 0};
   int columns_ = 0, rows_ = 0;

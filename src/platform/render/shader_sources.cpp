@@ -50,6 +50,7 @@ uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uSkyColor;
 uniform vec3 uGroundColor;
+invariant gl_Position;  // the same with or without the shadow taps
 flat out vec4 vAmbient;  // lit by the sky and the ground alone; alpha
 flat out vec4 vDirect;   // added where the sun reaches; shadow bias
 out vec3 vWorld;

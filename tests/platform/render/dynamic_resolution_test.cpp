@@ -1,8 +1,8 @@
+#include "platform/render/dynamic_resolution.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "platform/render/dynamic_resolution.h"
 
 namespace sw {
 namespace {
