@@ -173,9 +173,12 @@ void PlatformFrame::render(Scene& scene) {
     }
     return;
   }
-  if (minimised_ && !shotDue) return;  // nobody sees it: no drawing, no swap
-  // Paused, the picture changes only when something happens (a click, a key, an exposure).
-  if (engine_.paused() && drawnPaused_ && !sawEvent_ && !shotDue) return;
+  // Minimised nobody sees it: no drawing, no swap. Paused, the picture changes only when something
+  // happens (a click, a key, an exposure).
+  if ((minimised_ || (engine_.paused() && drawnPaused_ && !sawEvent_)) && !shotDue) {
+    skippedDrawing_ = true;
+    return;
+  }
   drawnPaused_ = engine_.paused();
   ++framesDrawn_;
   const Uint64 drawStart = SDL_GetPerformanceCounter();
@@ -218,7 +221,8 @@ void PlatformFrame::render(Scene& scene) {
     parts.shadowDrawCalls = stats.shadowDrawCalls;
     parts.canvasDrawCalls = stats.canvasDrawCalls;
     readout_.record(parts);
-    if (resolution_) {
+    // After frames left undrawn the time since the last one tells nothing of drawing.
+    if (resolution_ && !skippedDrawing_) {
       auto& gl = static_cast<GlRenderer&>(renderer_);
       const float scale = resolution_->update(parts.frameMs / 1000.0);
       if (scale != gl.renderScale()) {
@@ -231,6 +235,7 @@ void PlatformFrame::render(Scene& scene) {
     }
   }
   lastDrawn_ = now;
+  skippedDrawing_ = false;
 }
 
 }  // namespace sw::app

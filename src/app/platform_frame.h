@@ -60,6 +60,7 @@ private:
   Session& session_;
   FrameReadout readout_;
   std::optional<DynamicResolution> resolution_;
+  bool skippedDrawing_ = false;  // since the last drawn frame
   SaveNotice notice_;
   std::uint64_t lastDrawn_ = 0;  // performance counter at the end of the last drawn frame
   std::uint64_t polled_ = 0;     // and when this frame's events were read

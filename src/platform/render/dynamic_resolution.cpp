@@ -5,8 +5,8 @@
 namespace sw {
 namespace {
 
-// A gap this many budgets long is not a drawn frame's.
-constexpr double kGapBudgets = 4.0;
+// No drawn frame of a game that can be played takes this long: a level loading does.
+constexpr double kGapSeconds = 1.0;
 
 }  // namespace
 
@@ -15,7 +15,7 @@ DynamicResolution::DynamicResolution(const Settings& settings) : settings_(setti
 }
 
 float DynamicResolution::update(double frameSeconds) {
-  if (frameSeconds > kGapBudgets * settings_.budgetSeconds) return scale_;
+  if (frameSeconds > kGapSeconds) return scale_;
   if (static_cast<int>(frames_.size()) == settings_.window) frames_.erase(frames_.begin());
   frames_.push_back(frameSeconds);
   ++framesAtScale_;

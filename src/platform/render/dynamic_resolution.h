@@ -23,7 +23,7 @@ public:
   explicit DynamicResolution(const Settings& settings);
 
   // frameSeconds: from the last presented frame to this one. Returns the scale to draw at next.
-  // A gap far over the budget (a pause, a level loading) tells nothing of drawing and is left out.
+  // A gap of a second or more (a level loading) tells nothing of drawing and is left out.
   float update(double frameSeconds);
   float scale() const { return scale_; }
 

@@ -36,7 +36,7 @@ TEST(DynamicResolution, FramesWithinTheBudgetStayAtFullScale) {
 // Over the budget it steps down a window at a time, never below the lowest scale.
 TEST(DynamicResolution, FramesOverTheBudgetStepDownToTheLowest) {
   DynamicResolution resolution;
-  const std::vector<float> scales = run(resolution, 60.0, 200);
+  const std::vector<float> scales = run(resolution, 150.0, 200);  // a software rasteriser in a browser
   EXPECT_EQ(scales[29], 1.0f);
   EXPECT_EQ(scales[30], 0.75f);
   EXPECT_EQ(scales[60], 0.5f);
@@ -67,7 +67,7 @@ TEST(DynamicResolution, ComesBackToFullScaleOnceFramesFitAgain) {
   EXPECT_LT(framesBelowFull(quiet), 700);
 }
 
-// A pause, or a level loading, is a long gap between two frames, not a slow frame.
+// A level loading is a long gap between two frames, not a slow frame.
 TEST(DynamicResolution, LongGapsBetweenFramesAreLeftOut) {
   DynamicResolution resolution;
   for (int i = 0; i < 100; ++i) {
