@@ -116,6 +116,11 @@ void countDrawCalls(benchmark::State& state, const sw::Renderer& renderer) {
   state.counters["shadow_casters"] = stats.shadowInstances;
   state.counters["still_layer_casters"] = stats.layerInstances;
   state.counters["shadow_texels"] = stats.shadowTexels.x * stats.shadowTexels.y;
+  // Shares of the scene target's tiles where the ground may take a shadow, where an edge may show.
+  const double tiles = std::max(stats.tiles, 1);
+  state.counters["shadowed_tiles"] = stats.shadowedTiles / tiles;
+  state.counters["edge_tiles"] = stats.edgeTiles / tiles;
+  state.counters["tile_rects"] = stats.tileRects;
 }
 
 // A window without vsync (1280 x 720 unless asked otherwise) and its renderer, or false with the
@@ -280,8 +285,8 @@ BENCHMARK(BM_GlFrameEveryLevel)
     ->UseManualTime()
     ->Iterations(120);
 
-// A race on the largest level, played by the built-in player, drawn frame by frame at the default
-// scale: the characters run and carry bricks, the camera follows, bricks are laid. Counts how
+// A race on the largest level, played by the built-in player, drawn frame by frame at scale 0.5
+// (the lowest the dynamic resolution goes): the characters run and carry bricks, the camera follows, bricks are laid. Counts how
 // often the still shadow layer is drawn again, whole or in part. Argument: 1 to keep the layer, 0 for a full shadow
 // pass every frame.
 void BM_GlRaceFrameLevel(benchmark::State& state) {

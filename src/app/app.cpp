@@ -306,6 +306,8 @@ void App::Parts::provideServices() {
   platform = std::make_unique<PlatformFrame>(engine, *renderer, window.get(), *input, appEvents, *session);
   if (!options.safeArea.empty()) platform->setSafeAreaInsets(options.safeArea);
   platform->setFollowWindowFocus(options.frames < 0);
+  // A scripted run (a frame limit) draws the same picture however busy the machine is.
+  platform->setDynamicResolution(!options.renderScaleGiven && options.frames < 0);
   if (!options.screenshot.empty())
     platform->requestScreenshot(options.screenshot, options.frames > 0 ? options.frames : 1);
   engine.addFrameHook(platform.get());

@@ -150,10 +150,11 @@ const std::vector<OptionRow>& optionTable() {
       {"--render-scale", "S",
        "draw the 3D scene at S times the window's width and height, from 0.25 to 1, and stretch it to fill the "
        "window; the interface stays sharp (default " +
-           shortNumber(kDefaultRenderScale) + ")",
+           shortNumber(kDefaultRenderScale) + ", lowered while frames take longer than 1/60 s)",
        [](Options& o, const std::string& v) -> std::optional<std::string> {
          const char* expects = "a number from 0.25 to 1";
          if (auto fault = number("--render-scale", v, o.renderScale, 0.0, expects)) return fault;
+         o.renderScaleGiven = true;
          if (o.renderScale >= 0.25 && o.renderScale <= 1.0) return std::nullopt;
          return std::string("--render-scale expects ") + expects + ", got " + v;
        }},

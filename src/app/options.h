@@ -15,11 +15,11 @@ struct WindowSize {
   int height = 0;
 };
 
-// The 3D scene's share of the window's width and height unless --render-scale says otherwise:
-// half, a quarter of the pixels, which keeps the scene smooth but not blocky. At 1 the scene is
-// sharp with its edges smoothed, but a frame drawn by a software GL driver on two cores takes
-// about twice as long (docs/benchmarks.md).
-inline constexpr double kDefaultRenderScale = 0.5;
+// The 3D scene's share of the window's width and height unless --render-scale says otherwise: all
+// of it, sharp with its edges smoothed. Unless the scale was given, a run without a frame limit
+// lowers it while frames run over 1/60 s (a software GL driver on two cores, docs/benchmarks.md)
+// and comes back to it once they fit.
+inline constexpr double kDefaultRenderScale = 1.0;
 
 struct Options {
   bool help = false;
@@ -46,6 +46,7 @@ struct Options {
   bool gles = false;
   std::optional<WindowSize> window;
   double renderScale = kDefaultRenderScale;
+  bool renderScaleGiven = false;
 };
 
 // Parses the command line; on a bad option returns nothing and fills error with one line.

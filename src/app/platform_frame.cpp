@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "app/browser_page.h"
@@ -36,6 +37,16 @@ bool changesThePicture(const SDL_Event& event) {
 PlatformFrame::PlatformFrame(Engine& engine, Renderer& renderer, Window* window, MoveInput& input, AppEvents& appEvents,
                              Session& session)
     : engine_(engine), renderer_(renderer), window_(window), input_(input), appEvents_(appEvents), session_(session) {}
+
+void PlatformFrame::setDynamicResolution(bool on) {
+  auto* gl = dynamic_cast<GlRenderer*>(&renderer_);
+  if (on && gl) {
+    resolution_.emplace();
+    gl->setRenderScale(resolution_->scale());
+  } else {
+    resolution_.reset();
+  }
+}
 
 void PlatformFrame::requestScreenshot(std::string file, std::uint64_t atFrame) {
   screenshotFile_ = std::move(file);
@@ -162,9 +173,12 @@ void PlatformFrame::render(Scene& scene) {
     }
     return;
   }
-  if (minimised_ && !shotDue) return;  // nobody sees it: no drawing, no swap
-  // Paused, the picture changes only when something happens (a click, a key, an exposure).
-  if (engine_.paused() && drawnPaused_ && !sawEvent_ && !shotDue) return;
+  // Minimised nobody sees it: no drawing, no swap. Paused, the picture changes only when something
+  // happens (a click, a key, an exposure).
+  if ((minimised_ || (engine_.paused() && drawnPaused_ && !sawEvent_)) && !shotDue) {
+    skippedDrawing_ = true;
+    return;
+  }
   drawnPaused_ = engine_.paused();
   ++framesDrawn_;
   const Uint64 drawStart = SDL_GetPerformanceCounter();
@@ -207,8 +221,21 @@ void PlatformFrame::render(Scene& scene) {
     parts.shadowDrawCalls = stats.shadowDrawCalls;
     parts.canvasDrawCalls = stats.canvasDrawCalls;
     readout_.record(parts);
+    // After frames left undrawn the time since the last one tells nothing of drawing.
+    if (resolution_ && !skippedDrawing_) {
+      auto& gl = static_cast<GlRenderer&>(renderer_);
+      const float scale = resolution_->update(parts.frameMs / 1000.0);
+      if (scale != gl.renderScale()) {
+        char line[64];
+        std::snprintf(line, sizeof line, "render scale %.2f: frames %s 1/60 s", scale,
+                      scale < gl.renderScale() ? "ran over" : "may fit again in");
+        log::debug(line);
+      }
+      gl.setRenderScale(scale);
+    }
   }
   lastDrawn_ = now;
+  skippedDrawing_ = false;
 }
 
 }  // namespace sw::app

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "app/frame_readout.h"
@@ -6,6 +7,7 @@
 #include "app/session.h"
 #include "platform/core/engine.h"
 #include "platform/input/move_input.h"
+#include "platform/render/dynamic_resolution.h"
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"
 #include "platform/services/app_events.h"
@@ -30,6 +32,8 @@ public:
   void setSafeAreaInsets(std::string insets) { safeAreaInsets_ = std::move(insets); }
   // Off for scripted runs (a frame limit): their result must not depend on where the focus went.
   void setFollowWindowFocus(bool follow) { followFocus_ = follow; }
+  // The render scale follows the frame times (DynamicResolution), from full scale.
+  void setDynamicResolution(bool on);
   // Before a scene's objects are created: the screen they will be laid out and seen on.
   void prepareScene(Scene& scene);
 
@@ -55,6 +59,8 @@ private:
   AppEvents& appEvents_;
   Session& session_;
   FrameReadout readout_;
+  std::optional<DynamicResolution> resolution_;
+  bool skippedDrawing_ = false;  // since the last drawn frame
   SaveNotice notice_;
   std::uint64_t lastDrawn_ = 0;  // performance counter at the end of the last drawn frame
   std::uint64_t polled_ = 0;     // and when this frame's events were read

@@ -1,7 +1,7 @@
 // The browser build's figures for docs/benchmarks.md, in the installed headless Chromium on
 // SwiftShader: load to the first frame and to the first level's, and the frame time while the
 // built-in player plays World1's first level, at 1280x720 and 720x1280. Run by hand after
-// scripts/build-web.sh: node tests/web/measure.mjs build/web
+// scripts/build-web.sh: node tests/web/measure.mjs build/web [more page options, "render-scale=1"]
 import {mkdtempSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
@@ -9,6 +9,7 @@ import puppeteer from 'puppeteer-core';
 import {chromiumOptions, closeBrowser, serve} from './static_server.mjs';
 
 const site = process.argv[2] || 'build/web';
+const options = process.argv[3] ? '&' + process.argv[3] : '';
 const server = await serve(site);
 const base = server.base;
 
@@ -17,7 +18,7 @@ for (const [width, height] of [[1280, 720], [720, 1280]]) {
   const browser = await puppeteer.launch(chromiumOptions(profile));
   const page = await browser.newPage();
   await page.setViewport({width, height});
-  await page.goto(base + '?autoplay&levels=1&mute', {waitUntil: 'load'});
+  await page.goto(base + '?autoplay&levels=1&mute' + options, {waitUntil: 'load'});
   await page.waitForFunction('window.Module && Module.firstFrameMs !== undefined', {timeout: 120000, polling: 50});
   const firstFrame = await page.evaluate('Module.firstFrameMs');
   // The boot scene's frame comes first; then the level loads and its character appears.
@@ -38,7 +39,7 @@ for (const [width, height] of [[1280, 720], [720, 1280]]) {
   }));
   intervals.sort((a, b) => a - b);
   const mean = intervals.reduce((a, b) => a + b, 0) / intervals.length;
-  console.log(JSON.stringify({size: `${width}x${height}`, first_frame_ms: Math.round(firstFrame),
+  console.log(JSON.stringify({size: `${width}x${height}`, options, first_frame_ms: Math.round(firstFrame),
     level_shown_ms: Math.round(levelShown), frames: intervals.length, frame_ms_mean: +mean.toFixed(1),
     frame_ms_median: +intervals[Math.floor(intervals.length / 2)].toFixed(1)}));
   await closeBrowser(browser);

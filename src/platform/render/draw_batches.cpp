@@ -9,6 +9,15 @@ namespace {
 
 bool isTranslucent(const DrawItem& item) { return item.color.a < 1.0f; }
 
+// A slab at most this thick and at least this wide both ways: its own shadow falls only past its
+// sides, which markTiles follows, so its top needs no tiles of its own.
+constexpr float kFlatThickness = 0.5f;
+constexpr float kFlatWidth = 4.0f;
+// Pixels round an edge's tiles that the edge filter may change: it reads a pixel's neighbours.
+constexpr int kEdgePadding = 2;
+// Shadow-map texels round a caster that the lit pass's filter taps reach.
+constexpr float kTapReach = 2.0f;
+
 // The six clip planes of a view-projection, each as (normal, offset) with the inside positive.
 std::array<Vec4, 6> clipPlanes(const Mat4& m) {
   const Vec4 row0(m[0][0], m[1][0], m[2][0], m[3][0]);
@@ -57,7 +66,9 @@ void DrawBatcher::add(const DrawItem& item) {
   const Vec3 half = local.size() * 0.5f;
   Vec3 extent(0.0f);
   for (int axis = 0; axis < 3; ++axis) extent += glm::abs(Vec3(item.model[axis])) * half[axis];
-  items_.push_back({item, centre - extent, centre + extent, 0.0f, 0});
+  const Vec3 size = 2.0f * extent;
+  const bool flat = !isTranslucent(item) && size.y <= kFlatThickness && std::min(size.x, size.z) >= kFlatWidth;
+  items_.push_back({item, centre - extent, centre + extent, 0.0f, 0, flat, false});
 }
 
 void DrawBatcher::group(std::vector<const Item*>& chosen, std::vector<DrawBatch>& out, bool translucent, bool byDepth) {
@@ -79,7 +90,7 @@ void DrawBatcher::group(std::vector<const Item*>& chosen, std::vector<DrawBatch>
   for (const Item* item : chosen) {
     const MeshSlot& s = slot(item->draw.mesh);
     if (out.empty() || out.back().family != s.family)
-      out.push_back({s.family, translucent, static_cast<int>(instances_.size()), 0});
+      out.push_back({s.family, translucent, false, static_cast<int>(instances_.size()), 0});
     instances_.push_back({item->draw.model, item->draw.color.vec(), static_cast<float>(s.variant)});
     ++out.back().instanceCount;
   }
@@ -94,18 +105,26 @@ void DrawBatcher::build(const Camera& camera, const DirectionalLight& light, int
   instances_.clear();
   instances_.reserve(items_.size() * 2);
 
-  const auto view = clipPlanes(camera.viewProjection());
+  viewProjection_ = camera.viewProjection();
+  lightDirection_ = light.direction;
+  const auto view = clipPlanes(viewProjection_);
   const Vec3 forward = camera.forward();
-  std::vector<const Item*> opaque, translucent;
+  std::vector<const Item*> opaque, flat, translucent;
   float lowest = INFINITY, highest = -INFINITY;
   for (Item& item : items_) {
-    if (!mayBeInside(view, item.min, item.max)) continue;
-    item.depth = glm::dot((item.min + item.max) * 0.5f - camera.position, forward);
-    (isTranslucent(item.draw) ? translucent : opaque).push_back(&item);
+    item.inView = mayBeInside(view, item.min, item.max);
+    if (!item.inView) continue;
+    // Seen from above, a higher slab hides a lower one that it lies on: it goes first.
+    item.depth = item.flat ? -item.max.y : glm::dot((item.min + item.max) * 0.5f - camera.position, forward);
+    (isTranslucent(item.draw) ? translucent : item.flat ? flat : opaque).push_back(&item);
     lowest = std::min(lowest, item.min.y);
     highest = std::max(highest, item.max.y);
   }
+  lowest_ = lowest;
   group(opaque, sceneBatches_, false, true);
+  const std::size_t firstFlat = sceneBatches_.size();
+  group(flat, sceneBatches_, false, true);
+  for (std::size_t i = firstFlat; i < sceneBatches_.size(); ++i) sceneBatches_[i].flat = true;
   group(translucent, sceneBatches_, true, true);
   sceneInstances_ = static_cast<int>(instances_.size());
 
@@ -137,6 +156,54 @@ void DrawBatcher::build(const Camera& camera, const DirectionalLight& light, int
         mayBeInside(layerView, item.min, item.max))
       casters.push_back(&item);
   group(casters, layerBatches_, false, false);
+}
+
+// A slab's sides are where its edges show and where its own shadow falls past it: the four thin
+// faces of its box round its thinnest axis, each widened as the padding asks. Shadows are followed
+// down the light to the lowest thing in view, where they land at the latest.
+void DrawBatcher::markTiles(glm::ivec2 pixels, bool everywhere) {
+  shadowTiles_ = ScreenTiles(pixels);
+  edgeTiles_ = ScreenTiles(pixels);
+  if (everywhere) {
+    shadowTiles_.markAll();
+    edgeTiles_.markAll();
+    return;
+  }
+  const bool shadows = !shadowView_.empty();
+  const bool sunAbove = lightDirection_.y < -1e-3f;
+  if (shadows && !sunAbove) shadowTiles_.markAll();
+  const float reach = kTapReach * shadowView_.grid.texel;
+  for (const Item& item : items_) {
+    const bool casts = shadows && sunAbove && !isTranslucent(item.draw);
+    if (!casts && !item.inView) continue;
+    const Bounds& local = slot(item.draw.mesh).bounds;
+    const Mat4& model = item.draw.model;
+    TileSweep sweep;
+    if (casts) sweep.along = lightDirection_ * ((item.max.y - lowest_) / -lightDirection_.y);
+    const Vec3 scale(glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2])));
+    const Vec3 pad = reach / glm::max(scale, Vec3(1e-6f));
+    const auto mark = [&](const Vec3& lo, const Vec3& hi) {
+      if (item.inView) edgeTiles_.markBox(viewProjection_, model, lo, hi, {}, kEdgePadding);
+      if (casts) shadowTiles_.markBox(viewProjection_, model, lo - pad, hi + pad, sweep);
+    };
+    if (!item.flat) {
+      mark(local.min, local.max);
+      continue;
+    }
+    // What lies under a slab shows only through the curtain hung from its sides to the lowest
+    // thing in view, and its shadow only past them.
+    sweep.drop = item.min.y - lowest_;
+    const Vec3 size = local.size() * scale;
+    const int thin = size.x <= size.y && size.x <= size.z ? 0 : size.y <= size.z ? 1 : 2;
+    for (int axis = 0; axis < 3; ++axis) {
+      if (axis == thin) continue;
+      for (float side : {local.min[axis], local.max[axis]}) {
+        Vec3 lo = local.min, hi = local.max;
+        lo[axis] = hi[axis] = side;
+        mark(lo, hi);
+      }
+    }
+  }
 }
 
 }  // namespace sw

@@ -4,6 +4,7 @@
 
 #include "platform/render/lighting.h"
 #include "platform/render/renderer.h"
+#include "platform/render/screen_tiles.h"
 #include "platform/render/still_shadow_layer.h"
 
 namespace sw {
@@ -29,6 +30,7 @@ struct MeshSlot {
 struct DrawBatch {
   int family = 0;
   bool translucent = false;
+  bool flat = false;  // a slab such as the ground: see DrawBatcher
   int firstInstance = 0;
   int instanceCount = 0;
 };
@@ -40,6 +42,9 @@ struct DrawBatch {
 // of its shadow box that the camera sees; translucent items cast no shadow. Given a still shadow
 // layer, the shadow pass keeps only the casters the layer does not hold, and on the frames the
 // layer is drawn again (whole or in part) its casters there form batches of their own.
+// Flat slabs (the ground, the sand, a site's pad: most of the pixels) are opaque batches of their
+// own, after the others so that what stands on them hides their pixels before they are shaded.
+// markTiles tells where on screen a shadow may fall on them: elsewhere they need no shadow taps.
 class DrawBatcher {
 public:
   // The caller has checked the mesh (meshProblem).
@@ -54,6 +59,12 @@ public:
   // shadowMapSize: the texels across the light's whole shadow box. still: the layer of what stands
   // still, or null to put every caster into the shadow pass.
   void build(const Camera& camera, const DirectionalLight& light, int shadowMapSize, StillShadowLayer* still = nullptr);
+
+  // After build: the tiles of a target of `pixels` where a shadow may fall on a flat slab, and
+  // those where an edge of a mesh may show; everywhere: all of them.
+  void markTiles(glm::ivec2 pixels, bool everywhere = false);
+  const ScreenTiles& shadowTiles() const { return shadowTiles_; }
+  const ScreenTiles& edgeTiles() const { return edgeTiles_; }
 
   const std::vector<DrawBatch>& batches() const { return sceneBatches_; }
   const std::vector<DrawBatch>& shadowBatches() const { return shadowBatches_; }
@@ -71,6 +82,8 @@ private:
     Vec3 min, max;  // world bounds
     float depth = 0;
     std::uint64_t key = 0;  // casterKey, when a still layer is kept
+    bool flat = false;
+    bool inView = false;
   };
   // Appends chosen's instances to the buffer as one batch per family, ordered by depth if asked.
   void group(std::vector<const Item*>& chosen, std::vector<DrawBatch>& out, bool translucent, bool byDepth);
@@ -88,6 +101,11 @@ private:
   ShadowGrid grid_;  // the last frame's, whose depth range the next keeps while it can
   std::vector<InstanceData> instances_;
   ShadowView shadowView_;
+  Mat4 viewProjection_{1.0f};
+  Vec3 lightDirection_{0.0f, -1.0f, 0.0f};
+  float lowest_ = 0.0f;  // of what the camera may see
+  ScreenTiles shadowTiles_;
+  ScreenTiles edgeTiles_;
   int sceneInstances_ = 0;
 };
 

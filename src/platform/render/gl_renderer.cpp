@@ -106,13 +106,15 @@ bool GlRenderer::init() {
   }
   GlslDialect dialect = window_.glslDialect();
   sceneProgram_ = GlProgram(kSceneShader, dialect);
+  unshadowedProgram_ = GlProgram(kUnshadowedSceneShader, dialect);
   shadowProgram_ = GlProgram(kShadowShader, dialect);
   upscaleProgram_ = GlProgram(kUpscaleShader, dialect);
   smoothEdgesProgram_ = GlProgram(kSmoothEdgesShader, dialect);
+  copySceneProgram_ = GlProgram(kCopySceneShader, dialect);
   canvasProgram_ = GlProgram(kCanvasShader, dialect);
-  if (!sceneProgram_.valid() || !shadowProgram_.valid() || !upscaleProgram_.valid() || !smoothEdgesProgram_.valid() ||
-      !canvasProgram_.valid())
-    return false;
+  for (const GlProgram* p : {&sceneProgram_, &unshadowedProgram_, &shadowProgram_, &upscaleProgram_,
+                             &smoothEdgesProgram_, &copySceneProgram_, &canvasProgram_})
+    if (!p->valid()) return false;
 
   glGenBuffers(1, &instanceBuffer_);
   // The still shadow layer is copied into the shadow map depth for depth.
@@ -256,6 +258,10 @@ void GlRenderer::endFrame() {
   uploadFamilies();
   uploadInstances();
   const bool shadows = !batcher_.shadowView().empty() && shadowMapReady(batcher_.shadowView().texels);
+  batcher_.markTiles(sceneSize(), !options_.skipIdleTiles);
+  current_.shadowedTiles = batcher_.shadowTiles().markedCount();
+  current_.edgeTiles = batcher_.edgeTiles().markedCount();
+  current_.tiles = batcher_.shadowTiles().tileCount();
   if (shadows) renderShadowMap();
   renderScene(shadows);
   renderCanvas();
@@ -407,9 +413,13 @@ void GlRenderer::renderShadowMap() {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+glm::ivec2 GlRenderer::sceneSize() const {
+  return glm::max(glm::ivec2(glm::round(Vec2(viewport_) * options_.renderScale)), glm::ivec2(1));
+}
+
 GLuint GlRenderer::sceneTarget() {
   if (options_.renderScale >= 1.0f && !options_.smoothEdges) return 0;
-  const glm::ivec2 size = glm::max(glm::ivec2(glm::round(Vec2(viewport_) * options_.renderScale)), glm::ivec2(1));
+  const glm::ivec2 size = sceneSize();
   if (scaledFramebuffer_ && size == scaledSize_) return scaledFramebuffer_;
   if (!scaledFramebuffer_) {
     glGenFramebuffers(1, &scaledFramebuffer_);
@@ -454,7 +464,67 @@ void GlRenderer::renderScene(bool shadows) {
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);  // Camera::view mirrors Z, which reverses the on-screen winding
 
-  const GlProgram& p = sceneProgram_;
+  setSceneUniforms(unshadowedProgram_, false);
+  if (shadows) setSceneUniforms(sceneProgram_, true);
+  // Without a shadow map nothing needs its taps.
+  const GlProgram& solid = shadows ? sceneProgram_ : unshadowedProgram_;
+  glUseProgram(solid.id());
+  glDisable(GL_BLEND);
+  bool blending = false;
+  std::vector<const DrawBatch*> flat;
+  for (const DrawBatch& batch : batcher_.batches()) {
+    if (batch.flat) {
+      flat.push_back(&batch);
+      continue;
+    }
+    if (!flat.empty()) {  // the flat batches follow the other opaque ones
+      drawFlatBatches(flat, shadows);
+      flat.clear();
+      glUseProgram(solid.id());
+    }
+    if (batch.translucent && !blending) {  // translucent batches are sorted last
+      blending = true;
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      glDepthMask(GL_FALSE);
+    }
+    drawBatch(solid, batch);
+    ++current_.sceneDrawCalls;
+  }
+  drawFlatBatches(flat, shadows);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  if (target) upscaleScene();
+}
+
+void GlRenderer::drawFlatBatches(const std::vector<const DrawBatch*>& flat, bool shadows) {
+  if (flat.empty()) return;
+  current_.sceneDrawCalls += static_cast<int>(flat.size());
+  const auto draw = [&](const GlProgram& p) {
+    for (const DrawBatch* batch : flat) drawBatch(p, *batch);
+  };
+  glUseProgram(unshadowedProgram_.id());
+  if (!shadows) {
+    draw(unshadowedProgram_);
+    return;
+  }
+  // The tiles a shadow may fall in first; then the rest in one call, which the depth test keeps
+  // off the pixels already drawn (both programs place vertices alike: gl_Position is invariant).
+  glUseProgram(sceneProgram_.id());
+  glEnable(GL_SCISSOR_TEST);
+  for (const PixelRect& r : batcher_.shadowTiles().rects(true)) {
+    glScissor(r.origin.x, r.origin.y, r.size.x, r.size.y);
+    draw(sceneProgram_);
+    ++current_.tileRects;
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glUseProgram(unshadowedProgram_.id());
+  glDepthFunc(GL_LESS);
+  draw(unshadowedProgram_);
+  glDepthFunc(GL_LEQUAL);
+}
+
+void GlRenderer::setSceneUniforms(const GlProgram& p, bool shadows) {
   glUseProgram(p.id());
   Mat4 viewProjection = camera_.viewProjection();
   glUniformMatrix4fv(p.uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
@@ -482,22 +552,6 @@ void GlRenderer::renderScene(bool shadows) {
   glUniform3f(p.uniform("uCameraPosition"), camera_.position.x, camera_.position.y, camera_.position.z);
   setColor3(p.uniform("uFogColor"), environment_.fogColor, 1.0f);
   glUniform3f(p.uniform("uFog"), environment_.fogStart, environment_.fogEnd, environment_.fog ? 1.0f : 0.0f);
-
-  glDisable(GL_BLEND);
-  bool blending = false;
-  for (const DrawBatch& batch : batcher_.batches()) {
-    if (batch.translucent && !blending) {  // translucent batches are sorted last
-      blending = true;
-      glEnable(GL_BLEND);
-      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-      glDepthMask(GL_FALSE);
-    }
-    drawBatch(p, batch);
-    ++current_.sceneDrawCalls;
-  }
-  glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
-  if (target) upscaleScene();
 }
 
 // Stretched over the window, or at full scale copied with its edges smoothed; the canvas then draws
@@ -508,13 +562,26 @@ void GlRenderer::upscaleScene() {
   glViewport(0, 0, viewport_.x, viewport_.y);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
-  const GlProgram& p = options_.renderScale >= 1.0f ? smoothEdgesProgram_ : upscaleProgram_;
-  glUseProgram(p.id());
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, scaledColor_);
-  glUniform1i(p.uniform("uScene"), 0);
   glBindVertexArray(emptyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  const auto cover = [](const GlProgram& p) {
+    glUseProgram(p.id());
+    glUniform1i(p.uniform("uScene"), 0);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+  };
+  if (options_.renderScale < 1.0f) {
+    cover(upscaleProgram_);
+  } else {
+    // A plain copy of it all in one call costs less than one per rectangle between the edges'.
+    cover(copySceneProgram_);
+    glEnable(GL_SCISSOR_TEST);
+    for (const PixelRect& r : batcher_.edgeTiles().rects(true)) {
+      glScissor(r.origin.x, r.origin.y, r.size.x, r.size.y);
+      cover(smoothEdgesProgram_);
+    }
+    glDisable(GL_SCISSOR_TEST);
+  }
   glEnable(GL_DEPTH_TEST);
 }
 
@@ -590,6 +657,10 @@ void GlRenderer::renderCanvas() {
   }
   glDisable(GL_BLEND);
   glEnable(GL_DEPTH_TEST);
+}
+
+void GlRenderer::setRenderScale(float scale) {
+  if (scale > 0.0f && scale <= 1.0f) options_.renderScale = scale;
 }
 
 Image GlRenderer::readPixels() const {

@@ -21,9 +21,13 @@ struct GlRendererOptions {
   // shadow map each frame (the same picture; off for comparing against a full shadow pass).
   bool cacheStillShadows = true;
   // At full scale, the scene is drawn into a target of the window's size and copied over with the
-  // stair steps of its edges blended (one pass of five reads a pixel); below full scale the
-  // stretch softens them instead.
+  // stair steps of its edges blended (five reads a pixel in the tiles where an edge may show, one
+  // elsewhere); below full scale the stretch softens them instead.
   bool smoothEdges = true;
+  // Shade the flat slabs without shadow taps, and copy the scene over without smoothing, in the
+  // screen tiles where no shadow can fall on them and no edge shows (the same picture; off for
+  // comparing against shading every tile in full).
+  bool skipIdleTiles = true;
 };
 
 // Draws into the window's back buffer: shadow map, lit instanced scene (below full scale through
@@ -46,6 +50,9 @@ public:
 
   // The back buffer as it is now, rows bottom first.
   Image readPixels() const;
+  // From the next frame on; in (0, 1].
+  void setRenderScale(float scale);
+  float renderScale() const { return options_.renderScale; }
 
 private:
   // One family's meshes: their shared triangle list and a texture of every member's vertices.
@@ -78,6 +85,11 @@ private:
   // The target the scene is drawn into: the window, or one of its own below full scale or to be
   // smoothed.
   GLuint sceneTarget();
+  // The scene target's pixels: the window's, scaled.
+  glm::ivec2 sceneSize() const;
+  void setSceneUniforms(const GlProgram& program, bool shadows);
+  // The flat slabs' batches: without shadow taps outside the tiles where a shadow may fall.
+  void drawFlatBatches(const std::vector<const DrawBatch*>& flat, bool shadows);
   void renderScene(bool shadows);
   void upscaleScene();
   void renderCanvas();
@@ -85,9 +97,11 @@ private:
   Window& window_;
   GlRendererOptions options_;
   GlProgram sceneProgram_;
+  GlProgram unshadowedProgram_;
   GlProgram shadowProgram_;
   GlProgram upscaleProgram_;
   GlProgram smoothEdgesProgram_;
+  GlProgram copySceneProgram_;
   GlProgram canvasProgram_;
   std::vector<GpuFamily> families_;
   GLuint instanceBuffer_ = 0;

@@ -30,9 +30,13 @@ struct FrameStats {
   int layerSlides = 0;            // 1 on the frames it slides with the view
   int layerAdds = 0;              // 1 on the frames casters that settled are drawn into it
   glm::ivec2 shadowTexels{0, 0};  // the part of the shadow map rendered
-  int sceneDrawCalls = 0;         // one instanced call per batch
+  int sceneDrawCalls = 0;         // one instanced call per batch (flat slabs': once per tile rectangle, counted once)
+  int tileRects = 0;              // the rectangles of tiles the flat slabs are drawn in with their shadow taps
   int shadowDrawCalls = 0;        // the same few batches into the shadow map
   int canvasDrawCalls = 0;
+  int tiles = 0;          // of the scene target, ScreenTiles::kTilePixels across
+  int shadowedTiles = 0;  // where a shadow may fall on the flat slabs
+  int edgeTiles = 0;      // where an edge of a mesh may show
 };
 
 // One frame: beginFrame, any number of submit and drawCanvas calls, endFrame.

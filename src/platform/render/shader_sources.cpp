@@ -37,12 +37,11 @@ void main() {
   gl_Position = vec4(vUv * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
-}  // namespace
 
 // Every mesh is flat-shaded (a triangle's three vertices share its face normal) and back faces
 // are culled, so all the lighting but the shadow and the fog is one value per triangle: the
 // vertex shader works it out and the fragment shader, run for every pixel, only adds those two.
-const ShaderPair kSceneShader{"scene", kInstanceInputs + R"(
+const std::string kSceneVertex = kInstanceInputs + R"(
 uniform mat4 uViewProjection;
 uniform mat4 uShadowMatrix;  // world to shadow-map texture coordinates and depth
 // The bias below is in depth of a range as deep as the shadow box; the map's range may be deeper.
@@ -51,6 +50,7 @@ uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uSkyColor;
 uniform vec3 uGroundColor;
+invariant gl_Position;  // the same with or without the shadow taps
 flat out vec4 vAmbient;  // lit by the sky and the ground alone; alpha
 flat out vec4 vDirect;   // added where the sun reaches; shadow bias
 out vec3 vWorld;
@@ -71,8 +71,9 @@ void main() {
   vShadow = (uShadowMatrix * world).xyz;
   gl_Position = uViewProjection * world;
 }
-)",
-                              R"(
+)";
+
+const std::string kSceneFragment = R"(
 flat in vec4 vAmbient;
 flat in vec4 vDirect;
 in vec3 vWorld;
@@ -87,6 +88,9 @@ uniform vec3 uFogColor;
 uniform vec3 uFog;  // start, end, 1 when enabled
 
 float litFraction() {
+#ifdef UNSHADOWED
+  return 1.0;
+#endif
   vec3 p = vShadow;
   if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= uShadowExtent.x || p.y >= uShadowExtent.y) return 1.0;
   // Four taps half a texel round the point, each a hardware 2x2 comparison thanks to linear
@@ -106,7 +110,18 @@ void main() {
   float fog = uFog.z * clamp((distance(vWorld, uCameraPosition) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
   fragColor = vec4(mix(color, uFogColor, fog), vAmbient.a);
 }
-)"};
+)";
+
+// One pixel of the scene target as it stands.
+const std::string kCopyFragment = R"(
+out vec4 fragColor;
+uniform sampler2D uScene;
+void main() { fragColor = vec4(texelFetch(uScene, ivec2(gl_FragCoord.xy), 0).rgb, 1.0); }
+)";
+}  // namespace
+
+const ShaderPair kSceneShader{"scene", kSceneVertex, kSceneFragment};
+const ShaderPair kUnshadowedSceneShader{"unshadowed scene", kSceneVertex, "#define UNSHADOWED\n" + kSceneFragment};
 
 const ShaderPair kShadowShader{"shadow", kInstanceInputs + R"(
 uniform mat4 uLightViewProjection;
@@ -125,6 +140,8 @@ out vec4 fragColor;
 uniform sampler2D uScene;
 void main() { fragColor = texture(uScene, vUv); }
 )"};
+
+const ShaderPair kCopySceneShader{"copy scene", kWholeTargetVertex, kCopyFragment};
 
 const ShaderPair kSmoothEdgesShader{"smooth edges", kWholeTargetVertex, R"(
 out vec4 fragColor;

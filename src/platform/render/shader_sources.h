@@ -17,6 +17,8 @@ struct ShaderPair {
 
 // Lit, fogged, shadow-receiving instanced meshes.
 extern const ShaderPair kSceneShader;
+// The same where no shadow can fall: no shadow-map taps, the same pixels otherwise.
+extern const ShaderPair kUnshadowedSceneShader;
 // Depth only, into the shadow map.
 extern const ShaderPair kShadowShader;
 // The scene drawn below full scale, stretched over the window with bilinear filtering: one
@@ -25,6 +27,8 @@ extern const ShaderPair kUpscaleShader;
 // The scene drawn at full scale, copied to the window with its edges blended along their run
 // (stair steps smoothed, faces left as they are).
 extern const ShaderPair kSmoothEdgesShader;
+// The scene drawn at full scale, copied to the window as it is (where no edge shows).
+extern const ShaderPair kCopySceneShader;
 // Screen-space quads: rounded rectangles by distance field, text from an alpha texture.
 extern const ShaderPair kCanvasShader;
 

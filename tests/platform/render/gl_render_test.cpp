@@ -315,6 +315,48 @@ TEST_F(GlRenderTest, SmoothingBlendsOnlyTheEdgesAtFullScale) {
   EXPECT_EQ(outside, 0);
 }
 
+// The flat slabs skip their shadow taps only where no shadow can fall: the picture is the one
+// every tile shaded in full gives, with the shadows of a box, of a slab held up over the ground
+// and of a long slab turned across the view. (Sharp, to compare pixel for pixel: the smoothing
+// leaves the soft edge of a shadow away from every mesh's edge as it is.)
+TEST_F(GlRenderTest, SkippingIdleTilesKeepsThePicture) {
+  GlRendererOptions skip;
+  skip.smoothEdges = false;
+  ASSERT_TRUE(restart(skip));
+  const MeshId slab = renderer_->uploadMesh(makeBox({6, 0.2f, 6}));
+  const MeshId beam = renderer_->uploadMesh(makeBox({30, 0.3f, 4}));
+  const Mat4 heldUp = glm::translate(Mat4(1.0f), Vec3(-7, 2.5f, 4));
+  const Mat4 across = glm::rotate(glm::translate(Mat4(1.0f), Vec3(4, 0.15f, 8)), glm::radians(35.0f), Vec3(0, 1, 0));
+  const auto frame = [&] {
+    renderer_->beginFrame(camera_, light_, environment_);
+    renderer_->submit({ground_, Mat4(1.0f), {0.9f, 0.9f, 0.85f}});
+    renderer_->submit({box_, glm::translate(Mat4(1.0f), Vec3(0, 1, 0)), {0.9f, 0.1f, 0.1f}});
+    renderer_->submit({slab, heldUp, {0.3f, 0.5f, 0.9f}});
+    renderer_->submit({beam, across, {0.8f, 0.7f, 0.4f}});
+    renderer_->endFrame();
+    return renderer_->readPixels();
+  };
+  const Image skipping = frame();
+  const FrameStats stats = renderer_->statsLastFrame();
+  GlRendererOptions everyTile = skip;
+  everyTile.skipIdleTiles = false;
+  ASSERT_TRUE(restart(everyTile));
+  // The meshes come in the same order, so they get the same ids again.
+  ASSERT_EQ(renderer_->uploadMesh(makeBox({6, 0.2f, 6})), slab);
+  ASSERT_EQ(renderer_->uploadMesh(makeBox({30, 0.3f, 4})), beam);
+  const Image full = frame();
+
+  EXPECT_GT(stats.shadowedTiles, 0);
+  EXPECT_LT(stats.shadowedTiles, stats.tiles) << "some tiles skip the taps";
+  // The held-up slab's shadow on the ground, against open ground.
+  const Vec3 under = Vec3(-7, 2.6f, 4) + light_.direction * (2.6f / -light_.direction.y);
+  EXPECT_LT(luminance(pixelAt(full, under)), 0.8f * luminance(pixelAt(full, {-3, 0, -1})));
+  ASSERT_EQ(skipping.rgba.size(), full.rgba.size());
+  int differ = 0;
+  for (std::size_t i = 0; i < full.rgba.size(); ++i) differ += skipping.rgba[i] != full.rgba[i];
+  EXPECT_EQ(differ, 0);
+}
+
 TEST_F(GlRenderTest, ScreenshotSurvivesAPngRoundTrip) {
   Image image = render();
   std::string path = (std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "_shot.png")).string();
