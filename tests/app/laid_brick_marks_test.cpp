@@ -13,10 +13,6 @@ namespace sw::test {
 
 namespace {
 
-constexpr Color kOrange{0.902f, 0.624f, 0.0f};
-constexpr Color kBlue{0.0f, 0.447f, 0.698f};
-constexpr Color kGreen{0.0f, 0.620f, 0.451f};
-
 // The player and two rivals, and a site whose four flat, long bricks stand round its middle.
 class LaidBrickMarksTest : public FlowFixture {
 protected:

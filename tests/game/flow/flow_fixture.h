@@ -18,6 +18,12 @@
 
 namespace sw::test {
 
+// Colours of the shipped palette, for rosters that wear them.
+constexpr Color kOrange{0.902f, 0.624f, 0.0f};
+constexpr Color kBlue{0.0f, 0.447f, 0.698f};
+constexpr Color kGreen{0.0f, 0.620f, 0.451f};
+constexpr Color kVermilion{0.835f, 0.369f, 0.0f};
+
 class TempAssets {
 public:
   TempAssets() {

@@ -14,10 +14,6 @@ namespace sw::test {
 
 namespace {
 
-constexpr Color kOrange{0.902f, 0.624f, 0.0f};
-constexpr Color kBlue{0.0f, 0.447f, 0.698f};
-constexpr Color kVermilion{0.835f, 0.369f, 0.0f};
-
 // The player and two rivals, a site of ten bricks and the bar on the HUD.
 class StandingsTest : public FlowFixture {
 protected:
