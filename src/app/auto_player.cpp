@@ -68,13 +68,14 @@ Vec3 roundOtherStones(const MainGame& game, const Character& character, const Ve
     std::vector<Stone*> stones;
     group->getComponentsInChildren<Stone>(false, stones);
     if (stones.empty()) continue;
-    Vec2 centre(0);
-    for (const Stone* stone : stones) centre += Vec2(stone->transform().position().x, stone->transform().position().z);
-    centre /= static_cast<float>(stones.size());
-    float radius = 0;
+    std::vector<Vec2> spots;
     for (const Stone* stone : stones)
-      radius = std::max(radius,
-                        glm::length(Vec2(stone->transform().position().x, stone->transform().position().z) - centre));
+      spots.emplace_back(stone->transform().position().x, stone->transform().position().z);
+    Vec2 centre(0);
+    for (const Vec2& spot : spots) centre += spot;
+    centre /= static_cast<float>(spots.size());
+    float radius = 0;
+    for (const Vec2& spot : spots) radius = std::max(radius, glm::length(spot - centre));
     radius += kStoneClearance;
     const float t = glm::dot(centre - start, along);
     const Vec2 side(-along.y, along.x);
